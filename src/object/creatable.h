@@ -1,0 +1,51 @@
+// The creatable wrapper and the creation protocol that class-table creators follow.
+#pragma once
+
+#include "object/module_lock_count.h"
+#include "object/object_root.h"
+
+#include <new>
+
+// Most-derived layer of a creatable class: counts the object in the module lock count for as
+// long as it lives. Adds no fields.
+template <class T>
+class CCreatable final : public T {
+public:
+    CCreatable() { InterlockedIncrement(&g_moduleLockCount); }
+    ~CCreatable() override { InterlockedDecrement(&g_moduleLockCount); }
+};
+
+// Builds an object with a reference count of 0, or none and the status that stopped it.
+template <class T>
+HRESULT CreateInstance(T** instance) {
+    *instance = nullptr;
+    T* object = new (std::nothrow) CCreatable<T>();
+    if (object == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    object->AddTransientReference();
+    const HRESULT status = object->FinalConstruct();
+    object->DropTransientReference();
+    if (status != S_OK) {
+        delete object;
+        return status;
+    }
+    *instance = object;
+    return S_OK;
+}
+
+// The class-table creator: a new object per call, handed out through QueryInterface.
+template <class T>
+HRESULT KELVO_CALL CreateObject(const GUID* interfaceId, void** object) {
+    T* instance = nullptr;
+    const HRESULT created = CreateInstance(&instance);
+    if (instance == nullptr) {
+        return created;
+    }
+    const HRESULT status = instance->QueryInterface(*interfaceId, object);
+    if (status < 0) {
+        // Nobody holds a reference yet, so Release would not do.
+        delete instance;
+    }
+    return status;
+}

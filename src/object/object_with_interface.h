@@ -1,0 +1,25 @@
+// A class made of the object root and one operation interface, and the QueryInterface that
+// every such class shares.
+#pragma once
+
+#include "object/object_root.h"
+
+// TInterface derives from IKelvoUnknown and names its identifier as kInterfaceId.
+template <class TInterface>
+class CObjectWithInterface : public CObjectRoot, public TInterface {
+public:
+    HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) override {
+        if (AreIdsEqual(interfaceId, TInterface::kInterfaceId)) {
+            *object = static_cast<TInterface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return CObjectRoot::QueryInterface(interfaceId, object);
+    }
+    // The interface's identity slots act on the root's count.
+    ULONG KELVO_CALL AddRef() override { return CObjectRoot::AddRef(); }
+    ULONG KELVO_CALL Release() override { return CObjectRoot::Release(); }
+
+    IKelvoUnknown* GetIdentity() noexcept { return static_cast<CObjectRoot*>(this); }
+};

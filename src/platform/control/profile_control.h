@@ -1,0 +1,2 @@
+// Control of the POSIX layer: profile.
+#pragma once

@@ -1,0 +1,2 @@
+// Control of the POSIX layer: system.
+#pragma once
