@@ -57,6 +57,8 @@ TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
     ASSERT_NE(m_profile.WriteString("Uninstall", "Caption", "Remove now?", m_file.c_str()), 0);
     // -1 is the missing mark; the others would exceed the format's counts or wrap the block
     // length round to a short block; 0 is no entry the writers make.
+    // The struct key holds an empty block, which a wrapped length of 0 would read.
+    EditValue("Uninstall", "Caption_TFI_STRUCT", "00");
     for (const char* stored :
          {"-1", "4294967295", "4294967290", "4294967281", "2147483648", "0", "", "x13"}) {
         EditValue("Uninstall", "Caption_TFI_SIZE", stored);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -123,29 +124,29 @@ TEST_F(WritingTest, SizeKeyThatCannotBeWrittenStopsTheWrite) {
 TEST_F(WritingTest, FailedBlockWriteLeavesThePreviousEntryReadable) {
     const struct {
         const char* m_name;
-        std::function<void(WritingTest&)> m_before;
+        std::function<void()> m_before;
         Bytes m_readAfter;
     } kCases[] = {
         {"earlier entry",
-         [](WritingTest& t) {
-             ASSERT_NE(t.m_profile.WriteString("S", "K", "old", t.m_file.c_str()), 0);
+         [this] {
+             ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
          },
          BytesOf(std::string("old\0\0", 5))},
         {"no earlier entry",
-         [](WritingTest& t) {
-             ASSERT_NE(t.m_profile.WriteInt("S", "Other", 1, t.m_file.c_str()), 0);
+         [this] {
+             ASSERT_NE(m_profile.WriteInt("S", "Other", 1, m_file.c_str()), 0);
          },
          {}},
         {"earlier size key with an empty value",
-         [](WritingTest& t) {
-             ASSERT_NE(t.m_profile.WriteInt("S", "Other", 1, t.m_file.c_str()), 0);
-             t.EditValue("S", "K_TFI_SIZE", "");
+         [this] {
+             ASSERT_NE(m_profile.WriteInt("S", "Other", 1, m_file.c_str()), 0);
+             EditValue("S", "K_TFI_SIZE", "");
          },
          {}},
     };
     for (const auto& c : kCases) {
         m_file = m_folder.File("mend-" + std::to_string(&c - kCases) + ".ini");
-        c.m_before(*this);
+        c.m_before();
         const std::vector<std::string> before = ReadFileLines(m_file);
         {
             const CReplacementHook hook({2});
