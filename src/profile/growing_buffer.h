@@ -2,8 +2,8 @@
 #pragma once
 
 #include "object/byte_array.h"
-#include "profile/profile_buffer.h"
 #include "platform/win32.h"
+#include "profile/profile_buffer.h"
 
 #include <utility>
 

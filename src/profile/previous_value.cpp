@@ -13,7 +13,8 @@ CPreviousValue CPreviousValue::Read(LPCSTR section, LPCSTR key, LPCSTR file) {
     // Empty: a key holding nothing returns nothing whatever the default, a missing key the
     // default.
     char probe[2] = {};
-    const bool present = GetPrivateProfileStringA(section, key, "-", probe, sizeof probe, file) == 0;
+    const bool present =
+        GetPrivateProfileStringA(section, key, "-", probe, sizeof probe, file) == 0;
     return CPreviousValue(present, std::move(value.m_bytes));
 }
 

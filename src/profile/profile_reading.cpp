@@ -25,8 +25,9 @@ CByteArrayOwner CEncryptedProfile::ReadStructEntry(LPCSTR section, LPCSTR key, L
     if (count == 0) {
         return nullptr;
     }
-    const CByteArrayOwner block = ReadDecipheredBlock(
-        m_cipherHolder, names.m_section.Text(), names.m_structKey.Text(), BlockSizeFor(count), file);
+    const CByteArrayOwner block =
+        ReadDecipheredBlock(m_cipherHolder, names.m_section.Text(), names.m_structKey.Text(),
+                            BlockSizeFor(count), file);
     if (block == nullptr) {
         return nullptr;
     }
@@ -38,8 +39,8 @@ CByteArrayOwner CEncryptedProfile::ReadStructEntry(LPCSTR section, LPCSTR key, L
 
 bool CEncryptedProfile::ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value) {
     const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
-    const CByteArrayOwner block = ReadDecipheredBlock(m_cipherHolder, names.m_section.Text(),
-                                                      names.m_intKey.Text(), kCipherBlockSize, file);
+    const CByteArrayOwner block = ReadDecipheredBlock(
+        m_cipherHolder, names.m_section.Text(), names.m_intKey.Text(), kCipherBlockSize, file);
     if (block == nullptr) {
         return false;
     }

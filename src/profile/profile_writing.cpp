@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data,
-                                    DWORD byteCount, LPCSTR file) {
+LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount,
+                                    LPCSTR file) {
     return RunResultOperation(0, [&]() -> LONG {
         if (section == nullptr || key == nullptr || data == nullptr || file == nullptr ||
             byteCount == 0 || byteCount > kMaxWritableByteCount) {

@@ -1,5 +1,4 @@
 #include "profile/hex_enciphered_name.h"
-
 #include "profile_test_support.h"
 #include "status/com_error.h"
 
@@ -44,10 +43,11 @@ TEST_F(HexNameTest, SameNameSameTextUnderOneKeyOtherTextUnderAnother) {
 TEST_F(HexNameTest, DecodingTakesEitherCaseAndStopsAtTheFirstZeroByte) {
     std::string digits = ExpectedHexName("Caption_TFI_STRUCT");
     for (const std::string& form : {digits, [&] {
-             std::string upper = digits;
-             std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-             return upper;
-         }()}) {
+                                        std::string upper = digits;
+                                        std::transform(upper.begin(), upper.end(), upper.begin(),
+                                                       ::toupper);
+                                        return upper;
+                                    }()}) {
         const CDecodedName name = DecodeHexName(m_holder, form.c_str(), form.size());
         EXPECT_STREQ(name.Text(), "Caption_TFI_STRUCT") << form;
         EXPECT_EQ(name.m_length, 18u);
@@ -64,12 +64,12 @@ TEST_F(HexNameTest, DecodedNameWithoutZeroByteKeepsAllItsBytes) {
 TEST_F(HexNameTest, DecodingRefusesWhatTheEncodingNeverWrites) {
     const std::string good = ExpectedHexName("Body");
     const std::string kCases[] = {
-        "",                       // no digits
-        "53657474696e6773",       // a plain name of 8 characters: 4 bytes
-        good.substr(0, 31),       // an odd count
-        good.substr(0, 30),       // a partial block
-        good + good.substr(0, 2), // a block and a byte
-        "g" + good.substr(1),     // a non-digit
+        "",                                         // no digits
+        "53657474696e6773",                         // a plain name of 8 characters: 4 bytes
+        good.substr(0, 31),                         // an odd count
+        good.substr(0, 30),                         // a partial block
+        good + good.substr(0, 2),                   // a block and a byte
+        "g" + good.substr(1),                       // a non-digit
         good.substr(0, 16) + " " + good.substr(17), // a blank
     };
     for (const std::string& digits : kCases) {

@@ -63,13 +63,16 @@ TEST_F(LayoutTest, BlocksOfStructAndIntegerEntries) {
         {"empty text: size 2, one block of zero bytes",
          [](CEncryptedProfile& p, const char* f) { return p.WriteString("S", "K", "", f); },
          structLines(Bytes(2, 0)), 32},
-        {"integer -1", [](CEncryptedProfile& p, const char* f) { return p.WriteInt("S", "K", -1, f); },
+        {"integer -1",
+         [](CEncryptedProfile& p, const char* f) { return p.WriteInt("S", "K", -1, f); },
          intLine(minusOne), 32},
-        {"integer 1", [](CEncryptedProfile& p, const char* f) { return p.WriteInt("S", "K", 1, f); },
+        {"integer 1",
+         [](CEncryptedProfile& p, const char* f) { return p.WriteInt("S", "K", 1, f); },
          intLine(one), 32},
     };
     for (const auto& c : kCases) {
-        const std::string file = m_folder.File(std::string("layout-") + std::to_string(&c - kCases));
+        const std::string file =
+            m_folder.File(std::string("layout-") + std::to_string(&c - kCases));
         ASSERT_NE(c.m_write(m_profile, file.c_str()), 0) << c.m_name;
         std::vector<std::string> expected = {"[" + ExpectedHexName("S") + "]"};
         expected.insert(expected.end(), c.m_entryLines.begin(), c.m_entryLines.end());

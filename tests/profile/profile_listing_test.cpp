@@ -23,9 +23,7 @@ protected:
         return result;
     }
 
-    void WriteRawFile(const std::string& text) {
-        std::ofstream(m_file, std::ios::binary) << text;
-    }
+    void WriteRawFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
 
     static std::string IntLine(const std::string& key, LONG value) {
         Bytes block(16, 0);
@@ -107,8 +105,8 @@ TEST_F(ListingTest, PlainNamesInTheFileFailTheListingAfterHandingOutWhatCameBefo
 
 TEST_F(ListingTest, PassesOverLinesThatAreNoReadableEntry) {
     const std::string header = "[" + ExpectedHexName("S") + "]\r\n";
-    WriteRawFile(header + "a line without an equals sign\r\n" +
-                 ExpectedHexName("NoSuffix") + "=1\r\n" +             // no "_TFI_" in the name
+    WriteRawFile(header + "a line without an equals sign\r\n" + ExpectedHexName("NoSuffix") +
+                 "=1\r\n" +                                           // no "_TFI_" in the name
                  ExpectedHexName("Lonely_TFI_SIZE") + "=4\r\n" +      // size key alone
                  ExpectedHexName("Lonely_TFI_STRUCT") + "=0011\r\n" + // and a damaged block
                  ExpectedHexName("Bad_TFI_INT") + "=00\r\n" +         // unreadable integer
@@ -133,7 +131,8 @@ TEST_F(ListingTest, EntriesBeyondTheListingLimitsFailRatherThanBeingCut) {
     for (const auto& c : kCases) {
         m_file = m_folder.File("limits-" + std::to_string(&c - kCases) + ".ini");
         ASSERT_NE(m_profile.WriteInt("S", "First", 1, m_file.c_str()), 0);
-        ASSERT_NE(m_profile.WriteString("S", c.m_key.c_str(), c.m_value.c_str(), m_file.c_str()), 0);
+        ASSERT_NE(m_profile.WriteString("S", c.m_key.c_str(), c.m_value.c_str(), m_file.c_str()),
+                  0);
         std::vector<std::string> texts;
         const LONG result = List("S", &texts);
         if (c.m_listed) {

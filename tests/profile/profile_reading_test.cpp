@@ -28,9 +28,9 @@ TEST_F(ReadingTest, ReadStructOfSizeNeedsTheStoredCountExactly) {
         EXPECT_EQ(destination, Bytes(20, 0xCD)) << expected;
     }
     Bytes destination(20, 0xCD);
-    ASSERT_EQ(m_profile.ReadStructOfSize("Uninstall", "Caption", destination.data(), 13,
-                                         m_file.c_str()),
-              1);
+    ASSERT_EQ(
+        m_profile.ReadStructOfSize("Uninstall", "Caption", destination.data(), 13, m_file.c_str()),
+        1);
     Bytes expected = kRemoveNow;
     expected.resize(20, 0xCD); // nothing past the 13 bytes is touched
     EXPECT_EQ(destination, expected);
@@ -44,9 +44,9 @@ TEST_F(ReadingTest, SizeKeyEditedByHand) {
     fifteen.resize(15, 0);
     EXPECT_EQ(ReadBytes("Uninstall", "Caption"), fifteen);
     Bytes destination(15, 0xCD);
-    EXPECT_EQ(m_profile.ReadStructOfSize("Uninstall", "Caption", destination.data(), 15,
-                                         m_file.c_str()),
-              1);
+    EXPECT_EQ(
+        m_profile.ReadStructOfSize("Uninstall", "Caption", destination.data(), 15, m_file.c_str()),
+        1);
     EXPECT_EQ(destination, fifteen);
 
     EditValue("Uninstall", "Caption_TFI_SIZE", "17");
@@ -150,8 +150,11 @@ TEST_F(ReadingTest, MissingFileAndArguments) {
         const char* m_key;
         const char* m_file;
     } kCases[] = {
-        {"S", "Caption", missing.c_str()}, {nullptr, "Caption", file}, {"S", nullptr, file},
-        {"", "Caption", file},             {"S", "Caption", nullptr},
+        {"S", "Caption", missing.c_str()},
+        {nullptr, "Caption", file},
+        {"S", nullptr, file},
+        {"", "Caption", file},
+        {"S", "Caption", nullptr},
     };
     for (const auto& c : kCases) {
         const std::string label = std::string(c.m_section ? c.m_section : "(null)") + "/" +

@@ -33,8 +33,8 @@ inline Bytes PadToBlocks(Bytes bytes) {
 
 inline Bytes EncipherWithKeyText(const char* keyText, const Bytes& plain) {
     Bytes enciphered(plain.size());
-    const HRESULT status = EncryptWithKeyText(keyText, plain.data(),
-                                              static_cast<LONG>(plain.size() * 8), enciphered.data());
+    const HRESULT status = EncryptWithKeyText(
+        keyText, plain.data(), static_cast<LONG>(plain.size() * 8), enciphered.data());
     EXPECT_EQ(status, S_OK);
     return enciphered;
 }
@@ -106,7 +106,9 @@ inline std::vector<std::string> ListTexts(const BYTE* list) {
 // A profile keyed with the test key on a file in a fresh folder.
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(m_profile.m_cipherHolder.SetKeyFromText(kTestKeyText, 128), S_OK); }
+    void SetUp() override {
+        ASSERT_EQ(m_profile.m_cipherHolder.SetKeyFromText(kTestKeyText, 128), S_OK);
+    }
 
     // Reads a struct entry into a vector; empty when the read fails.
     Bytes ReadBytes(CEncryptedProfile& profile, const char* section, const char* key) {
@@ -119,12 +121,14 @@ protected:
         const CByteArrayOwner owner(buffer);
         return Bytes(buffer, buffer + count);
     }
-    Bytes ReadBytes(const char* section, const char* key) { return ReadBytes(m_profile, section, key); }
+    Bytes ReadBytes(const char* section, const char* key) {
+        return ReadBytes(m_profile, section, key);
+    }
 
     // Sets a key's raw value in the file, as an edit by hand would.
     void EditValue(const std::string& section, const std::string& key, const char* value) {
-        ASSERT_TRUE(WritePrivateProfileStringA(ExpectedHexName(section).c_str(),
-                                               ExpectedHexName(key).c_str(), value, m_file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA(
+            ExpectedHexName(section).c_str(), ExpectedHexName(key).c_str(), value, m_file.c_str()));
     }
 
     CTempDir m_folder;

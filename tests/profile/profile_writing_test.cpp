@@ -46,7 +46,8 @@ TEST_F(WritingTest, RefusedWritesLeaveNoFile) {
         LONG m_result;
     } kCases[] = {
         {"byte count 0", m_profile.WriteStruct("S", "K", data, 0, file)},
-        {"byte count beyond one cipher call", m_profile.WriteStruct("S", "K", data, 268435441, file)},
+        {"byte count beyond one cipher call",
+         m_profile.WriteStruct("S", "K", data, 268435441, file)},
         {"no data", m_profile.WriteStruct("S", "K", nullptr, 4, file)},
         {"no section", m_profile.WriteStruct(nullptr, "K", data, 4, file)},
         {"empty section", m_profile.WriteStruct("", "K", data, 4, file)},
@@ -128,14 +129,10 @@ TEST_F(WritingTest, FailedBlockWriteLeavesThePreviousEntryReadable) {
         Bytes m_readAfter;
     } kCases[] = {
         {"earlier entry",
-         [this] {
-             ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
-         },
+         [this] { ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0); },
          BytesOf(std::string("old\0\0", 5))},
         {"no earlier entry",
-         [this] {
-             ASSERT_NE(m_profile.WriteInt("S", "Other", 1, m_file.c_str()), 0);
-         },
+         [this] { ASSERT_NE(m_profile.WriteInt("S", "Other", 1, m_file.c_str()), 0); },
          {}},
         {"earlier size key with an empty value",
          [this] {

@@ -1,5 +1,4 @@
 #include "profile/struct_block.h"
-
 #include "status/com_error.h"
 
 #include <cstring>
@@ -12,8 +11,11 @@ TEST(StructBlockTest, BlockSizesRoundUpWithoutWrapping) {
     const struct {
         DWORD m_count;
         DWORD m_block;
-    } kCases[] = {{1, 16},          {15, 16},         {16, 16},
-                  {17, 32},         {2147483647u, 2147483648u},
+    } kCases[] = {{1, 16},
+                  {15, 16},
+                  {16, 16},
+                  {17, 32},
+                  {2147483647u, 2147483648u},
                   {0xFFFFFFF0u, 0xFFFFFFF0u}};
     for (const auto& c : kCases) {
         EXPECT_EQ(BlockSizeFor(c.m_count), c.m_block) << c.m_count;
