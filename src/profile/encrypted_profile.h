@@ -25,15 +25,17 @@ public:
     virtual ~CEncryptedProfile() = default;
 
     // The file's section names, deciphered, as a list (terminated texts, then one more zero
-    // byte). 1 on success; 0 on failure, a name that is not whole enciphered blocks of hex
-    // digits included. Once the list is handed out, a failure leaves the names made so far.
+    // byte). 1 on success; 0 on failure, a name that does not decode included (see
+    // DecodeHexName: not whole enciphered blocks of hex digits, or an empty name). Once the list
+    // is handed out, a failure leaves the names made so far.
     LONG ReadSectionNames(BYTE** list, LPCSTR file);
 
     // The section's entries as a list of "key=value" texts: struct entries with their bytes up
     // to the first zero byte, integer entries in signed decimal. Returns the list's length up to
     // its closing zero byte (every pair with its terminator), also stored in *count when count
-    // is given; 0 when list or file is missing; -1 on any later failure. Lines without "=" and
-    // keys without a suffix are passed over, and so are entries whose value cannot be read.
+    // is given; 0 when list or file is missing; -1 on any later failure, a name part that does
+    // not decode included. Lines without "=" and keys without "_TFI_" are passed over, and so
+    // are entries whose value cannot be read (missing, damaged, another length).
     // Listing limits: a line of at most 1,041 characters, a name part of at most 521 digits and
     // a value text of at most 259 bytes; an entry beyond them fails the listing (-1) rather than
     // being cut or left out, and the pairs listed before it stay in the list handed out.

@@ -64,5 +64,9 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     CHResultCheck check;
     check = holder.DecryptBuffer(enciphered.get(), static_cast<DWORD>(byteCount), plain.get());
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(plain.get()));
+    if (length == 0) {
+        // No name encodes to this; in a list it would even end the list early.
+        throw _com_error(E_INVALIDARG);
+    }
     return CDecodedName{std::move(plain), length};
 }

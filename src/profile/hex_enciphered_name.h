@@ -32,7 +32,8 @@ struct CDecodedName {
 };
 
 // Deciphers digitCount hex digits (either case). Only what the encoding can produce is taken:
-// a positive number of whole blocks, each byte two hex digits. Anything else (an odd count,
-// another character, a partial block, no digits at all) raises E_INVALIDARG: such a name was
-// not written by the profile and cannot be told apart from damage.
+// a positive number of whole blocks, each byte two hex digits, deciphering to a name that is
+// not empty. Anything else (an odd count, another character, a partial block, no digits at
+// all, a first byte of zero) raises E_INVALIDARG: no name the profile writes looks like that,
+// and it cannot be told apart from damage.
 CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount);

@@ -71,6 +71,7 @@ TEST_F(HexNameTest, DecodingRefusesWhatTheEncodingNeverWrites) {
         good + good.substr(0, 2),                   // a block and a byte
         "g" + good.substr(1),                       // a non-digit
         good.substr(0, 16) + " " + good.substr(17), // a blank
+        LowerHex(EncipherWithKeyText(kTestKeyText, Bytes(16, 0))), // an empty name
     };
     for (const std::string& digits : kCases) {
         try {
