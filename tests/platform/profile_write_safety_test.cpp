@@ -68,6 +68,30 @@ TEST_F(ProfileFaultTest, FailedStepBeforeRenameLeavesOldFileAndNoTemporary) {
     }
 }
 
+// Text that would turn into other lines, or a key that would read back as another key, is
+// refused rather than written.
+TEST_F(ProfileFaultTest, RefusedWritesLeaveTheFile) {
+    struct Case {
+        const char* m_section;
+        const char* m_key;
+        const char* m_value;
+        std::string m_file;
+        DWORD m_lastError;
+    };
+    const std::string missingFolder = m_folder.File("none/profile.ini");
+    for (const Case& c : {Case{"S", "k", "a\r\nb=c", m_file, ERROR_INVALID_PARAMETER},
+                          Case{"S", "k=x", "v", m_file, ERROR_INVALID_PARAMETER},
+                          Case{"S\n[T]", "k", "v", m_file, ERROR_INVALID_PARAMETER},
+                          Case{nullptr, "k", "v", m_file, ERROR_INVALID_PARAMETER},
+                          Case{"S", "k", "v", missingFolder, ERROR_PATH_NOT_FOUND},
+                          Case{"S", "k", "v", m_folder.Path().string(), ERROR_ACCESS_DENIED}}) {
+        SCOPED_TRACE(c.m_file + " " + (c.m_key != nullptr ? c.m_key : "-"));
+        EXPECT_FALSE(WritePrivateProfileStringA(c.m_section, c.m_key, c.m_value, c.m_file.c_str()));
+        EXPECT_EQ(GetLastError(), c.m_lastError);
+        EXPECT_EQ(ReadFileText(m_file), kOldText);
+    }
+}
+
 TEST_F(ProfileFaultTest, FailedFolderSyncIsReportedThoughTheFileIsReplaced) {
     qaxutils::control::FailProfileStep(4, EIO);
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));

@@ -23,7 +23,7 @@ bool IsLineBreak(char c) {
 
 } // namespace
 
-std::size_t CFoldedHash::operator()(std::string_view text) const noexcept {
+std::size_t CFoldedHash::operator()(std::string_view text) const {
     std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
     for (char c : text) {
         hash = (hash ^ static_cast<unsigned char>(FoldCase(c))) * 1099511628211ULL;
@@ -119,13 +119,14 @@ void CProfileText::Parse() {
     }
 }
 
+// Names asked for are trimmed as names in the file are.
 const CProfileText::CSection* CProfileText::FindSection(std::string_view name) const {
-    auto found = m_sectionIndex.find(name);
+    auto found = m_sectionIndex.find(TrimBlanks(name));
     return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
 }
 
 const CProfileLine* CProfileText::FindKey(const CSection& section, std::string_view key) const {
-    auto found = section.m_keys.find(key);
+    auto found = section.m_keys.find(TrimBlanks(key));
     return found == section.m_keys.end() ? nullptr : &section.m_entries[found->second];
 }
 

@@ -14,8 +14,10 @@ namespace qaxutils::posix {
 inline constexpr std::size_t kMaxProfileBytes = UINT32_MAX;
 
 // ASCII case folding only: names match as Windows matches them, whatever the code page.
+// Not noexcept on purpose: the standard library then keeps each node's hash instead of hashing
+// long names again while it walks a bucket.
 struct CFoldedHash {
-    std::size_t operator()(std::string_view text) const noexcept;
+    std::size_t operator()(std::string_view text) const;
 };
 struct CFoldedEqual {
     bool operator()(std::string_view first, std::string_view second) const noexcept;
