@@ -130,10 +130,14 @@ const CProfileLine* CProfileText::FindKey(const CSection& section, std::string_v
     return found == section.m_keys.end() ? nullptr : &section.m_entries[found->second];
 }
 
+const CProfileLine* CProfileText::FindKey(std::string_view section, std::string_view key) const {
+    const CSection* found = FindSection(section);
+    return found == nullptr ? nullptr : FindKey(*found, key);
+}
+
 std::optional<std::string_view> CProfileText::FindValue(std::string_view section,
                                                         std::string_view key) const {
-    const CSection* found = FindSection(section);
-    const CProfileLine* line = found == nullptr ? nullptr : FindKey(*found, key);
+    const CProfileLine* line = FindKey(section, key);
     if (line == nullptr) {
         return std::nullopt;
     }

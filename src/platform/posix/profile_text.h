@@ -60,6 +60,7 @@ public:
     const std::vector<CSection>& Sections() const { return m_sections; }
     const CSection* FindSection(std::string_view name) const;
     const CProfileLine* FindKey(const CSection& section, std::string_view key) const;
+    const CProfileLine* FindKey(std::string_view section, std::string_view key) const;
     std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
     std::string_view TrimmedLine(const CProfileLine& line) const;
 

@@ -55,8 +55,7 @@ std::optional<std::string> CProfileText::WithValue(std::string_view section, std
 
 std::optional<std::string> CProfileText::WithoutKey(std::string_view section,
                                                     std::string_view key) const {
-    const CSection* found = FindSection(section);
-    const CProfileLine* line = found == nullptr ? nullptr : FindKey(*found, key);
+    const CProfileLine* line = FindKey(section, key);
     if (line == nullptr) {
         return std::nullopt;
     }
