@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,8 +48,8 @@ public:
         std::uint32_t m_headerBegin;
         std::uint32_t m_end;      // where the next section's header starts, or the file's end
         std::uint32_t m_insertAt; // after the section's last non-blank line
-        std::vector<CProfileLine> m_entries; // key lines and lines without "=", comments left out
-        std::unordered_map<std::string_view, std::uint32_t, CFoldedHash, CFoldedEqual> m_keys;
+        std::uint32_t m_firstEntry;
+        std::uint32_t m_entryEnd;
     };
 
     // Parses the text; the object keeps it, and every name is a view into it.
@@ -58,6 +59,8 @@ public:
 
     const std::string& Text() const { return m_text; }
     const std::vector<CSection>& Sections() const { return m_sections; }
+    // Key lines and lines without "=" of the section, in file order; comments left out.
+    std::span<const CProfileLine> Entries(const CSection& section) const;
     const CSection* FindSection(std::string_view name) const;
     const CProfileLine* FindKey(const CSection& section, std::string_view key) const;
     const CProfileLine* FindKey(std::string_view section, std::string_view key) const;
@@ -74,11 +77,27 @@ public:
     static std::uint64_t ParseCount();
 
 private:
+    // A key is found by its section's index and its case-folded name. One index for the whole
+    // file keeps the cost of a small section low, in files of many sections.
+    struct CKeyName {
+        std::uint32_t m_section;
+        std::string_view m_name;
+    };
+    struct CKeyNameHash {
+        std::size_t operator()(const CKeyName& key) const;
+    };
+    struct CKeyNameEqual {
+        bool operator()(const CKeyName& first, const CKeyName& second) const;
+    };
+
     void Parse();
+    std::uint32_t IndexOf(const CSection& section) const;
 
     const std::string m_text;
     std::vector<CSection> m_sections;
+    std::vector<CProfileLine> m_entries;
     std::unordered_map<std::string_view, std::uint32_t, CFoldedHash, CFoldedEqual> m_sectionIndex;
+    std::unordered_map<CKeyName, std::uint32_t, CKeyNameHash, CKeyNameEqual> m_keyIndex;
 };
 
 } // namespace qaxutils::posix
