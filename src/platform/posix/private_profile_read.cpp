@@ -40,7 +40,7 @@ std::string SectionLineList(const CProfileText& text, LPCSTR sectionName, bool k
     if (section == nullptr) {
         return items;
     }
-    for (const qaxutils::posix::CProfileLine& line : section->m_entries) {
+    for (const qaxutils::posix::CProfileLine& line : text.Entries(*section)) {
         const qaxutils::posix::CEntryParts parts = SplitEntryLine(text.TrimmedLine(line));
         if (keyNamesOnly && !parts.m_hasValue) {
             continue;

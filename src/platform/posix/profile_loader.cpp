@@ -5,12 +5,26 @@
 #include "platform/posix/profile_cache.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace qaxutils::posix {
 
 namespace {
+
+// File times come from a coarse clock: a second same-size write within one tick would keep the
+// modification time. A file changed that recently is parsed but not cached, as git treats its
+// racily clean entries.
+constexpr std::int64_t kRacyNanoseconds = 50'000'000;
+
+bool ChangedTooRecently(const struct stat& status) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age = (now.tv_sec - status.st_mtim.tv_sec) * 1'000'000'000LL +
+                             (now.tv_nsec - status.st_mtim.tv_nsec);
+    return age < kRacyNanoseconds;
+}
 
 std::shared_ptr<const CProfileText> EmptyProfile() {
     static const auto empty = std::make_shared<const CProfileText>(std::string());
@@ -62,7 +76,7 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
     const bool whole = filled == text.size();
     text.resize(filled);
     auto parsed = std::make_shared<const CProfileText>(std::move(text));
-    if (whole) {
+    if (whole && !ChangedTooRecently(status)) {
         cache.Store(path, CFileIdentity::Of(status), parsed);
     }
     return parsed;

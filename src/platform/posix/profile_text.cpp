@@ -23,7 +23,7 @@ bool IsLineBreak(char c) {
 
 } // namespace
 
-std::size_t CFoldedHash::operator()(std::string_view text) const noexcept {
+std::size_t CFoldedHash::operator()(std::string_view text) const {
     std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
     for (char c : text) {
         hash = (hash ^ static_cast<unsigned char>(FoldCase(c))) * 1099511628211ULL;
@@ -64,6 +64,15 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine) {
             true};
 }
 
+std::size_t CProfileText::CKeyNameHash::operator()(const CKeyName& key) const {
+    return CFoldedHash()(key.m_name) ^
+           (static_cast<std::size_t>(key.m_section) * 0x9E3779B97F4A7C15ULL);
+}
+
+bool CProfileText::CKeyNameEqual::operator()(const CKeyName& first, const CKeyName& second) const {
+    return first.m_section == second.m_section && CFoldedEqual()(first.m_name, second.m_name);
+}
+
 CProfileText::CProfileText(std::string text) : m_text(std::move(text)) {
     Parse();
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
@@ -88,14 +97,15 @@ void CProfileText::Parse() {
         const std::string_view line = TrimBlanks(text.substr(position, contentEnd - position));
         const std::size_t close = line.rfind(']');
         if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
-            CSection section{TrimBlanks(line.substr(1, close - 1)),
-                             static_cast<std::uint32_t>(position),
-                             0,
-                             static_cast<std::uint32_t>(end),
-                             {},
-                             {}};
+            const auto entryCount = static_cast<std::uint32_t>(m_entries.size());
+            const CSection section{TrimBlanks(line.substr(1, close - 1)),
+                                   static_cast<std::uint32_t>(position),
+                                   0,
+                                   static_cast<std::uint32_t>(end),
+                                   entryCount,
+                                   entryCount};
             m_sectionIndex.emplace(section.m_name, static_cast<std::uint32_t>(m_sections.size()));
-            m_sections.push_back(std::move(section));
+            m_sections.push_back(section);
         } else if (!line.empty() && !m_sections.empty()) {
             // Lines before the first header belong to no section and are only carried along.
             CSection& section = m_sections.back();
@@ -103,12 +113,14 @@ void CProfileText::Parse() {
             if (line.front() != ';') {
                 const CEntryParts parts = SplitEntryLine(line);
                 if (parts.m_hasValue) {
-                    section.m_keys.emplace(parts.m_name,
-                                           static_cast<std::uint32_t>(section.m_entries.size()));
+                    m_keyIndex.emplace(
+                        CKeyName{static_cast<std::uint32_t>(m_sections.size() - 1), parts.m_name},
+                        static_cast<std::uint32_t>(m_entries.size()));
                 }
-                section.m_entries.push_back({static_cast<std::uint32_t>(position),
-                                             static_cast<std::uint32_t>(contentEnd),
-                                             static_cast<std::uint32_t>(end)});
+                m_entries.push_back({static_cast<std::uint32_t>(position),
+                                     static_cast<std::uint32_t>(contentEnd),
+                                     static_cast<std::uint32_t>(end)});
+                section.m_entryEnd = static_cast<std::uint32_t>(m_entries.size());
             }
         }
         position = end;
@@ -119,20 +131,34 @@ void CProfileText::Parse() {
     }
 }
 
+// Names asked for are trimmed as names in the file are.
 const CProfileText::CSection* CProfileText::FindSection(std::string_view name) const {
-    auto found = m_sectionIndex.find(name);
+    auto found = m_sectionIndex.find(TrimBlanks(name));
     return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
 }
 
+std::uint32_t CProfileText::IndexOf(const CSection& section) const {
+    return static_cast<std::uint32_t>(&section - m_sections.data());
+}
+
+std::span<const CProfileLine> CProfileText::Entries(const CSection& section) const {
+    return std::span<const CProfileLine>(m_entries).subspan(
+        section.m_firstEntry, section.m_entryEnd - section.m_firstEntry);
+}
+
 const CProfileLine* CProfileText::FindKey(const CSection& section, std::string_view key) const {
-    auto found = section.m_keys.find(key);
-    return found == section.m_keys.end() ? nullptr : &section.m_entries[found->second];
+    auto found = m_keyIndex.find(CKeyName{IndexOf(section), TrimBlanks(key)});
+    return found == m_keyIndex.end() ? nullptr : &m_entries[found->second];
+}
+
+const CProfileLine* CProfileText::FindKey(std::string_view section, std::string_view key) const {
+    const CSection* found = FindSection(section);
+    return found == nullptr ? nullptr : FindKey(*found, key);
 }
 
 std::optional<std::string_view> CProfileText::FindValue(std::string_view section,
                                                         std::string_view key) const {
-    const CSection* found = FindSection(section);
-    const CProfileLine* line = found == nullptr ? nullptr : FindKey(*found, key);
+    const CProfileLine* line = FindKey(section, key);
     if (line == nullptr) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,8 +15,10 @@ namespace qaxutils::posix {
 inline constexpr std::size_t kMaxProfileBytes = UINT32_MAX;
 
 // ASCII case folding only: names match as Windows matches them, whatever the code page.
+// Not noexcept on purpose: the standard library then keeps each node's hash instead of hashing
+// long names again while it walks a bucket.
 struct CFoldedHash {
-    std::size_t operator()(std::string_view text) const noexcept;
+    std::size_t operator()(std::string_view text) const;
 };
 struct CFoldedEqual {
     bool operator()(std::string_view first, std::string_view second) const noexcept;
@@ -45,8 +48,8 @@ public:
         std::uint32_t m_headerBegin;
         std::uint32_t m_end;      // where the next section's header starts, or the file's end
         std::uint32_t m_insertAt; // after the section's last non-blank line
-        std::vector<CProfileLine> m_entries; // key lines and lines without "=", comments left out
-        std::unordered_map<std::string_view, std::uint32_t, CFoldedHash, CFoldedEqual> m_keys;
+        std::uint32_t m_firstEntry;
+        std::uint32_t m_entryEnd;
     };
 
     // Parses the text; the object keeps it, and every name is a view into it.
@@ -56,8 +59,11 @@ public:
 
     const std::string& Text() const { return m_text; }
     const std::vector<CSection>& Sections() const { return m_sections; }
+    // Key lines and lines without "=" of the section, in file order; comments left out.
+    std::span<const CProfileLine> Entries(const CSection& section) const;
     const CSection* FindSection(std::string_view name) const;
     const CProfileLine* FindKey(const CSection& section, std::string_view key) const;
+    const CProfileLine* FindKey(std::string_view section, std::string_view key) const;
     std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
     std::string_view TrimmedLine(const CProfileLine& line) const;
 
@@ -71,11 +77,27 @@ public:
     static std::uint64_t ParseCount();
 
 private:
+    // A key is found by its section's index and its case-folded name. One index for the whole
+    // file keeps the cost of a small section low, in files of many sections.
+    struct CKeyName {
+        std::uint32_t m_section;
+        std::string_view m_name;
+    };
+    struct CKeyNameHash {
+        std::size_t operator()(const CKeyName& key) const;
+    };
+    struct CKeyNameEqual {
+        bool operator()(const CKeyName& first, const CKeyName& second) const;
+    };
+
     void Parse();
+    std::uint32_t IndexOf(const CSection& section) const;
 
     const std::string m_text;
     std::vector<CSection> m_sections;
+    std::vector<CProfileLine> m_entries;
     std::unordered_map<std::string_view, std::uint32_t, CFoldedHash, CFoldedEqual> m_sectionIndex;
+    std::unordered_map<CKeyName, std::uint32_t, CKeyNameHash, CKeyNameEqual> m_keyIndex;
 };
 
 } // namespace qaxutils::posix

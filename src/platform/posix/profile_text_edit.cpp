@@ -35,14 +35,14 @@ std::optional<std::string> CProfileText::WithValue(std::string_view section, std
     const CSection* found = FindSection(section);
     if (found == nullptr) {
         std::string added(BreakBefore(text, text.size()));
-        added.append("[").append(section).append("]").append(kLineBreak);
-        added.append(EntryLine(key, value));
+        added.append("[").append(TrimBlanks(section)).append("]").append(kLineBreak);
+        added.append(EntryLine(TrimBlanks(key), value));
         return Spliced(text, text.size(), text.size(), added);
     }
     const CProfileLine* line = FindKey(*found, key);
     if (line == nullptr) {
         std::string added(BreakBefore(text, found->m_insertAt));
-        added.append(EntryLine(key, value));
+        added.append(EntryLine(TrimBlanks(key), value));
         return Spliced(text, found->m_insertAt, found->m_insertAt, added);
     }
     const CEntryParts parts = SplitEntryLine(TrimmedLine(*line));
@@ -55,8 +55,7 @@ std::optional<std::string> CProfileText::WithValue(std::string_view section, std
 
 std::optional<std::string> CProfileText::WithoutKey(std::string_view section,
                                                     std::string_view key) const {
-    const CSection* found = FindSection(section);
-    const CProfileLine* line = found == nullptr ? nullptr : FindKey(*found, key);
+    const CProfileLine* line = FindKey(section, key);
     if (line == nullptr) {
         return std::nullopt;
     }

@@ -12,7 +12,11 @@
 namespace qaxutils::posix {
 
 BOOL FailProfileWrite(int error) {
-    SetLastError(Win32ErrorFromErrno(error));
+    return FailProfileWrite(error, Win32ErrorFromErrno(error));
+}
+
+BOOL FailProfileWrite(int error, DWORD win32Error) {
+    SetLastError(win32Error);
     errno = error;
     return FALSE;
 }
@@ -23,7 +27,9 @@ BOOL UpdateProfile(LPCSTR fileName,
         const std::string target = ResolveProfileWriteTarget(fileName);
         CProfileFolderLock lock;
         if (const int error = lock.Acquire(target); error != 0) {
-            return FailProfileWrite(error);
+            // A missing folder is a missing path to Windows, not a missing file.
+            return error == ENOENT ? FailProfileWrite(error, ERROR_PATH_NOT_FOUND)
+                                   : FailProfileWrite(error);
         }
         int error = 0;
         const auto current = LoadProfile(target, error);

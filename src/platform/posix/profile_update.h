@@ -15,7 +15,8 @@ namespace qaxutils::posix {
 BOOL UpdateProfile(LPCSTR fileName,
                    const std::function<std::optional<std::string>(const CProfileText&)>& edit);
 
-// Fails a write for a reason of its own: FALSE with errno and the last error set.
+// Fails a write: FALSE with errno set to error and the last error to its Win32 form.
 BOOL FailProfileWrite(int error);
+BOOL FailProfileWrite(int error, DWORD win32Error);
 
 } // namespace qaxutils::posix
