@@ -1,6 +1,8 @@
 // Writes the seed corpus of every fuzzer into <folder>/<fuzzer>/, made with the project's own
 // operations so that the seeds hold what the code really writes.
 #include "fuzz_input.h"
+#include "platform/win32.h"
+#include "scratch_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +49,41 @@ void WriteKeyTextSeeds(const fs::path& root) {
     }
 }
 
+// Profiles as the write operations leave them: strings, structs, several sections, then the
+// same file with a foreign comment and line ends added by hand.
+std::string WrittenProfile() {
+    const std::string path = CScratchFolder::Instance().File("seed.ini");
+    std::remove(path.c_str());
+    BYTE block[20];
+    for (BYTE i = 0; i < sizeof block; ++i) {
+        block[i] = static_cast<BYTE>(i * 37);
+    }
+    WritePrivateProfileStringA("Uninstall", "Caption", "Remove the product", path.c_str());
+    WritePrivateProfileStringA("Uninstall", "Count", "-42", path.c_str());
+    WritePrivateProfileStructA("Uninstall", "Block", block, sizeof block, path.c_str());
+    WritePrivateProfileStringA("Other", "Quoted", "\"two words\"", path.c_str());
+    WritePrivateProfileStringA("Third", "Empty", "", path.c_str());
+    return ReadWholeFile(path);
+}
+
+void WritePrivateProfileSeeds(const fs::path& root) {
+    CCorpus corpus(root, "private_profile_fuzzer");
+    const std::string written = WrittenProfile();
+    const std::string edited = "; made by hand\n" + written + "[uninstall]\nCAPTION = again\n";
+    // One seed per write, with a short buffer of 5 bytes.
+    for (std::uint8_t write = 0; write < 4; ++write) {
+        for (const std::string* file : {&written, &edited}) {
+            corpus.Add(CSeedWriter()
+                           .AddByte(static_cast<std::uint8_t>(write | 5 << 3))
+                           .AddText("Uninstall")
+                           .AddText(write == 1 ? "Block" : "Caption")
+                           .AddText("new value")
+                           .AddRest(*file)
+                           .Bytes());
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,5 +93,6 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     WriteKeyTextSeeds(root);
+    WritePrivateProfileSeeds(root);
     return 0;
 }

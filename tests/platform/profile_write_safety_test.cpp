@@ -81,6 +81,8 @@ TEST_F(ProfileFaultTest, RefusedWritesLeaveTheFile) {
     const std::string missingFolder = m_folder.File("none/profile.ini");
     for (const Case& c : {Case{"S", "k", "a\r\nb=c", m_file, ERROR_INVALID_PARAMETER},
                           Case{"S", "k=x", "v", m_file, ERROR_INVALID_PARAMETER},
+                          Case{"S", " ;k", "v", m_file, ERROR_INVALID_PARAMETER},
+                          Case{"S", "[T", "v]", m_file, ERROR_INVALID_PARAMETER},
                           Case{"S\n[T]", "k", "v", m_file, ERROR_INVALID_PARAMETER},
                           Case{nullptr, "k", "v", m_file, ERROR_INVALID_PARAMETER},
                           Case{"S", "k", "v", missingFolder, ERROR_PATH_NOT_FOUND},

@@ -19,9 +19,17 @@ bool IsWritable(LPCSTR text, const char* forbidden) {
     return text == nullptr || std::strpbrk(text, forbidden) == nullptr;
 }
 
+// A key line that starts like a comment or a section header would not read back as that key
+// ("[x" with a "]" anywhere on its line would even start a new section).
+bool StartsLikeKey(LPCSTR keyName) {
+    const std::string_view key = qaxutils::posix::TrimBlanks(keyName);
+    return key.empty() || (key.front() != ';' && key.front() != '[');
+}
+
 BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR fileName) {
     if (appName == nullptr || fileName == nullptr || !IsWritable(appName, "\r\n") ||
         !IsWritable(keyName, "\r\n=") ||
+        (value != nullptr && keyName != nullptr && !StartsLikeKey(keyName)) ||
         (value != nullptr && !IsWritable(value->c_str(), "\r\n"))) {
         return FailProfileWrite(EINVAL);
     }

@@ -1,0 +1,279 @@
+// Arbitrary file bytes under the private-profile operations: every read keeps to its buffer and
+// to the list size rule, a short buffer gets a prefix of the whole answer, a write that succeeds
+// reads back and leaves every other section as it was, and a refused write leaves the file alone.
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "platform/control.h"
+#include "platform/posix/profile_text.h"
+#include "platform/win32.h"
+#include "scratch_file.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using qaxutils::posix::CFoldedEqual;
+using qaxutils::posix::CProfileText;
+using qaxutils::posix::SplitEntryLine;
+using qaxutils::posix::TrimBlanks;
+
+namespace {
+
+constexpr char kCanary = 0x5A;
+
+// Calls read(buffer, size) on a buffer with a guarded tail and checks the list size rule.
+std::string ReadList(const std::function<DWORD(LPSTR, DWORD)>& read, DWORD size) {
+    std::vector<char> buffer(size + 16, kCanary);
+    const DWORD result = read(buffer.data(), size);
+    for (std::size_t i = size; i < buffer.size(); ++i) {
+        FUZZ_CHECK(buffer[i] == kCanary);
+    }
+    if (size < 2) {
+        FUZZ_CHECK(result == 0);
+        FUZZ_CHECK(size == 0 || buffer[0] == '\0');
+        return {};
+    }
+    // Two zeros end the list: the last text's own and the closing one, or two after a cut text.
+    FUZZ_CHECK(result < size && buffer[result] == '\0');
+    FUZZ_CHECK(result == 0 ? buffer[1] == '\0'
+                           : buffer[result - 1] == '\0' || buffer[result + 1] == '\0');
+    return std::string(buffer.data(), result);
+}
+
+// The whole list, and the same list through a short buffer, which must give a prefix of it.
+std::string ReadWholeList(const std::function<DWORD(LPSTR, DWORD)>& read, std::size_t fileSize,
+                          DWORD shortSize) {
+    const auto wholeSize = static_cast<DWORD>(fileSize + 16);
+    const std::string whole = ReadList(read, wholeSize);
+    FUZZ_CHECK(whole.size() + 2 < wholeSize);
+    const std::string part = ReadList(read, shortSize);
+    FUZZ_CHECK(whole.compare(0, part.size(), part) == 0);
+    return whole;
+}
+
+struct CFileState {
+    std::string m_bytes;
+    std::string m_sectionNames;
+};
+
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> items;
+    for (std::size_t begin = 0; begin < list.size();) {
+        const std::size_t end = list.find('\0', begin);
+        items.push_back(list.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return items;
+}
+
+CFileState ReadState(const std::string& path, DWORD shortSize) {
+    CFileState state;
+    state.m_bytes = ReadWholeFile(path);
+    state.m_sectionNames = ReadWholeList(
+        [&](LPSTR buffer, DWORD count) {
+            return GetPrivateProfileSectionNamesA(buffer, count, path.c_str());
+        },
+        state.m_bytes.size(), shortSize);
+    return state;
+}
+
+// The lists of the first sections named, other than the one written.
+constexpr std::size_t kSectionsCompared = 24;
+
+std::vector<std::string> ReadOtherSections(const std::string& path, const CFileState& state,
+                                           const std::vector<std::string>& names,
+                                           const std::string& written, DWORD shortSize) {
+    std::vector<std::string> lists;
+    for (std::size_t i = 0; i < names.size() && i < kSectionsCompared; ++i) {
+        if (CFoldedEqual()(TrimBlanks(names[i]), TrimBlanks(written))) {
+            continue;
+        }
+        lists.push_back(ReadWholeList(
+            [&](LPSTR buffer, DWORD count) {
+                return GetPrivateProfileSectionA(names[i].c_str(), buffer, count, path.c_str());
+            },
+            state.m_bytes.size(), shortSize));
+    }
+    return lists;
+}
+
+std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
+                       std::size_t fileSize) {
+    std::vector<char> buffer(fileSize + 16, kCanary);
+    const DWORD length =
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                 static_cast<DWORD>(buffer.size() - 8), path.c_str());
+    FUZZ_CHECK(length < buffer.size() - 8 && buffer[length] == '\0');
+    FUZZ_CHECK(buffer.back() == kCanary);
+    return std::string(buffer.data(), length);
+}
+
+// A written section is listed as before, or appended when it was new.
+void CheckNamesAfterWrite(const CFileState& before, const CFileState& after, bool sectionExisted,
+                          const std::string& section) {
+    std::string expected = before.m_sectionNames;
+    const std::string_view trimmed = TrimBlanks(section);
+    if (!sectionExisted && !trimmed.empty()) {
+        expected.append(trimmed).push_back('\0');
+    }
+    FUZZ_CHECK(after.m_sectionNames == expected);
+}
+
+void CheckNamesAfterSectionDelete(const CFileState& before, const CFileState& after,
+                                  const std::string& section) {
+    std::vector<std::string> names = SplitList(before.m_sectionNames);
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        if (CFoldedEqual()(*name, TrimBlanks(section))) {
+            names.erase(name);
+            break;
+        }
+    }
+    std::string expected;
+    for (const std::string& name : names) {
+        expected.append(name).push_back('\0');
+    }
+    FUZZ_CHECK(after.m_sectionNames == expected);
+}
+
+std::size_t CountKeys(const std::string& bytes, const std::string& section,
+                      const std::string& key) {
+    const CProfileText text(bytes);
+    const CProfileText::CSection* found = text.FindSection(section);
+    std::size_t count = 0;
+    for (const auto& line :
+         found ? text.Entries(*found) : std::span<const qaxutils::posix::CProfileLine>()) {
+        const auto parts = SplitEntryLine(text.TrimmedLine(line));
+        count += parts.m_hasValue && CFoldedEqual()(parts.m_name, TrimBlanks(key)) ? 1 : 0;
+    }
+    return count;
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool HasAny(const std::string& text, const char* characters) {
+    return text.find_first_of(characters) != std::string::npos;
+}
+
+enum class CWrite { String, Struct, DeleteKey, DeleteSection };
+
+void CheckWrite(CWrite write, const std::string& path, const std::string& section,
+                const std::string& key, const std::string& value, DWORD shortSize) {
+    const CFileState before = ReadState(path, shortSize);
+    const std::vector<std::string> names = SplitList(before.m_sectionNames);
+    const std::vector<std::string> othersBefore =
+        ReadOtherSections(path, before, names, section, shortSize);
+    const bool sectionExisted = CProfileText(before.m_bytes).FindSection(section) != nullptr;
+    // Refused: names or values that would change the file's lines, and keys whose line would
+    // read as a comment or a section header.
+    const std::string_view trimmedKey = TrimBlanks(key);
+    const bool storesValue = write == CWrite::String || write == CWrite::Struct;
+    const bool valid = !HasAny(section, "\r\n") &&
+                       (write == CWrite::DeleteSection || !HasAny(key, "\r\n=")) &&
+                       (write != CWrite::String || !HasAny(value, "\r\n")) &&
+                       (!storesValue || trimmedKey.empty() ||
+                        (trimmedKey.front() != ';' && trimmedKey.front() != '['));
+    BOOL written = FALSE;
+    switch (write) {
+    case CWrite::String:
+        written =
+            WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+        break;
+    case CWrite::Struct:
+        written = WritePrivateProfileStructA(section.c_str(), key.c_str(),
+                                             const_cast<char*>(value.data()),
+                                             static_cast<UINT>(value.size()), path.c_str());
+        break;
+    case CWrite::DeleteKey:
+        written = WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path.c_str());
+        break;
+    case CWrite::DeleteSection:
+        written = WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, path.c_str());
+        break;
+    }
+    FUZZ_CHECK((written != FALSE) == valid);
+    const CFileState after = ReadState(path, shortSize);
+    if (!written) {
+        FUZZ_CHECK(after.m_bytes == before.m_bytes);
+        return;
+    }
+    // Sections other than the written one read as before.
+    FUZZ_CHECK(ReadOtherSections(path, after, names, section, shortSize) == othersBefore);
+    // A name holding a zero byte is listed as several names; the lists then tell nothing.
+    const bool namesListed = before.m_bytes.find('\0') == std::string::npos;
+    switch (write) {
+    case CWrite::String:
+        if (namesListed) {
+            CheckNamesAfterWrite(before, after, sectionExisted, section);
+        }
+        FUZZ_CHECK(ReadString(path, section, key, after.m_bytes.size()) ==
+                   Unquoted(TrimBlanks(value)));
+        break;
+    case CWrite::Struct: {
+        if (namesListed) {
+            CheckNamesAfterWrite(before, after, sectionExisted, section);
+        }
+        std::vector<char> bytes(value.size() + 1, kCanary);
+        FUZZ_CHECK(GetPrivateProfileStructA(section.c_str(), key.c_str(), bytes.data(),
+                                            static_cast<UINT>(value.size()), path.c_str()));
+        FUZZ_CHECK(std::memcmp(bytes.data(), value.data(), value.size()) == 0);
+        FUZZ_CHECK(bytes.back() == kCanary);
+        break;
+    }
+    case CWrite::DeleteKey: {
+        FUZZ_CHECK(after.m_sectionNames == before.m_sectionNames);
+        const std::size_t keysBefore = CountKeys(before.m_bytes, section, key);
+        FUZZ_CHECK(CountKeys(after.m_bytes, section, key) ==
+                   (keysBefore == 0 ? 0 : keysBefore - 1));
+        break;
+    }
+    case CWrite::DeleteSection:
+        if (namesListed) {
+            CheckNamesAfterSectionDelete(before, after, section);
+        }
+        break;
+    }
+}
+
+// Reads of one entry: struct decoding keeps to its buffer and leaves it alone on failure.
+void CheckEntryReads(const std::string& path, const std::string& section, const std::string& key,
+                     UINT structSize) {
+    GetPrivateProfileIntA(section.c_str(), key.c_str(), -7, path.c_str());
+    std::vector<char> bytes(structSize + 8, kCanary);
+    const BOOL found = GetPrivateProfileStructA(section.c_str(), key.c_str(), bytes.data(),
+                                                structSize, path.c_str());
+    for (std::size_t i = found ? structSize : 0; i < bytes.size(); ++i) {
+        FUZZ_CHECK(bytes[i] == kCanary);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Fields: the operation byte, the section, key and value texts, then the file's bytes. The
+    // operation byte picks the write (low two bits), whether the file exists (bit 2) and the
+    // short buffer size (the other bits).
+    CFuzzInput input(data, size);
+    const std::uint8_t operation = input.TakeByte();
+    const std::string section = input.TakeText();
+    const std::string key = input.TakeText();
+    const std::string value = input.TakeText();
+    const std::string_view file = input.TakeRest();
+
+    static const std::string path = CScratchFolder::Instance().File("fuzz.ini");
+    std::remove(path.c_str());
+    if ((operation & 4) == 0) {
+        WriteWholeFile(path, file);
+    }
+    const DWORD shortSize = operation >> 3;
+    CProfileText parsed{std::string(file)};
+    CheckEntryReads(path, section, key, static_cast<UINT>(value.size()));
+    CheckWrite(static_cast<CWrite>(operation & 3), path, section, key, value, shortSize);
+    return 0;
+}
