@@ -32,6 +32,8 @@ public:
         return text;
     }
 
+    bool AtEnd() const { return m_rest.empty(); }
+
     std::string_view TakeRest() { return std::exchange(m_rest, std::string_view()); }
 
 private:

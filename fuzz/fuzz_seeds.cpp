@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzzer into <folder>/<fuzzer>/, made with the project's own
 // operations so that the seeds hold what the code really writes.
 #include "fuzz_input.h"
+#include "platform/posix/utf_conversion.h"
 #include "platform/win32.h"
 #include "scratch_file.h"
 
@@ -84,6 +85,45 @@ void WritePrivateProfileSeeds(const fs::path& root) {
     }
 }
 
+// Command lines as uninstall registrations and the installer launch hold them.
+void WriteCommandLineSeeds(const fs::path& root) {
+    CCorpus corpus(root, "command_line_fuzzer");
+    for (const char* line : {"\"C:\\Program Files\\Product\\uninst.exe\" /S /D=\"C:\\x y\"",
+                             "C:\\Windows\\system32\\msiexec.exe /x {0B1C2D3E} /qb",
+                             "prog a\\\\\"b c\" \"d\"\"e\" f\\g"}) {
+        corpus.Add(line);
+    }
+    corpus.Add(
+        CSeedWriter().AddText("uninst.exe").AddText("/S").AddText("a \"quoted\\\" arg").Bytes());
+}
+
+// A registry export holding every kind of value, as REGEDIT4 and as a UTF-16LE version 5 file.
+void WriteRegistrySeeds(const fs::path& root) {
+    CCorpus corpus(root, "registry_file_fuzzer");
+    const std::string body =
+        "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo]"
+        "\r\n"
+        "\"UninstallString\"=\"C:\\\\Demo\\\\uninst.exe \\\"/S\\\"\"\r\n"
+        "\"Version\"=dword:0001002a\r\n"
+        "@=\"default\"\r\n"
+        "; a comment\r\n"
+        "\"Blob\"=hex:01,02,03,\\\r\n  04,05\r\n"
+        "\"Path\"=hex(2):25,00,53,00,00,00\r\n"
+        "\"List\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+        "\"Gone\"=-\r\n"
+        "[-HKEY_CURRENT_USER\\Software\\Old]\r\n"
+        "[HKCU\\Software\\New]\r\n";
+    corpus.Add("REGEDIT4\r\n" + body);
+    const std::u16string wide =
+        qaxutils::posix::WidenUtf8("Windows Registry Editor Version 5.00\r\n" + body);
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t unit : wide) {
+        utf16.push_back(static_cast<char>(unit & 0xFF));
+        utf16.push_back(static_cast<char>(unit >> 8));
+    }
+    corpus.Add(utf16);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +134,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     WriteKeyTextSeeds(root);
     WritePrivateProfileSeeds(root);
+    WriteCommandLineSeeds(root);
+    WriteRegistrySeeds(root);
     return 0;
 }

@@ -16,6 +16,7 @@ constexpr char kRegistry[] =
     "[HKEY_LOCAL_MACHINE\\Software\\Demo]\n"
     "\"Command\"=\"run.sh --quiet\"\n"
     "\"Flags\"=dword:00000003\n"
+    "\"Empty\"=hex:\n"
     "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\ProductOptions]\n"
     "\"ProductSuite\"=hex(7):54,65,72,6d,00,00\n";
 
@@ -84,6 +85,18 @@ TEST_F(Registry, DataLargerThanTheBufferGivesMoreDataAndTheSizeNeeded) {
     EXPECT_EQ(RegQueryValueExA(demo, "Flags", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    RegCloseKey(demo);
+}
+
+TEST_F(Registry, AnEmptyValueReadsAsNoBytesIntoAnyBuffer) {
+    HKEY demo = Open("Software\\Demo");
+    BYTE data[1] = {'#'};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    EXPECT_EQ(RegQueryValueExA(demo, "Empty", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(data[0], '#');
     RegCloseKey(demo);
 }
 

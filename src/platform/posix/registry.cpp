@@ -208,7 +208,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
         *dataSize = static_cast<DWORD>(bytes.size());
         return ERROR_MORE_DATA;
     }
-    if (data != nullptr) {
+    // An empty value has no bytes to copy from (and memcpy must not be given null).
+    if (data != nullptr && !bytes.empty()) {
         std::memcpy(data, bytes.data(), bytes.size());
     }
     if (dataSize != nullptr) {
