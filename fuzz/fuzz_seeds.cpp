@@ -1,8 +1,10 @@
 // Writes the seed corpus of every fuzzer into <folder>/<fuzzer>/, made with the project's own
 // operations so that the seeds hold what the code really writes.
 #include "fuzz_input.h"
+#include "fuzz_profile_key.h"
 #include "platform/posix/utf_conversion.h"
 #include "platform/win32.h"
+#include "profile/encrypted_profile.h"
 #include "scratch_file.h"
 
 #include <cstdio>
@@ -124,6 +126,42 @@ void WriteRegistrySeeds(const fs::path& root) {
     corpus.Add(utf16);
 }
 
+// An encrypted profile as the uninstall helper reads it, written under the fuzzing key.
+void WriteEncryptedProfileSeeds(const fs::path& root) {
+    const std::string path = CScratchFolder::Instance().File("seed-encrypted.ini");
+    std::remove(path.c_str());
+    CEncryptedProfile profile;
+    if (!KeyForFuzzing(profile.m_cipherHolder)) {
+        std::abort();
+    }
+    profile.WriteString("Uninstall", "Caption", "Remove the product", path.c_str());
+    profile.WriteString("Uninstall", "Body", "Remove it and all of its parts?", path.c_str());
+    profile.WriteString("Uninstall", "MSI", "/x {0B1C2D3E-0000-1111-2222-333344445555}",
+                        path.c_str());
+    profile.WriteInt("Uninstall", "Count", -42, path.c_str());
+    const BYTE block[5] = {1, 2, 0, 4, 5};
+    profile.WriteStruct("Other", "Block", block, sizeof block, path.c_str());
+    const std::string file = ReadWholeFile(path);
+
+    CCorpus corpus(root, "encrypted_profile_fuzzer");
+    for (std::uint8_t operation : {0, 1}) {
+        corpus.Add(CSeedWriter()
+                       .AddByte(operation)
+                       .AddText("Uninstall")
+                       .AddText("Caption")
+                       .AddText("Another caption")
+                       .AddRest(file)
+                       .Bytes());
+    }
+    corpus.Add(CSeedWriter()
+                   .AddByte(1)
+                   .AddText("Other")
+                   .AddText("Block")
+                   .AddText("")
+                   .AddRest(file)
+                   .Bytes());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +174,6 @@ int main(int argc, char** argv) {
     WritePrivateProfileSeeds(root);
     WriteCommandLineSeeds(root);
     WriteRegistrySeeds(root);
+    WriteEncryptedProfileSeeds(root);
     return 0;
 }
