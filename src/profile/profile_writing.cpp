@@ -25,20 +25,29 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
         const CByteArrayOwner block = EncipherBlock(m_cipherHolder, data, byteCount, blockSize);
         const CPreviousValue previousSize =
             CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file);
+        const CPreviousValue previousBlock =
+            CPreviousValue::Read(names.m_section.Text(), names.m_structKey.Text(), file);
+        // A new count must not stand beside the old block, nor the old count beside a new block:
+        // the entry would read as the wrong bytes or not at all. A write reported as failed may
+        // still have replaced the file (when only flushing its folder failed), so after any
+        // failure both keys get back their earlier values.
+        const auto putBack = [&] {
+            previousBlock.Restore(names.m_section.Text(), names.m_structKey.Text(), file);
+            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
+        };
 
         char count[16] = {};
         std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(byteCount));
         CHResultCheck check;
         if (!WritePrivateProfileStringA(names.m_section.Text(), names.m_sizeKey.Text(), count,
                                         file)) {
+            putBack();
             check = E_FAIL;
         }
         const BOOL written = WritePrivateProfileStructA(
             names.m_section.Text(), names.m_structKey.Text(), block.get(), blockSize, file);
         if (!written) {
-            // The new count must not stand beside the old block: the entry would read as the
-            // wrong bytes or not at all.
-            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
+            putBack();
         }
         return written;
     });

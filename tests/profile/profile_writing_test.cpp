@@ -122,6 +122,18 @@ TEST_F(WritingTest, SizeKeyThatCannotBeWrittenStopsTheWrite) {
     EXPECT_EQ(ReadFileLines(m_file), before);
 }
 
+// Only the folder's flush fails: the file holds the new count, which must not stay beside the
+// old block.
+TEST_F(WritingTest, SizeKeyReportedFailedAfterItsFileWasReplacedIsPutBack) {
+    ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
+    const std::vector<std::string> before = ReadFileLines(m_file);
+    qaxutils::control::FailProfileStep(4, EIO); // open, write, fsync, rename, fsync of the folder
+    EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()), 0);
+    qaxutils::control::SetProfileFaultHook({});
+    EXPECT_EQ(ReadFileLines(m_file), before);
+    EXPECT_EQ(ReadBytes("S", "K"), BytesOf(std::string("old\0\0", 5)));
+}
+
 TEST_F(WritingTest, FailedBlockWriteLeavesThePreviousEntryReadable) {
     const struct {
         const char* m_name;

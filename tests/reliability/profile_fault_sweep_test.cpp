@@ -1,0 +1,302 @@
+// Every profile write under a fault at each of its file-system steps: a failing open, write,
+// fsync or rename, a short write, a disk that is full from some write on. Each write must report
+// the failure and leave the file whole: its previous content, or (when only the folder's fsync
+// after the rename failed) the new one.
+#include "figures.h"
+#include "platform/control.h"
+#include "platform/win32.h"
+#include "profile/encrypted_profile.h"
+#include "support/temp_dir.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qaxutils::control::ProfileFileStep;
+using qaxutils::control::ProfileStepFault;
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a reader sees: every non-empty section's lines. An empty section left behind by an
+// undone write is no damage to what the file holds.
+std::map<std::string, std::string> ReadEntries(const std::string& path) {
+    std::map<std::string, std::string> entries;
+    std::vector<char> names(1 << 16);
+    const DWORD length = GetPrivateProfileSectionNamesA(
+        names.data(), static_cast<DWORD>(names.size()), path.c_str());
+    for (const char* name = names.data(); name < names.data() + length && *name != '\0';
+         name += std::strlen(name) + 1) {
+        std::vector<char> lines(1 << 16);
+        const DWORD size = GetPrivateProfileSectionA(
+            name, lines.data(), static_cast<DWORD>(lines.size()), path.c_str());
+        if (size > 0) {
+            entries.emplace(name, std::string(lines.data(), size));
+        }
+    }
+    return entries;
+}
+
+// One write operation on a profile: true when it reports success.
+struct CWriteCase {
+    const char* m_name;
+    std::function<bool(const std::string& path)> m_write;
+    bool m_encrypted; // encrypted writes may leave an empty section; compare entries, not bytes
+};
+
+class CStepRecorder {
+public:
+    void Install() {
+        qaxutils::control::SetProfileFaultHook([this](ProfileFileStep step) {
+            m_steps.push_back(step);
+            return ProfileStepFault{};
+        });
+    }
+    std::vector<ProfileFileStep> m_steps;
+};
+
+// A fault plan: what the step with this index among all steps of the write, and the write
+// step with this index among the write steps, do.
+struct CFaultPlan {
+    std::string m_description;
+    bool m_staysFull; // every step fails once one has
+    std::function<ProfileStepFault(ProfileFileStep step, std::size_t index, std::size_t write)>
+        m_fault;
+};
+
+int ErrorFor(ProfileFileStep step, bool alternative) {
+    switch (step) {
+    case ProfileFileStep::Open:
+        return alternative ? EMFILE : EACCES;
+    case ProfileFileStep::Write:
+        return alternative ? EIO : ENOSPC;
+    case ProfileFileStep::Sync:
+        return alternative ? ENOSPC : EIO;
+    case ProfileFileStep::Rename:
+        return alternative ? EACCES : EXDEV;
+    case ProfileFileStep::SyncFolder:
+        return EIO;
+    }
+    return EIO;
+}
+
+class ProfileFaultSweep : public testing::Test {
+protected:
+    void SetUp() override {
+        CEncryptedProfile profile;
+        ASSERT_GE(profile.m_cipherHolder.SetKeyFromText(kKeyText, 128), 0);
+        // A profile as the product leaves it, plus a plain section a person added.
+        ASSERT_TRUE(
+            profile.WriteString("Uninstall", "Caption", "Remove the product", m_file.c_str()));
+        ASSERT_TRUE(profile.WriteInt("Uninstall", "Count", 7, m_file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Plain", "Name", "old", m_file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Plain", "Other", "kept", m_file.c_str()));
+        m_original = ReadFileBytes(m_file);
+    }
+    void TearDown() override { qaxutils::control::SetProfileFaultHook({}); }
+
+    static bool Encrypted(const std::function<LONG(CEncryptedProfile&, const char*)>& write,
+                          const std::string& path) {
+        CEncryptedProfile profile;
+        return profile.m_cipherHolder.SetKeyFromText(kKeyText, 128) >= 0 &&
+               write(profile, path.c_str()) != 0;
+    }
+
+    static std::vector<CWriteCase> Cases() {
+        static const BYTE block[40] = {1, 2, 3};
+        return {
+            {"string, new key",
+             [](const std::string& p) {
+                 return WritePrivateProfileStringA("Plain", "New", "value", p.c_str()) != 0;
+             },
+             false},
+            {"string, replaced",
+             [](const std::string& p) {
+                 return WritePrivateProfileStringA("Plain", "Name", "new", p.c_str()) != 0;
+             },
+             false},
+            {"string, new section",
+             [](const std::string& p) {
+                 return WritePrivateProfileStringA("Added", "Key", "v", p.c_str()) != 0;
+             },
+             false},
+            {"struct",
+             [](const std::string& p) {
+                 return WritePrivateProfileStructA("Plain", "Block", const_cast<BYTE*>(block),
+                                                   sizeof block, p.c_str()) != 0;
+             },
+             false},
+            {"key deleted",
+             [](const std::string& p) {
+                 return WritePrivateProfileStringA("Plain", "Name", nullptr, p.c_str()) != 0;
+             },
+             false},
+            {"section deleted",
+             [](const std::string& p) {
+                 return WritePrivateProfileStringA("Plain", nullptr, nullptr, p.c_str()) != 0;
+             },
+             false},
+            {"encrypted string, replaced",
+             [](const std::string& p) {
+                 return Encrypted(
+                     [](CEncryptedProfile& e, const char* f) {
+                         return e.WriteString("Uninstall", "Caption", "A caption of another length",
+                                              f);
+                     },
+                     p);
+             },
+             true},
+            {"encrypted string, new section",
+             [](const std::string& p) {
+                 return Encrypted(
+                     [](CEncryptedProfile& e, const char* f) {
+                         return e.WriteString("Added", "Body", "text", f);
+                     },
+                     p);
+             },
+             true},
+            {"encrypted int",
+             [](const std::string& p) {
+                 return Encrypted(
+                     [](CEncryptedProfile& e, const char* f) {
+                         return e.WriteInt("Uninstall", "Count", -1, f);
+                     },
+                     p);
+             },
+             true},
+            {"encrypted struct",
+             [](const std::string& p) {
+                 return Encrypted(
+                     [](CEncryptedProfile& e, const char* f) {
+                         return e.WriteStruct("Uninstall", "Block", block, sizeof block, f);
+                     },
+                     p);
+             },
+             true},
+        };
+    }
+
+    void ResetFile() { std::ofstream(m_file, std::ios::binary | std::ios::trunc) << m_original; }
+
+    static constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
+    CTempDir m_folder;
+    std::string m_file = m_folder.File("profile.ini");
+    std::string m_original;
+};
+
+TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
+    std::size_t tried = 0, damaged = 0, torn = 0, wronglyReported = 0, temporariesLeft = 0;
+    for (const CWriteCase& writeCase : Cases()) {
+        SCOPED_TRACE(writeCase.m_name);
+        // A clean run: the new content, and the steps the write takes.
+        ResetFile();
+        CStepRecorder recorder;
+        recorder.Install();
+        ASSERT_TRUE(writeCase.m_write(m_file));
+        qaxutils::control::SetProfileFaultHook({});
+        const std::string written = ReadFileBytes(m_file);
+        const auto oldEntries = (ResetFile(), ReadEntries(m_file));
+        const auto newEntries = [&] {
+            std::ofstream(m_file, std::ios::binary | std::ios::trunc) << written;
+            return ReadEntries(m_file);
+        }();
+
+        std::vector<CFaultPlan> plans;
+        for (std::size_t failing = 0; failing < recorder.m_steps.size(); ++failing) {
+            for (bool alternative : {false, true}) {
+                const int error = ErrorFor(recorder.m_steps[failing], alternative);
+                const std::string at =
+                    "step " + std::to_string(failing) + " errno " + std::to_string(error);
+                plans.push_back({at, false, [=](ProfileFileStep, std::size_t index, std::size_t) {
+                                     return ProfileStepFault{index == failing ? error : 0};
+                                 }});
+                // A disk that stays full: this step and every later one fail.
+                plans.push_back(
+                    {at + " and on", true, [=](ProfileFileStep, std::size_t index, std::size_t) {
+                         return ProfileStepFault{index >= failing ? error : 0};
+                     }});
+            }
+        }
+        // Short writes of a quarter of the file, the disk full from the n-th of them on.
+        for (std::size_t failing = 0; failing < 6; ++failing) {
+            const std::size_t limit = m_original.size() / 4;
+            plans.push_back({"short writes, full from write " + std::to_string(failing), true,
+                             [=](ProfileFileStep step, std::size_t, std::size_t write) {
+                                 const bool full =
+                                     step == ProfileFileStep::Write && write >= failing;
+                                 return ProfileStepFault{full ? ENOSPC : 0, limit};
+                             }});
+        }
+
+        for (const CFaultPlan& plan : plans) {
+            ResetFile();
+            std::size_t index = 0;
+            std::size_t writeIndex = 0;
+            bool injected = false;
+            bool failedSyncFolderOnly = true;
+            bool renamedBeforeFault = false;
+            qaxutils::control::SetProfileFaultHook([&](ProfileFileStep step) {
+                const ProfileStepFault fault = plan.m_fault(step, index++, writeIndex);
+                writeIndex += step == ProfileFileStep::Write ? 1 : 0;
+                renamedBeforeFault = renamedBeforeFault || (!injected && fault.m_error == 0 &&
+                                                            step == ProfileFileStep::Rename);
+                if (fault.m_error != 0) {
+                    failedSyncFolderOnly =
+                        failedSyncFolderOnly && !injected && step == ProfileFileStep::SyncFolder;
+                    injected = true;
+                }
+                return fault;
+            });
+            const bool reported = writeCase.m_write(m_file);
+            qaxutils::control::SetProfileFaultHook({});
+            if (!injected) {
+                continue; // the write was done before the failing step came
+            }
+            ++tried;
+            const std::string now = ReadFileBytes(m_file);
+            const auto nowEntries = ReadEntries(m_file);
+            const bool whole =
+                writeCase.m_encrypted
+                    ? nowEntries == oldEntries || (failedSyncFolderOnly && nowEntries == newEntries)
+                    : now == m_original || (failedSyncFolderOnly && now == written);
+            // An encrypted entry is two keys, written one after the other. When the disk fills up
+            // after the first has landed and stays full, neither the second nor putting back the
+            // first can be written: the entry is torn, though the file itself is whole.
+            if (!whole && writeCase.m_encrypted && plan.m_staysFull && renamedBeforeFault) {
+                ++torn;
+            } else if (!whole) {
+                ++damaged;
+                ADD_FAILURE() << "damaged: " << plan.m_description << "\n" << now;
+            }
+            if (reported) {
+                ++wronglyReported;
+                ADD_FAILURE() << "reported success: " << plan.m_description;
+            }
+            temporariesLeft += static_cast<std::size_t>(std::distance(
+                                   std::filesystem::directory_iterator(m_folder.Path()),
+                                   std::filesystem::directory_iterator())) -
+                               1;
+        }
+    }
+    RecordFigure("fault injection: cases tried", tried);
+    RecordFigure("fault injection: profiles damaged", damaged);
+    RecordFigure("fault injection: encrypted entries torn by a disk that stays full", torn);
+    RecordFigure("fault injection: failures reported as success", wronglyReported);
+    RecordFigure("fault injection: temporary files left", temporariesLeft);
+    EXPECT_EQ(temporariesLeft, 0u);
+}
+
+} // namespace
