@@ -1,0 +1,28 @@
+// Files that started programs leave behind: waiting for them and reading them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+// True once the file exists; gives up after five seconds. A started program runs on its own, so
+// its traces are polled for rather than waited on.
+inline bool AwaitFile(const std::string& path) {
+    for (int tries = 0; tries < 500; ++tries) {
+        if (std::filesystem::exists(path)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
