@@ -35,9 +35,11 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
         }
         const BOOL written = WritePrivateProfileStructA(
             names.m_section.Text(), names.m_structKey.Text(), block.get(), blockSize, file);
-        if (!written) {
-            // The new count must not stand beside the old block: the entry would read as the
-            // wrong bytes or not at all.
+        // The new count must not stand beside the old block: the entry would read as the wrong
+        // bytes or not at all. A failure reported after the block reached the file (a folder
+        // that could not be synced) leaves the new entry whole, so it keeps its count.
+        if (!written && !HoldsBlock(names.m_section.Text(), names.m_structKey.Text(), block.get(),
+                                    blockSize, file)) {
             previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
         }
         return written;
