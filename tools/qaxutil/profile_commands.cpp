@@ -190,6 +190,10 @@ private:
     int RunSet() {
         const std::string& name = m_command.m_name;
         const std::string value = Operand(3);
+        if (std::strstr(Key(), "_TFI_") != nullptr) {
+            // The listing would take the key name to end there.
+            return UsageError("KEY must not contain _TFI_, which marks the end of a key name");
+        }
         LONG written = 0;
         if (name == "set") {
             written = m_profile.WriteString(Section(), Key(), value.c_str(), File());
