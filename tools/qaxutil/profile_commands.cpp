@@ -1,6 +1,8 @@
 // qaxutil profile: writing and reading encrypted profiles from the command line.
 #include "commands.h"
+#include "profile/ansi_text_search.h"
 #include "profile/encrypted_profile.h"
+#include "profile/entry_names.h"
 #include "profile/struct_block.h"
 #include "profile_key_source.h"
 
@@ -190,7 +192,7 @@ private:
     int RunSet() {
         const std::string& name = m_command.m_name;
         const std::string value = Operand(3);
-        if (std::strstr(Key(), "_TFI_") != nullptr) {
+        if (FindAnsiText(Key(), kSuffixMark) != nullptr) {
             // The listing would take the key name to end there.
             return UsageError("KEY must not contain _TFI_, which marks the end of a key name");
         }
