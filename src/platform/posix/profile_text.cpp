@@ -80,9 +80,7 @@ void CProfileText::Parse() {
             m_sections.push_back(section);
             m_sectionIndex.Insert({0, section.m_name},
                                   static_cast<std::uint32_t>(m_sections.size() - 1),
-                                  [this](std::uint32_t i) {
-                                      return CNameIndex::CScopedName{0, m_sections[i].m_name};
-                                  });
+                                  [this](std::uint32_t i) { return SectionNameOf(i); });
         } else if (!line.empty() && !m_sections.empty()) {
             // Lines before the first header belong to no section and are only carried along.
             CSection& section = m_sections.back();
@@ -111,14 +109,17 @@ void CProfileText::Parse() {
 
 // Names asked for are trimmed as names in the file are.
 const CProfileText::CSection* CProfileText::FindSection(std::string_view name) const {
-    const auto found = m_sectionIndex.Find({0, TrimBlanks(name)}, [this](std::uint32_t i) {
-        return CNameIndex::CScopedName{0, m_sections[i].m_name};
-    });
+    const auto found = m_sectionIndex.Find({0, TrimBlanks(name)},
+                                           [this](std::uint32_t i) { return SectionNameOf(i); });
     return found ? &m_sections[*found] : nullptr;
 }
 
 std::uint32_t CProfileText::IndexOf(const CSection& section) const {
     return static_cast<std::uint32_t>(&section - m_sections.data());
+}
+
+CNameIndex::CScopedName CProfileText::SectionNameOf(std::uint32_t section) const {
+    return {0, m_sections[section].m_name};
 }
 
 CNameIndex::CScopedName CProfileText::KeyNameOf(std::uint32_t entry) const {

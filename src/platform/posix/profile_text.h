@@ -74,6 +74,7 @@ public:
 private:
     void Parse();
     std::uint32_t IndexOf(const CSection& section) const;
+    CNameIndex::CScopedName SectionNameOf(std::uint32_t section) const;
     CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;
 
     const std::string m_text;
