@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 struct PlatformAnswers {
     HRESULT m_created = E_FAIL;
@@ -31,6 +32,17 @@ inline PlatformAnswers ReadAnswers(IPlatformInfo* platformInfo) {
         }
     }
     return answers;
+}
+
+// The answer of the yes/no query of that name.
+inline BYTE AnswerOf(const PlatformAnswers& answers, std::string_view query) {
+    for (std::size_t index = 0; index < std::size(kPlatformYesNoQueries); ++index) {
+        if (kPlatformYesNoQueries[index].m_name == query) {
+            return answers.m_answers[index];
+        }
+    }
+    ADD_FAILURE() << "no query named " << query;
+    return 0xFF;
 }
 
 // Anything but S_OK from a query, an answer other than 0 or 1, or a leak shows in the text.

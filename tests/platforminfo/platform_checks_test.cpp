@@ -19,19 +19,12 @@ struct CheckCase {
     bool m_expected;
 };
 
-void ExpectCheck(const char* query, std::size_t queryIndex, const CheckCase& testCase) {
+void ExpectCheck(const char* query, const CheckCase& testCase) {
     const PlatformAnswers answers = ObserveFirstInstance(testCase.m_arrange);
-    EXPECT_EQ(answers.m_answers[queryIndex], testCase.m_expected ? 1 : 0)
+    EXPECT_EQ(AnswerOf(answers, query), testCase.m_expected ? 1 : 0)
         << query << ", " << testCase.m_name << ": " << Describe(answers);
     EXPECT_TRUE(answers.m_releasedEverything) << query << ", " << testCase.m_name;
 }
-
-constexpr std::size_t kIsAdministrator = 8;
-constexpr std::size_t kIsConsoleSession = 9;
-static_assert(std::string_view(kPlatformYesNoQueries[kIsAdministrator].m_name) ==
-              "IsAdministrator");
-static_assert(std::string_view(kPlatformYesNoQueries[kIsConsoleSession].m_name) ==
-              "IsConsoleSession");
 
 const control::TokenGroup kEveryone{"S-1-1-0"};
 const control::TokenGroup kAdministrators{"S-1-5-32-544"};
@@ -102,7 +95,7 @@ TEST(PlatformChecks, AdministratorNeedsTheGroupInAReadableToken) {
         {"groups need 4100 bytes", [] { control::SetTokenGroups(GroupsNeeding(4100)); }, false},
     };
     for (const CheckCase& testCase : cases) {
-        ExpectCheck("IsAdministrator", kIsAdministrator, testCase);
+        ExpectCheck("IsAdministrator", testCase);
     }
 }
 
@@ -110,7 +103,7 @@ TEST(PlatformChecks, RootIsAnAdministratorOnTheRealSystem) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root";
     }
-    ExpectCheck("IsAdministrator", kIsAdministrator, {"root", [] {}, true});
+    ExpectCheck("IsAdministrator", {"root", [] {}, true});
 }
 
 TEST(PlatformChecks, ConsoleSessionMustBeLocalAndActive) {
@@ -165,7 +158,7 @@ TEST(PlatformChecks, ConsoleSessionMustBeLocalAndActive) {
          true},
     };
     for (const CheckCase& testCase : cases) {
-        ExpectCheck("IsConsoleSession", kIsConsoleSession, testCase);
+        ExpectCheck("IsConsoleSession", testCase);
     }
 }
 

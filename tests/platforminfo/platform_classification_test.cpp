@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -21,16 +20,6 @@ control::SystemVersion Version(DWORD platformId, DWORD major, DWORD minor, DWORD
     return {major, minor, build, platformId, "", suiteMask};
 }
 constexpr WORD kNoSuites = 0;
-
-bool AnswersYes(const PlatformAnswers& answers, const char* query) {
-    for (std::size_t index = 0; index < std::size(kPlatformYesNoQueries); ++index) {
-        if (std::strcmp(kPlatformYesNoQueries[index].m_name, query) == 0) {
-            return answers.m_answers[index] == 1;
-        }
-    }
-    ADD_FAILURE() << "no query named " << query;
-    return false;
-}
 
 struct VersionCase {
     const char* m_name;
@@ -125,7 +114,7 @@ TEST(PlatformClassification, TerminalServerCheckSuitsTheVersion) {
             control::SetSystemVersion(testCase.m_version);
             testCase.m_arrange();
         });
-        EXPECT_EQ(AnswersYes(answers, "IsTerminalServer"), testCase.m_expected)
+        EXPECT_EQ(AnswerOf(answers, "IsTerminalServer"), testCase.m_expected ? 1 : 0)
             << testCase.m_name << ": " << Describe(answers);
     }
 }
@@ -141,7 +130,7 @@ TEST(PlatformClassification, JapaneseKeyboardNeedsTypeSevenAndSubtypeFrom0D01) {
     for (const auto& testCase : cases) {
         const PlatformAnswers answers = ObserveFirstInstance(
             [&testCase] { control::SetKeyboardType(testCase.m_type, testCase.m_subtype); });
-        EXPECT_EQ(AnswersYes(answers, "IsJapaneseKeyboard"), testCase.m_expected)
+        EXPECT_EQ(AnswerOf(answers, "IsJapaneseKeyboard"), testCase.m_expected ? 1 : 0)
             << "type " << testCase.m_type << ", subtype 0x" << std::hex << testCase.m_subtype;
     }
 }

@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "platforminfo/platform_info.h"
 #include "platforminfo/platform_queries.h"
+#include "status_text.h"
 
 #include <cstdio>
 
@@ -13,8 +14,8 @@ int RunPlatformCommand(const CommandArgs& args) {
     IPlatformInfo* platformInfo = nullptr;
     const HRESULT status = CreatePlatformInfo(&platformInfo);
     if (status < 0) {
-        std::fprintf(stderr, "qaxutil: cannot create the platform information object: 0x%08X\n",
-                     static_cast<unsigned>(status));
+        std::fprintf(stderr, "qaxutil: cannot create the platform information object: %s\n",
+                     DescribeStatus(status).c_str());
         return 1;
     }
     LONG code = 0;
