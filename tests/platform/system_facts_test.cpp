@@ -75,6 +75,7 @@ TEST_F(SystemFacts, SessionLibraryIsPresentOnlyWhileLoaded) {
     EXPECT_EQ(GetProcAddress(first, "WTSFreeMemory"), nullptr);
     EXPECT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr);
     EXPECT_EQ(LoadLibraryA("user32.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(control::TakeSystemResourceCensus(), before);
 
     control::SetLibraryAvailable("WtsApi32.dll", false);

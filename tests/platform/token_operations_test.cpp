@@ -42,6 +42,7 @@ TEST_F(TokenOperations, GroupListNegotiatesItsSizeAndPointsIntoTheBuffer) {
     std::memset(buffer, 0xCC, needed);
     DWORD returned = 0;
     EXPECT_FALSE(GetTokenInformation(token, TokenGroups, buffer, needed - 1, &returned));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(returned, needed);
     EXPECT_EQ(buffer[0], 0xCC);
 
@@ -67,9 +68,11 @@ TEST_F(TokenOperations, TokensNeedQueryAccessAndAnOpenHandle) {
     ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), 0, &token));
     DWORD needed = 0;
     EXPECT_FALSE(GetTokenInformation(token, TokenGroups, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(needed, 0u);
     EXPECT_TRUE(CloseHandle(token));
     EXPECT_FALSE(CloseHandle(token));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(GetTokenInformation(token, TokenGroups, nullptr, 0, &needed));
     EXPECT_TRUE(CloseHandle(GetCurrentProcess()));
     EXPECT_FALSE(OpenProcessToken(reinterpret_cast<HANDLE>(0x1234), TOKEN_QUERY, &token));

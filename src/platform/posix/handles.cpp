@@ -58,6 +58,7 @@ BOOL CloseHandle(HANDLE handle) {
         const std::scoped_lock lock(table.m_mutex);
         const auto found = table.m_objects.find(handle);
         if (found == table.m_objects.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
         object = std::move(found->second);

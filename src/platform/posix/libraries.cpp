@@ -55,10 +55,35 @@ PseudoLibrary* FindAvailableLibrary(const char* name) {
     return nullptr;
 }
 
+bool IsLoaded(const PseudoLibrary& library) {
+    const std::scoped_lock lock(g_loaderMutex);
+    return library.m_isResident || library.m_loadCount > 0;
+}
+
 PseudoLibrary* LibraryOfHandle(HMODULE module) {
     for (PseudoLibrary& library : g_libraries) {
         if (module == reinterpret_cast<HMODULE>(&library)) {
             return &library;
+        }
+    }
+    return nullptr;
+}
+
+// The export of a loaded library, if the control seam has not made it unavailable. Look-ups by
+// ordinal (a name pointer below 0x10000) are not emulated.
+FARPROC FindAvailableExport(const PseudoLibrary* library, LPCSTR procName) {
+    if (library == nullptr || reinterpret_cast<ULONG_PTR>(procName) < 0x10000) {
+        return nullptr;
+    }
+    // A library freed for the last time has no exports left to find.
+    if (!IsLoaded(*library)) {
+        return nullptr;
+    }
+    for (const PseudoExport& entry : library->m_exports) {
+        if (entry.m_name != nullptr && std::strcmp(entry.m_name, procName) == 0) {
+            const std::string key = std::string(library->m_name) + "!" + procName;
+            const bool isAvailable = !CLockedSystemFacts()->m_unavailableExports.contains(key);
+            return isAvailable ? entry.m_address : nullptr;
         }
     }
     return nullptr;
@@ -69,18 +94,18 @@ PseudoLibrary* LibraryOfHandle(HMODULE module) {
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
     using namespace qaxutils::posix;
     PseudoLibrary* library = FindAvailableLibrary(moduleName);
-    if (library == nullptr) {
+    if (library == nullptr || !IsLoaded(*library)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    const std::scoped_lock lock(g_loaderMutex);
-    const bool isLoaded = library->m_isResident || library->m_loadCount > 0;
-    return isLoaded ? reinterpret_cast<HMODULE>(library) : nullptr;
+    return reinterpret_cast<HMODULE>(library);
 }
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
     using namespace qaxutils::posix;
     PseudoLibrary* library = FindAvailableLibrary(fileName);
     if (library == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
     const std::scoped_lock lock(g_loaderMutex);
@@ -94,6 +119,7 @@ BOOL FreeLibrary(HMODULE module) {
     PseudoLibrary* library = LibraryOfHandle(module);
     const std::scoped_lock lock(g_loaderMutex);
     if (library == nullptr || library->m_loadCount == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     --library->m_loadCount;
@@ -103,24 +129,9 @@ BOOL FreeLibrary(HMODULE module) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     using namespace qaxutils::posix;
-    const PseudoLibrary* library = LibraryOfHandle(module);
-    // Look-ups by ordinal (a name pointer below 0x10000) are not emulated.
-    if (library == nullptr || reinterpret_cast<ULONG_PTR>(procName) < 0x10000) {
-        return nullptr;
+    const FARPROC address = FindAvailableExport(LibraryOfHandle(module), procName);
+    if (address == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
     }
-    {
-        // A library freed for the last time has no exports left to find.
-        const std::scoped_lock lock(g_loaderMutex);
-        if (!library->m_isResident && library->m_loadCount == 0) {
-            return nullptr;
-        }
-    }
-    for (const PseudoExport& entry : library->m_exports) {
-        if (entry.m_name != nullptr && std::strcmp(entry.m_name, procName) == 0) {
-            const std::string key = std::string(library->m_name) + "!" + procName;
-            const bool isAvailable = !CLockedSystemFacts()->m_unavailableExports.contains(key);
-            return isAvailable ? entry.m_address : nullptr;
-        }
-    }
-    return nullptr;
+    return address;
 }

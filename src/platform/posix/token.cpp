@@ -55,12 +55,14 @@ void WriteTokenGroups(const std::vector<SidAndAttributes>& groups, BYTE* buffer)
 BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token) {
     using namespace qaxutils::posix;
     if (process != CurrentProcessPseudoHandle() || token == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     std::optional<std::vector<SidAndAttributes>> groups;
     {
         const CLockedSystemFacts facts;
         if (facts->m_tokenOpenFails) {
+            SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
         groups = facts->m_tokenGroups;
@@ -74,14 +76,22 @@ BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
                          DWORD length, PDWORD returnLength) {
     using namespace qaxutils::posix;
     const auto object = std::dynamic_pointer_cast<CToken>(FindKernelObject(token));
-    if (object == nullptr || (object->m_access & TOKEN_QUERY) == 0 ||
-        informationClass != TokenGroups || returnLength == nullptr ||
-        CLockedSystemFacts()->m_tokenQueryFails) {
+    if (object == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if ((object->m_access & TOKEN_QUERY) == 0 || CLockedSystemFacts()->m_tokenQueryFails) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (informationClass != TokenGroups || returnLength == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     const DWORD needed = TokenGroupsSize(object->m_groups);
     *returnLength = needed;
     if (information == nullptr || length < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
     WriteTokenGroups(object->m_groups, static_cast<BYTE*>(information));

@@ -18,6 +18,7 @@ BOOL GetVersionExA(LPOSVERSIONINFOA versionInfo) {
     // As on Windows, the size field says which of the two structures the caller passes.
     const DWORD size = versionInfo->dwOSVersionInfoSize;
     if (size != sizeof(OSVERSIONINFOA) && size != sizeof(OSVERSIONINFOEXA)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
     qaxutils::posix::CLockedSystemFacts facts;
