@@ -18,6 +18,9 @@ struct PlatformAnswers {
     HRESULT m_worstQueryStatus = S_OK;
     // The system's handles, SIDs, blocks, buffers and libraries are all back after Release.
     bool m_releasedEverything = false;
+    // This construction read the version, so the record was not inherited already classified
+    // from the parent process.
+    bool m_classifiedHere = false;
 };
 
 inline PlatformAnswers ReadAnswers(IPlatformInfo* platformInfo) {
@@ -66,15 +69,21 @@ inline std::string Describe(const PlatformAnswers& answers) {
     if (!answers.m_releasedEverything) {
         text += " LEAKED";
     }
+    if (!answers.m_classifiedHere) {
+        text += " INHERITED-RECORD";
+    }
     return text;
 }
 
 // In a fresh process: the system reset to its defaults and then arranged, the process's first
-// CPlatformInfo built, asked everything and released.
+// CPlatformInfo built, asked everything and released. The calling process must never have built
+// one itself.
 template <class Arrange>
 PlatformAnswers ObserveFirstInstance(Arrange&& arrange) {
     return RunInChildProcess<PlatformAnswers>([&arrange] {
+        static bool versionRead = false;
         qaxutils::control::ResetSystem();
+        qaxutils::control::SetVersionQueryObserver([] { versionRead = true; });
         arrange();
         const auto before = qaxutils::control::TakeSystemResourceCensus();
         IPlatformInfo* platformInfo = nullptr;
@@ -85,6 +94,7 @@ PlatformAnswers ObserveFirstInstance(Arrange&& arrange) {
             platformInfo->Release();
         }
         answers.m_releasedEverything = before == qaxutils::control::TakeSystemResourceCensus();
+        answers.m_classifiedHere = versionRead;
         return answers;
     });
 }
