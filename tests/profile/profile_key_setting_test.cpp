@@ -32,9 +32,9 @@ TEST(ProfileKeySettingTest, TheVariableWhenSetAndNotEmptyElseTheDefault) {
     for (const Case& c : {Case{"unset", std::nullopt, kDefault}, Case{"empty", "", kDefault},
                           Case{"configured", configured, configured},
                           Case{"not hexadecimal", "not-hex", "not-hex"}}) {
-        EXPECT_EQ(RunTestInFreshProcess("ProfileKeySettingChild.DISABLED_GivesTheTextExpected",
-                                        {{kVariable, c.m_variable},
-                                         {"EXPECTED_PROFILE_KEY", c.m_expected}}),
+        EXPECT_EQ(RunTestInFreshProcess(
+                      "ProfileKeySettingChild.DISABLED_GivesTheTextExpected",
+                      {{kVariable, c.m_variable}, {"EXPECTED_PROFILE_KEY", c.m_expected}}),
                   0)
             << "QAXUTILS_PROFILE_KEY " << c.m_label;
     }

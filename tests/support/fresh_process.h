@@ -42,8 +42,8 @@ inline int RunTestInFreshProcess(const std::string& testName,
     std::string disabled = "--gtest_also_run_disabled_tests";
     char* arguments[] = {program.data(), filter.data(), disabled.data(), nullptr};
     pid_t child = 0;
-    const int error =
-        posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environmentPointers.data());
+    const int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments,
+                                  environmentPointers.data());
     if (error != 0) {
         ADD_FAILURE() << "cannot start the test program again, error " << error;
         return -1;

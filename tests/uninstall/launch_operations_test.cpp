@@ -2,6 +2,7 @@
 #include "platform/control.h"
 #include "support/awaited_file.h"
 #include "support/temp_dir.h"
+#include "uninstall/shown_boxes.h"
 #include "uninstall/uninstall_helper.h"
 
 #include <deque>
@@ -20,18 +21,6 @@ constexpr HRESULT kMoreData = static_cast<HRESULT>(0x800700EA);
 constexpr UINT kQuestionStyle = 0x104;
 constexpr UINT kFailureStyle = 0x10;
 const HWND kOwner = reinterpret_cast<HWND>(0x5150);
-
-struct CShownBox {
-    HWND m_owner;
-    std::string m_text;
-    std::string m_caption;
-    UINT m_style;
-    bool operator==(const CShownBox&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const CShownBox& box) {
-    return out << "{" << box.m_text << " | " << box.m_caption << " | " << box.m_style << "}";
-}
 
 std::string RegistryWith(const std::string& values) {
     return "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
@@ -64,19 +53,7 @@ protected:
     }
 
     // Records each box and answers from m_answers, then OK.
-    void InstallResponder() {
-        control::SetMessageBoxResponder(
-            [this](HWND owner, const char* text, const char* caption, UINT style) {
-                m_boxes.push_back({owner, text != nullptr ? text : "(null)",
-                                   caption != nullptr ? caption : "(null)", style});
-                if (m_answers.empty()) {
-                    return IDOK;
-                }
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            });
-    }
+    void InstallResponder() { RecordMessageBoxes(m_boxes, m_answers); }
 
     HRESULT LaunchRegistered(const char* name = "Product") {
         return m_helper->LaunchRegisteredUninstall("Caption", "Remove it?", name, "It failed.",
@@ -275,10 +252,5 @@ TEST_F(LaunchOperations, MsiStartsTheRealInstallerAndReportsAFailedStart) {
     EXPECT_EQ(m_helper->LaunchMsiUninstall("Caption", "Remove it?", "/x", "It failed.", kOwner),
               S_OK);
     EXPECT_EQ(m_boxes, (std::vector<CShownBox>{Question(), Failure()}));
-}
-
-TEST_F(LaunchOperations, ProfileOperationsAreNotAvailableYet) {
-    EXPECT_EQ(m_helper->LaunchMsiUninstallFromProfile("p.ini", nullptr), E_NOTIMPL);
-    EXPECT_EQ(m_helper->LaunchRegisteredUninstallFromProfile("p.ini", nullptr), E_NOTIMPL);
 }
 } // namespace
