@@ -2,7 +2,7 @@
 #include "platform/control.h"
 #include "support/awaited_file.h"
 #include "support/temp_dir.h"
-#include "uninstall/shown_boxes.h"
+#include "uninstall/helper_fixture.h"
 #include "uninstall/uninstall_helper.h"
 
 #include <deque>
@@ -37,21 +37,8 @@ std::string HexOfLetters(std::size_t count) {
     return hex;
 }
 
-class LaunchOperations : public ::testing::Test {
+class LaunchOperations : public UninstallHelperTest {
 protected:
-    void SetUp() override {
-        InstallResponder();
-        ASSERT_EQ(CreateInstance(&m_helper), S_OK);
-        m_helper->AddRef();
-    }
-    void TearDown() override {
-        m_helper->Release();
-        control::ClearMessageBoxResponder();
-        control::ClearRegistry();
-        control::StopRecordingProgramStarts();
-        control::SetSystemDirectory(std::nullopt);
-    }
-
     // Records each box and answers from m_answers, then OK.
     void InstallResponder() { RecordMessageBoxes(m_boxes, m_answers); }
 
@@ -62,10 +49,6 @@ protected:
 
     CShownBox Question() const { return {kOwner, "Remove it?", "Caption", kQuestionStyle}; }
     CShownBox Failure() const { return {kOwner, "It failed.", "Caption", kFailureStyle}; }
-
-    CUninstallHelper* m_helper = nullptr;
-    std::deque<int> m_answers;
-    std::vector<CShownBox> m_boxes;
 };
 
 TEST_F(LaunchOperations, RegisteredRefusesNullTextsBeforeAnythingElse) {

@@ -1,12 +1,10 @@
 #include "cipher/cipher_holder.h"
-#include "object/creatable.h"
 #include "platform/control.h"
 #include "profile/encrypted_profile.h"
 #include "profile/profile_key_setting.h"
 #include "support/fresh_process.h"
 #include "support/temp_dir.h"
-#include "uninstall/shown_boxes.h"
-#include "uninstall/uninstall_helper.h"
+#include "uninstall/helper_fixture.h"
 
 #include <deque>
 #include <map>
@@ -41,24 +39,15 @@ void WriteProfile(const std::string& file, const Entries& entries,
     }
 }
 
-class ProfileOperations : public ::testing::Test {
+class ProfileOperations : public UninstallHelperTest {
 protected:
     void SetUp() override {
-        RecordMessageBoxes(m_boxes, m_answers);
+        UninstallHelperTest::SetUp();
         control::RecordProgramStarts();
         control::SetSystemDirectory("/sys/dir");
         ASSERT_TRUE(control::LoadRegistryText(
             "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
             "Uninstall\\Product]\n\"UninstallString\"=\"run-product /remove\"\n"));
-        ASSERT_EQ(CreateInstance(&m_helper), S_OK);
-        m_helper->AddRef();
-    }
-    void TearDown() override {
-        m_helper->Release();
-        control::ClearMessageBoxResponder();
-        control::ClearRegistry();
-        control::StopRecordingProgramStarts();
-        control::SetSystemDirectory(std::nullopt);
     }
 
     // Calls the operation through the interface slot that a client uses, answering `answer`.
@@ -77,9 +66,6 @@ protected:
 
     CTempDir m_folder;
     std::string m_profile = m_folder.File("uninstall.ini");
-    CUninstallHelper* m_helper = nullptr;
-    std::deque<int> m_answers;
-    std::vector<CShownBox> m_boxes;
     UINT m_startResult = 33;
 };
 

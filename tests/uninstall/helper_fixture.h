@@ -1,13 +1,17 @@
-// The message boxes that the helper's operations show, recorded through the POSIX layer's
-// responder instead of being drawn, and answered from a queue.
+// A helper object under test, with the message boxes that its operations show recorded through
+// the POSIX layer's responder instead of being drawn, and answered from a queue.
 #pragma once
 
+#include "object/creatable.h"
 #include "platform/control.h"
+#include "uninstall/uninstall_helper.h"
 
 #include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 struct CShownBox {
     HWND m_owner;
@@ -36,3 +40,25 @@ inline void RecordMessageBoxes(std::vector<CShownBox>& boxes, std::deque<int>& a
             return answer;
         });
 }
+
+// Each test gets a fresh helper and the recorder; what a test steers through control.h (the
+// registry, recorded starts, the system directory) goes back to its settings afterwards.
+class UninstallHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecordMessageBoxes(m_boxes, m_answers);
+        ASSERT_EQ(CreateInstance(&m_helper), S_OK);
+        m_helper->AddRef();
+    }
+    void TearDown() override {
+        m_helper->Release();
+        qaxutils::control::ClearMessageBoxResponder();
+        qaxutils::control::ClearRegistry();
+        qaxutils::control::StopRecordingProgramStarts();
+        qaxutils::control::SetSystemDirectory(std::nullopt);
+    }
+
+    CUninstallHelper* m_helper = nullptr;
+    std::deque<int> m_answers;
+    std::vector<CShownBox> m_boxes;
+};
