@@ -1,6 +1,7 @@
 #include "platform/control.h"
 #include "platform/win32.h"
 #include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ void WriteScript(const std::string& path, const std::string& body, mode_t mode =
 // What a started script left behind, once it has marked itself done.
 std::string AwaitOutput(const std::string& path) {
     EXPECT_TRUE(AwaitFile(path + ".done")) << path;
-    return ReadTextFile(path);
+    return ReadFileText(path);
 }
 
 class WinExecStart : public ::testing::Test {

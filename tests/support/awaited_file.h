@@ -1,10 +1,8 @@
-// Files that started programs leave behind: waiting for them and reading them.
+// Files that started programs leave behind: waiting for them to appear.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -18,11 +16,4 @@ inline bool AwaitFile(const std::string& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-inline std::string ReadTextFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }

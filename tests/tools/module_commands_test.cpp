@@ -1,4 +1,5 @@
 #include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
@@ -37,7 +38,7 @@ protected:
         const std::string err = m_folder.File("err");
         const int status =
             std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(out), ReadTextFile(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(out), ReadFileText(err)};
     }
 
     // Appends its arguments to the log, then leaves the marker.
@@ -132,7 +133,7 @@ TEST_F(ModuleCommands, WithoutATerminalNothingIsStarted) {
                                   registry + " QAXUTILS_MESSAGEBOX_ANSWER=yes");
     EXPECT_EQ(answered.m_exitCode, 0) << answered.m_err;
     ASSERT_TRUE(AwaitFile(m_marker));
-    EXPECT_EQ(ReadTextFile(m_log), "--all\n");
+    EXPECT_EQ(ReadFileText(m_log), "--all\n");
 }
 
 TEST_F(ModuleCommands, LaunchRegisteredAsksOnTheTerminal) {
@@ -153,7 +154,7 @@ TEST_F(ModuleCommands, LaunchRegisteredAsksOnTheTerminal) {
     }
     // "n" came first: had it started anything, the log would hold two starts.
     ASSERT_TRUE(AwaitFile(m_marker));
-    EXPECT_EQ(ReadTextFile(m_log), "--all\n");
+    EXPECT_EQ(ReadFileText(m_log), "--all\n");
 }
 
 TEST_F(ModuleCommands, LaunchMsiStartsTheSystemInstallerWithTheArguments) {
@@ -164,6 +165,6 @@ TEST_F(ModuleCommands, LaunchMsiStartsTheSystemInstallerWithTheArguments) {
             "QAXUTILS_MESSAGEBOX_ANSWER=yes QAXUTILS_SYSTEM_DIR=" + Quoted(system.Path().string()));
     EXPECT_EQ(run.m_exitCode, 0) << run.m_err;
     ASSERT_TRUE(AwaitFile(m_marker));
-    EXPECT_EQ(ReadTextFile(m_log), "/x {GUID} /qn\n");
+    EXPECT_EQ(ReadFileText(m_log), "/x {GUID} /qn\n");
 }
 } // namespace

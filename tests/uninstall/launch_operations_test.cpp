@@ -1,6 +1,7 @@
 #include "object/creatable.h"
 #include "platform/control.h"
 #include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "uninstall/helper_fixture.h"
 #include "uninstall/uninstall_helper.h"
@@ -127,7 +128,7 @@ TEST_F(LaunchOperations, RegisteredStartsTheRegisteredCommandOnYes) {
     EXPECT_EQ(LaunchRegistered("PRODUCT"), S_OK);
     EXPECT_EQ(m_boxes, std::vector<CShownBox>{Question()});
     ASSERT_TRUE(AwaitFile(marker));
-    EXPECT_EQ(ReadTextFile(marker), "/quiet\n");
+    EXPECT_EQ(ReadFileText(marker), "/quiet\n");
 }
 
 TEST_F(LaunchOperations, RegisteredShowsTheFailureBoxWhenTheUninstallerIsMissing) {
