@@ -1,6 +1,7 @@
 #include "profile/encrypted_profile.h"
 #include "profile/profile_key_setting.h"
 #include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
@@ -82,14 +83,14 @@ TEST_F(UninstallCommand, AsksOnTheTerminalAndStartsTheRegisteredUninstallerOnYes
     }
     // "n" came first: had it started anything, the log would hold two starts.
     ASSERT_TRUE(AwaitFile(m_marker));
-    EXPECT_EQ(ReadTextFile(m_log), "--all\n");
+    EXPECT_EQ(ReadFileText(m_log), "--all\n");
 }
 
 TEST_F(UninstallCommand, MsiStartsTheSystemInstallerWithTheProfilesArguments) {
     const CTerminalRun run = Run({"--msi", "--profile", m_profile}, "y\n");
     EXPECT_EQ(run.m_exitCode, 0) << run.m_output;
     ASSERT_TRUE(AwaitFile(m_marker));
-    EXPECT_EQ(ReadTextFile(m_log), "/x {A}\n");
+    EXPECT_EQ(ReadFileText(m_log), "/x {A}\n");
 }
 
 TEST_F(UninstallCommand, FailuresAndUsageErrors) {
