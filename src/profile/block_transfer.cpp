@@ -17,6 +17,12 @@ CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCST
     return plain;
 }
 
+bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, LPCSTR file) {
+    const CByteArrayOwner stored = AllocateZeroedBuffer(blockSize);
+    return GetPrivateProfileStructA(section, key, stored.get(), blockSize, file) &&
+           std::memcmp(stored.get(), block, blockSize) == 0;
+}
+
 CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byteCount,
                               DWORD blockSize) {
     const CByteArrayOwner plain = AllocateZeroedBuffer(blockSize);

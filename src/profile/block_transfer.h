@@ -10,6 +10,10 @@
 CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
                                     DWORD blockSize, LPCSTR file);
 
+// Whether the key holds exactly this block; for a write that reported failure, which may have
+// taken effect all the same.
+bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, LPCSTR file);
+
 // Enciphers the byteCount data bytes followed by zero bytes up to blockSize.
 CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byteCount,
                               DWORD blockSize);

@@ -25,29 +25,25 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
         const CByteArrayOwner block = EncipherBlock(m_cipherHolder, data, byteCount, blockSize);
         const CPreviousValue previousSize =
             CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file);
-        const CPreviousValue previousBlock =
-            CPreviousValue::Read(names.m_section.Text(), names.m_structKey.Text(), file);
-        // A new count must not stand beside the old block, nor the old count beside a new block:
-        // the entry would read as the wrong bytes or not at all. A write reported as failed may
-        // still have replaced the file (when only flushing its folder failed), so after any
-        // failure both keys get back their earlier values.
-        const auto putBack = [&] {
-            previousBlock.Restore(names.m_section.Text(), names.m_structKey.Text(), file);
-            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
-        };
 
         char count[16] = {};
         std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(byteCount));
         CHResultCheck check;
         if (!WritePrivateProfileStringA(names.m_section.Text(), names.m_sizeKey.Text(), count,
                                         file)) {
-            putBack();
+            // A failure reported after the count reached the file (a folder that could not be
+            // synced) must not leave the new count beside the old block either.
+            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
             check = E_FAIL;
         }
         const BOOL written = WritePrivateProfileStructA(
             names.m_section.Text(), names.m_structKey.Text(), block.get(), blockSize, file);
-        if (!written) {
-            putBack();
+        // The new count must not stand beside the old block: the entry would read as the wrong
+        // bytes or not at all. A failure reported after the block reached the file (a folder
+        // that could not be synced) leaves the new entry whole, so it keeps its count.
+        if (!written && !HoldsBlock(names.m_section.Text(), names.m_structKey.Text(), block.get(),
+                                    blockSize, file)) {
+            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
         }
         return written;
     });

@@ -62,11 +62,12 @@ TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
     for (const char* stored :
          {"-1", "4294967295", "4294967290", "4294967281", "2147483648", "0", "", "x13"}) {
         EditValue("Uninstall", "Caption_TFI_SIZE", stored);
-        BYTE* buffer = reinterpret_cast<BYTE*>(&m_file);
+        BYTE untouched[1] = {};
+        BYTE* buffer = untouched;
         DWORD count = 77;
         EXPECT_EQ(m_profile.ReadStruct("Uninstall", "Caption", &buffer, m_file.c_str(), &count), 0)
             << stored;
-        EXPECT_EQ(buffer, reinterpret_cast<BYTE*>(&m_file)) << stored;
+        EXPECT_EQ(buffer, untouched) << stored;
         EXPECT_EQ(count, 77u) << stored;
         BYTE destination[16] = {};
         const DWORD expected = static_cast<DWORD>(std::strtoul(stored, nullptr, 10));

@@ -1,6 +1,7 @@
 #include "platform/control.h"
 #include "profile_test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -10,29 +11,29 @@ namespace {
 using qaxutils::control::ProfileFileStep;
 using qaxutils::control::ProfileStepFault;
 
-// Counts the file replacements of profile writes (one for each platform write) and fails the
-// replacements whose ordinal, counted from 1, is in m_failing.
-class CReplacementHook {
+// Counts the platform's profile writes (each begins by opening its temporary file) and fails
+// the given step of the writes whose ordinal, counted from 1, is in failingWrites.
+class CWriteFaultHook {
 public:
-    explicit CReplacementHook(std::vector<int> failing = {}) {
-        qaxutils::control::SetProfileFaultHook([this, failing](ProfileFileStep step) {
+    explicit CWriteFaultHook(std::vector<int> failingWrites = {},
+                             ProfileFileStep failingStep = ProfileFileStep::Rename) {
+        qaxutils::control::SetProfileFaultHook([this, failingWrites,
+                                                failingStep](ProfileFileStep step) {
+            m_writes += step == ProfileFileStep::Open ? 1 : 0;
             ProfileStepFault fault;
-            if (step == ProfileFileStep::Rename) {
-                ++m_replacements;
-                for (int ordinal : failing) {
-                    fault.m_error = ordinal == m_replacements ? EIO : fault.m_error;
-                }
-            }
+            const bool failing = std::find(failingWrites.begin(), failingWrites.end(), m_writes) !=
+                                 failingWrites.end();
+            fault.m_error = failing && step == failingStep ? EIO : 0;
             return fault;
         });
     }
-    CReplacementHook(const CReplacementHook&) = delete;
-    ~CReplacementHook() { qaxutils::control::SetProfileFaultHook({}); }
+    CWriteFaultHook(const CWriteFaultHook&) = delete;
+    ~CWriteFaultHook() { qaxutils::control::SetProfileFaultHook({}); }
 
-    int Replacements() const { return m_replacements; }
+    int Writes() const { return m_writes; }
 
 private:
-    int m_replacements = 0;
+    int m_writes = 0;
 };
 
 using WritingTest = ProfileTest;
@@ -103,22 +104,22 @@ TEST_F(WritingTest, ZeroIsStoredLikeAnyInteger) {
     EXPECT_EQ(m_profile.ReadInt("S", "K", 77, m_file.c_str()), 0);
 }
 
-TEST_F(WritingTest, SuccessfulWritesCostOneFileReplacementPerKey) {
-    const CReplacementHook hook;
+TEST_F(WritingTest, SuccessfulWritesCostOnePlatformWritePerKey) {
+    const CWriteFaultHook hook;
     ASSERT_NE(m_profile.WriteString("S", "K", "first", m_file.c_str()), 0);
-    EXPECT_EQ(hook.Replacements(), 2);
+    EXPECT_EQ(hook.Writes(), 2);
     ASSERT_NE(m_profile.WriteString("S", "K", "second", m_file.c_str()), 0);
-    EXPECT_EQ(hook.Replacements(), 4);
+    EXPECT_EQ(hook.Writes(), 4);
     ASSERT_NE(m_profile.WriteInt("S", "K", 5, m_file.c_str()), 0);
-    EXPECT_EQ(hook.Replacements(), 5);
+    EXPECT_EQ(hook.Writes(), 5);
 }
 
 TEST_F(WritingTest, SizeKeyThatCannotBeWrittenStopsTheWrite) {
     ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
     const std::vector<std::string> before = ReadFileLines(m_file);
-    const CReplacementHook hook({1});
+    const CWriteFaultHook hook({1});
     EXPECT_EQ(m_profile.WriteString("S", "K", "new text", m_file.c_str()), 0);
-    EXPECT_EQ(hook.Replacements(), 1);
+    EXPECT_EQ(hook.Writes(), 1);
     EXPECT_EQ(ReadFileLines(m_file), before);
 }
 
@@ -158,19 +159,29 @@ TEST_F(WritingTest, FailedBlockWriteLeavesThePreviousEntryReadable) {
         c.m_before();
         const std::vector<std::string> before = ReadFileLines(m_file);
         {
-            const CReplacementHook hook({2});
+            const CWriteFaultHook hook({2});
             EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()), 0)
                 << c.m_name;
-            EXPECT_EQ(hook.Replacements(), 3) << c.m_name; // size key, block, size key again
+            EXPECT_EQ(hook.Writes(), 3) << c.m_name; // size key, block, size key again
         }
         EXPECT_EQ(ReadFileLines(m_file), before) << c.m_name;
         EXPECT_EQ(ReadBytes("S", "K"), c.m_readAfter) << c.m_name;
     }
 }
 
+TEST_F(WritingTest, BlockThatReachedTheFileDespiteAReportedFailureKeepsItsCount) {
+    ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
+    {
+        const CWriteFaultHook hook({2}, ProfileFileStep::SyncFolder);
+        EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()), 0);
+        EXPECT_EQ(hook.Writes(), 2);
+    }
+    EXPECT_EQ(ReadBytes("S", "K"), BytesOf(std::string("a new and longer text\0\0", 23)));
+}
+
 TEST_F(WritingTest, FailedIntegerWriteKeepsTheEarlierValue) {
     ASSERT_NE(m_profile.WriteInt("S", "K", 5, m_file.c_str()), 0);
-    const CReplacementHook hook({1});
+    const CWriteFaultHook hook({1});
     EXPECT_EQ(m_profile.WriteInt("S", "K", 6, m_file.c_str()), 0);
     EXPECT_EQ(m_profile.ReadInt("S", "K", 0, m_file.c_str()), 5);
 }

@@ -70,6 +70,7 @@ run 2 "" profile
 run 2 "" profile frobnicate p.ini
 run 2 "" profile get p.ini Uninstall
 run 2 "" profile set-int p.ini S K 2147483648
+run 2 "" profile set p.ini S Key_TFI_INT text
 run 2 "" profile set-int p.ini S K 12x
 run 2 "" profile set-bytes p.ini S K abc
 run 2 "" profile set-bytes p.ini S K ""

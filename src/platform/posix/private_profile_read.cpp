@@ -5,6 +5,7 @@
 #include "platform/posix/profile_struct_hex.h"
 #include "platform/win32.h"
 
+#include <algorithm>
 #include <cstring>
 
 using qaxutils::posix::CopyListToBuffer;

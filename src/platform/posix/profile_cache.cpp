@@ -35,7 +35,7 @@ void CProfileCache::Store(const std::string& path, const CFileIdentity& identity
     if (found != m_byPath.end()) {
         Remove(found->second);
     }
-    const std::size_t bytes = text->Text().size();
+    const std::size_t bytes = text->MemoryBytes();
     if (bytes > kMaxBytes) {
         return;
     }
@@ -55,7 +55,7 @@ void CProfileCache::Clear() {
 }
 
 void CProfileCache::Remove(std::list<CEntry>::iterator entry) {
-    m_bytes -= entry->m_text->Text().size();
+    m_bytes -= entry->m_text->MemoryBytes();
     m_byPath.erase(entry->m_path);
     m_recent.erase(entry);
 }

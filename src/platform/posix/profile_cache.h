@@ -32,7 +32,8 @@ public:
 
     std::shared_ptr<const CProfileText> Find(const std::string& path,
                                              const CFileIdentity& identity);
-    // Texts larger than the whole budget are not kept; the least recently used go first.
+    // Texts whose text and index exceed the whole budget are not kept; the least recently used
+    // go first.
     void Store(const std::string& path, const CFileIdentity& identity,
                std::shared_ptr<const CProfileText> text);
     void Clear();

@@ -9,10 +9,6 @@ namespace {
 
 std::atomic<std::uint64_t> g_parseCount{0};
 
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
@@ -22,26 +18,6 @@ bool IsLineBreak(char c) {
 }
 
 } // namespace
-
-std::size_t CFoldedHash::operator()(std::string_view text) const {
-    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
-    for (char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(FoldCase(c))) * 1099511628211ULL;
-    }
-    return static_cast<std::size_t>(hash);
-}
-
-bool CFoldedEqual::operator()(std::string_view first, std::string_view second) const noexcept {
-    if (first.size() != second.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (FoldCase(first[i]) != FoldCase(second[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
     std::size_t begin = 0;
@@ -64,18 +40,15 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine) {
             true};
 }
 
-std::size_t CProfileText::CKeyNameHash::operator()(const CKeyName& key) const {
-    return CFoldedHash()(key.m_name) ^
-           (static_cast<std::size_t>(key.m_section) * 0x9E3779B97F4A7C15ULL);
-}
-
-bool CProfileText::CKeyNameEqual::operator()(const CKeyName& first, const CKeyName& second) const {
-    return first.m_section == second.m_section && CFoldedEqual()(first.m_name, second.m_name);
-}
-
 CProfileText::CProfileText(std::string text) : m_text(std::move(text)) {
     Parse();
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::size_t CProfileText::MemoryBytes() const {
+    return m_text.capacity() + m_sections.capacity() * sizeof(CSection) +
+           m_entries.capacity() * sizeof(CProfileLine) + m_sectionIndex.MemoryBytes() +
+           m_keyIndex.MemoryBytes();
 }
 
 std::uint64_t CProfileText::ParseCount() {
@@ -104,22 +77,25 @@ void CProfileText::Parse() {
                                    static_cast<std::uint32_t>(end),
                                    entryCount,
                                    entryCount};
-            m_sectionIndex.emplace(section.m_name, static_cast<std::uint32_t>(m_sections.size()));
             m_sections.push_back(section);
+            m_sectionIndex.Insert({0, section.m_name},
+                                  static_cast<std::uint32_t>(m_sections.size() - 1),
+                                  [this](std::uint32_t i) { return SectionNameOf(i); });
         } else if (!line.empty() && !m_sections.empty()) {
             // Lines before the first header belong to no section and are only carried along.
             CSection& section = m_sections.back();
             section.m_insertAt = static_cast<std::uint32_t>(end);
             if (line.front() != ';') {
                 const CEntryParts parts = SplitEntryLine(line);
-                if (parts.m_hasValue) {
-                    m_keyIndex.emplace(
-                        CKeyName{static_cast<std::uint32_t>(m_sections.size() - 1), parts.m_name},
-                        static_cast<std::uint32_t>(m_entries.size()));
-                }
+                const auto sectionNumber = static_cast<std::uint32_t>(m_sections.size() - 1);
                 m_entries.push_back({static_cast<std::uint32_t>(position),
                                      static_cast<std::uint32_t>(contentEnd),
-                                     static_cast<std::uint32_t>(end)});
+                                     static_cast<std::uint32_t>(end), sectionNumber});
+                if (parts.m_hasValue) {
+                    m_keyIndex.Insert({sectionNumber, parts.m_name},
+                                      static_cast<std::uint32_t>(m_entries.size() - 1),
+                                      [this](std::uint32_t i) { return KeyNameOf(i); });
+                }
                 section.m_entryEnd = static_cast<std::uint32_t>(m_entries.size());
             }
         }
@@ -133,12 +109,21 @@ void CProfileText::Parse() {
 
 // Names asked for are trimmed as names in the file are.
 const CProfileText::CSection* CProfileText::FindSection(std::string_view name) const {
-    auto found = m_sectionIndex.find(TrimBlanks(name));
-    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
+    const auto found = m_sectionIndex.Find({0, TrimBlanks(name)},
+                                           [this](std::uint32_t i) { return SectionNameOf(i); });
+    return found ? &m_sections[*found] : nullptr;
 }
 
 std::uint32_t CProfileText::IndexOf(const CSection& section) const {
     return static_cast<std::uint32_t>(&section - m_sections.data());
+}
+
+CNameIndex::CScopedName CProfileText::SectionNameOf(std::uint32_t section) const {
+    return {0, m_sections[section].m_name};
+}
+
+CNameIndex::CScopedName CProfileText::KeyNameOf(std::uint32_t entry) const {
+    return {m_entries[entry].m_section, SplitEntryLine(TrimmedLine(m_entries[entry])).m_name};
 }
 
 std::span<const CProfileLine> CProfileText::Entries(const CSection& section) const {
@@ -147,8 +132,9 @@ std::span<const CProfileLine> CProfileText::Entries(const CSection& section) con
 }
 
 const CProfileLine* CProfileText::FindKey(const CSection& section, std::string_view key) const {
-    auto found = m_keyIndex.find(CKeyName{IndexOf(section), TrimBlanks(key)});
-    return found == m_keyIndex.end() ? nullptr : &m_entries[found->second];
+    const auto found = m_keyIndex.Find({IndexOf(section), TrimBlanks(key)},
+                                       [this](std::uint32_t i) { return KeyNameOf(i); });
+    return found ? &m_entries[*found] : nullptr;
 }
 
 const CProfileLine* CProfileText::FindKey(std::string_view section, std::string_view key) const {

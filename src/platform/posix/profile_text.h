@@ -1,12 +1,13 @@
 // POSIX: the parsed text of one private-profile (INI) file: sections, entries and their index.
 #pragma once
 
+#include "platform/posix/profile_name_index.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qaxutils::posix {
@@ -14,23 +15,15 @@ namespace qaxutils::posix {
 // Offsets are 32-bit to keep the index small; larger files are refused by the loader.
 inline constexpr std::size_t kMaxProfileBytes = UINT32_MAX;
 
-// ASCII case folding only: names match as Windows matches them, whatever the code page.
-// Not noexcept on purpose: the standard library then keeps each node's hash instead of hashing
-// long names again while it walks a bucket.
-struct CFoldedHash {
-    std::size_t operator()(std::string_view text) const;
-};
-struct CFoldedEqual {
-    bool operator()(std::string_view first, std::string_view second) const noexcept;
-};
-
 std::string_view TrimBlanks(std::string_view text);
 
-// One line of an entry: begin of the line, end of its text, end after its line break.
+// One line of an entry: begin of the line, end of its text, end after its line break, and the
+// number of its section.
 struct CProfileLine {
     std::uint32_t m_begin;
     std::uint32_t m_contentEnd;
     std::uint32_t m_end;
+    std::uint32_t m_section;
 };
 
 // An entry line split at its first "=", both parts trimmed; no "=" leaves the whole line as name.
@@ -58,6 +51,8 @@ public:
     CProfileText& operator=(const CProfileText&) = delete;
 
     const std::string& Text() const { return m_text; }
+    // The text and its index, for the cache's memory bound.
+    std::size_t MemoryBytes() const;
     const std::vector<CSection>& Sections() const { return m_sections; }
     // Key lines and lines without "=" of the section, in file order; comments left out.
     std::span<const CProfileLine> Entries(const CSection& section) const;
@@ -77,27 +72,16 @@ public:
     static std::uint64_t ParseCount();
 
 private:
-    // A key is found by its section's index and its case-folded name. One index for the whole
-    // file keeps the cost of a small section low, in files of many sections.
-    struct CKeyName {
-        std::uint32_t m_section;
-        std::string_view m_name;
-    };
-    struct CKeyNameHash {
-        std::size_t operator()(const CKeyName& key) const;
-    };
-    struct CKeyNameEqual {
-        bool operator()(const CKeyName& first, const CKeyName& second) const;
-    };
-
     void Parse();
     std::uint32_t IndexOf(const CSection& section) const;
+    CNameIndex::CScopedName SectionNameOf(std::uint32_t section) const;
+    CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;
 
     const std::string m_text;
     std::vector<CSection> m_sections;
     std::vector<CProfileLine> m_entries;
-    std::unordered_map<std::string_view, std::uint32_t, CFoldedHash, CFoldedEqual> m_sectionIndex;
-    std::unordered_map<CKeyName, std::uint32_t, CKeyNameHash, CKeyNameEqual> m_keyIndex;
+    CNameIndex m_sectionIndex; // section numbers by name
+    CNameIndex m_keyIndex;     // entry numbers by section number and key name
 };
 
 } // namespace qaxutils::posix
