@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-using qaxutils::posix::CFoldedEqual;
 using qaxutils::posix::CProfileText;
+using qaxutils::posix::FoldedNamesEqual;
 using qaxutils::posix::SplitEntryLine;
 using qaxutils::posix::TrimBlanks;
 
@@ -86,7 +86,7 @@ std::vector<std::string> ReadOtherSections(const std::string& path, const CFileS
                                            const std::string& written, DWORD shortSize) {
     std::vector<std::string> lists;
     for (std::size_t i = 0; i < names.size() && i < kSectionsCompared; ++i) {
-        if (CFoldedEqual()(TrimBlanks(names[i]), TrimBlanks(written))) {
+        if (FoldedNamesEqual(TrimBlanks(names[i]), TrimBlanks(written))) {
             continue;
         }
         lists.push_back(ReadWholeList(
@@ -124,7 +124,7 @@ void CheckNamesAfterSectionDelete(const CFileState& before, const CFileState& af
                                   const std::string& section) {
     std::vector<std::string> names = SplitList(before.m_sectionNames);
     for (auto name = names.begin(); name != names.end(); ++name) {
-        if (CFoldedEqual()(*name, TrimBlanks(section))) {
+        if (FoldedNamesEqual(*name, TrimBlanks(section))) {
             names.erase(name);
             break;
         }
@@ -144,7 +144,7 @@ std::size_t CountKeys(const std::string& bytes, const std::string& section,
     for (const auto& line :
          found ? text.Entries(*found) : std::span<const qaxutils::posix::CProfileLine>()) {
         const auto parts = SplitEntryLine(text.TrimmedLine(line));
-        count += parts.m_hasValue && CFoldedEqual()(parts.m_name, TrimBlanks(key)) ? 1 : 0;
+        count += parts.m_hasValue && FoldedNamesEqual(parts.m_name, TrimBlanks(key)) ? 1 : 0;
     }
     return count;
 }
