@@ -3,12 +3,16 @@
 
 #include "platform/win32.h"
 
+#include <atomic>
+
 // Changed only through InterlockedIncrement and InterlockedDecrement; read with a plain aligned
-// 32-bit read.
+// 32-bit read. The read is a relaxed atomic load, which is that same instruction, so that the
+// language also knows it may meet a concurrent increment.
 extern LONG volatile g_moduleLockCount;
 
 inline LONG ReadModuleLockCount() noexcept {
-    return g_moduleLockCount;
+    return std::atomic_ref<LONG>(const_cast<LONG&>(g_moduleLockCount))
+        .load(std::memory_order_relaxed);
 }
 inline void ResetModuleLockCount() noexcept {
     g_moduleLockCount = 0;
