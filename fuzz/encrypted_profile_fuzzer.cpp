@@ -133,9 +133,10 @@ void CheckWrittenEntry(CEncryptedProfile& profile, const std::string& section,
     FUZZ_CHECK(names.m_result == 0 || Contains(names.m_names, section) ||
                ReadWholeFile(path).find('\0') != std::string::npos);
     const CSectionList pairs = ReadPairs(profile, section, path);
-    // A key holding the suffix mark is listed cut at it, long values fail the listing, and a
-    // zero byte in the file ends the platform's list of the section early.
-    if (pairs.m_result >= 0 && value.size() <= 259 && key.find("_TFI_") == std::string::npos &&
+    // A key whose suffixed name holds the suffix mark before the suffix (also across the two,
+    // as "x_TFI" does) is listed cut there, long values fail the listing, and a zero byte in the
+    // file ends the platform's list of the section early.
+    if (pairs.m_result >= 0 && value.size() <= 259 && (key + "_TFI_").find("_TFI_") == key.size() &&
         ReadWholeFile(path).find('\0') == std::string::npos) {
         FUZZ_CHECK(Contains(pairs.m_pairs, key + "=" + value));
     }
@@ -146,12 +147,7 @@ void CheckWrittenEntry(CEncryptedProfile& profile, const std::string& section,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Fields: the operation byte (bit 0: write an entry), section, key and value texts, then the
     // file's bytes. The section text is also decoded as hex digits.
-    CFuzzInput input(data, size);
-    const std::uint8_t operation = input.TakeByte();
-    const std::string section = input.TakeText();
-    const std::string key = input.TakeText();
-    const std::string value = input.TakeText();
-    const std::string_view file = input.TakeRest();
+    const auto [operation, section, key, value, file] = CProfileFuzzInput::Take(data, size);
 
     static const std::string path = CScratchFolder::Instance().File("fuzz.ini");
     WriteWholeFile(path, file);

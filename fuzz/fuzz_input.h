@@ -59,3 +59,34 @@ public:
 private:
     std::string m_bytes;
 };
+
+// The layout of the profile fuzzers: an operation byte, the section, key and value texts, then
+// the file's bytes.
+struct CProfileFuzzInput {
+    std::uint8_t m_operation = 0;
+    std::string m_section;
+    std::string m_key;
+    std::string m_value;
+    std::string_view m_file;
+
+    static CProfileFuzzInput Take(const std::uint8_t* data, std::size_t size) {
+        CFuzzInput input(data, size);
+        CProfileFuzzInput fields;
+        fields.m_operation = input.TakeByte();
+        fields.m_section = input.TakeText();
+        fields.m_key = input.TakeText();
+        fields.m_value = input.TakeText();
+        fields.m_file = input.TakeRest();
+        return fields;
+    }
+
+    std::string Seed() const {
+        return CSeedWriter()
+            .AddByte(m_operation)
+            .AddText(m_section)
+            .AddText(m_key)
+            .AddText(m_value)
+            .AddRest(m_file)
+            .Bytes();
+    }
+};

@@ -76,13 +76,9 @@ void WritePrivateProfileSeeds(const fs::path& root) {
     // One seed per write, with a short buffer of 5 bytes.
     for (std::uint8_t write = 0; write < 4; ++write) {
         for (const std::string* file : {&written, &edited}) {
-            corpus.Add(CSeedWriter()
-                           .AddByte(static_cast<std::uint8_t>(write | 5 << 3))
-                           .AddText("Uninstall")
-                           .AddText(write == 1 ? "Block" : "Caption")
-                           .AddText("new value")
-                           .AddRest(*file)
-                           .Bytes());
+            corpus.Add(CProfileFuzzInput{static_cast<std::uint8_t>(write | 5 << 3), "Uninstall",
+                                         write == 1 ? "Block" : "Caption", "new value", *file}
+                           .Seed());
         }
     }
 }
@@ -145,21 +141,10 @@ void WriteEncryptedProfileSeeds(const fs::path& root) {
 
     CCorpus corpus(root, "encrypted_profile_fuzzer");
     for (std::uint8_t operation : {0, 1}) {
-        corpus.Add(CSeedWriter()
-                       .AddByte(operation)
-                       .AddText("Uninstall")
-                       .AddText("Caption")
-                       .AddText("Another caption")
-                       .AddRest(file)
-                       .Bytes());
+        corpus.Add(
+            CProfileFuzzInput{operation, "Uninstall", "Caption", "Another caption", file}.Seed());
     }
-    corpus.Add(CSeedWriter()
-                   .AddByte(1)
-                   .AddText("Other")
-                   .AddText("Block")
-                   .AddText("")
-                   .AddRest(file)
-                   .Bytes());
+    corpus.Add(CProfileFuzzInput{1, "Other", "Block", "", file}.Seed());
 }
 
 } // namespace

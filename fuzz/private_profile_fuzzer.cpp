@@ -259,12 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Fields: the operation byte, the section, key and value texts, then the file's bytes. The
     // operation byte picks the write (low two bits), whether the file exists (bit 2) and the
     // short buffer size (the other bits).
-    CFuzzInput input(data, size);
-    const std::uint8_t operation = input.TakeByte();
-    const std::string section = input.TakeText();
-    const std::string key = input.TakeText();
-    const std::string value = input.TakeText();
-    const std::string_view file = input.TakeRest();
+    const auto [operation, section, key, value, file] = CProfileFuzzInput::Take(data, size);
 
     static const std::string path = CScratchFolder::Instance().File("fuzz.ini");
     std::remove(path.c_str());

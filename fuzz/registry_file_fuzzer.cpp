@@ -6,7 +6,7 @@
 #include "platform/posix/registry_file.h"
 #include "platform/win32.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,7 @@ void CheckValueReads(HKEY key, const std::string& name, const std::vector<BYTE>&
     size = static_cast<DWORD>(expected.size());
     FUZZ_CHECK(RegQueryValueExA(key, name.c_str(), nullptr, &type, buffer.data(), &size) ==
                ERROR_SUCCESS);
-    FUZZ_CHECK(std::memcmp(buffer.data(), expected.data(), expected.size()) == 0);
+    FUZZ_CHECK(std::equal(expected.begin(), expected.end(), buffer.begin()));
     FUZZ_CHECK(buffer[expected.size()] == 0x5A);
 }
 
