@@ -24,12 +24,12 @@ static void CheckClassList(const SKelvoModule* module) {
     for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
         BYTE buffer[kClassListSize + 16];
         memset(buffer, kCanary, sizeof buffer);
-        int size = kCases[i].m_size;
-        int result = module->m_getClassIdArray(kCases[i].m_useBuffer ? buffer : NULL, &size);
-        CHECK(result == kCases[i].m_result, "class list size %d: result %d", kCases[i].m_size,
-              result);
-        CHECK(size == kCases[i].m_sizeAfter, "class list size %d: size after %d",
-              kCases[i].m_size, size);
+        LONG size = kCases[i].m_size;
+        LONG result = module->m_getClassIdArray(kCases[i].m_useBuffer ? buffer : NULL, &size);
+        CHECK(result == kCases[i].m_result, "class list size %d: result %ld", kCases[i].m_size,
+              (long)result);
+        CHECK(size == kCases[i].m_sizeAfter, "class list size %d: size after %ld", kCases[i].m_size,
+              (long)size);
         if (result != 1) {
             CHECK(buffer[0] == kCanary, "class list size %d: buffer written", kCases[i].m_size);
             continue;
@@ -54,9 +54,9 @@ static void CheckClassList(const SKelvoModule* module) {
 }
 
 static void CheckLibraryLocation(const SKelvoModule* module) {
-    int length = 261;
+    LONG length = 261;
     CHECK(module->m_getLibraryLocation(NULL, &length) == 0 && length == 262,
-          "location length 261: length after %d", length);
+          "location length 261: length after %ld", (long)length);
     length = 262;
     CHECK(module->m_getLibraryLocation(NULL, &length) == -1, "location with no buffer");
 
@@ -68,9 +68,9 @@ static void CheckLibraryLocation(const SKelvoModule* module) {
     WCHAR location[300];
     wmemset(location, 0xA5A5, 300);
     length = 262;
-    int result = module->m_getLibraryLocation(location, &length);
-    CHECK(result == (int)narrowLength && result > 0, "location result %d, narrow length %lu",
-          result, (unsigned long)narrowLength);
+    LONG result = module->m_getLibraryLocation(location, &length);
+    CHECK(result == (LONG)narrowLength && result > 0, "location result %ld, narrow length %lu",
+          (long)result, (unsigned long)narrowLength);
     CHECK(wcscmp(location, expected) == 0, "location is not the DLL's own path %ls", expected);
     CHECK(location[expectedLength] == 0 && location[expectedLength + 1] == 0xA5A5,
           "location terminator");
@@ -129,8 +129,8 @@ static void CheckObjectLifetime(const SKelvoModule* module) {
     for (size_t i = 0; i < 2; ++i) {
         void* object = (void*)1;
         status = module->m_getClassObject(kUnavailable[i][0], kUnavailable[i][1], &object);
-        CHECK(status == CLASS_E_CLASSNOTAVAILABLE && object == NULL,
-              "unavailable case %u: 0x%08lX", (unsigned)i, (unsigned long)status);
+        CHECK(status == CLASS_E_CLASSNOTAVAILABLE && object == NULL, "unavailable case %u: 0x%08lX",
+              (unsigned)i, (unsigned long)status);
         CHECK(module->m_getLockCount() == 0, "lock count after unavailable case %u", (unsigned)i);
     }
 }
@@ -167,8 +167,7 @@ int main(int argc, char** argv) {
         CheckStringTable(module.m_module);
         /* Detach and a second attach: the module starts again from a lock count of 0. */
         CHECK(FreeLibrary(module.m_module), "FreeLibrary");
-        CHECK(LoadKelvoModule(argv[1], &module) && module.m_getLockCount() == 0,
-              "second load");
+        CHECK(LoadKelvoModule(argv[1], &module) && module.m_getLockCount() == 0, "second load");
         SUninstallHelper* helper = CreateUninstallHelper(&module);
         CHECK(helper && module.m_getLockCount() == 1, "object after the second load");
         if (helper) {

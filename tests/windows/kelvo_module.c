@@ -15,21 +15,21 @@ int LoadKelvoModule(const char* path, SKelvoModule* module) {
         return 0;
     }
     module->m_getClassObject =
-        (PFN_KelvoGetClassObject)(void*)GetProcAddress(module->m_module, "KelvoGetClassObject");
-    module->m_getLockCount = (PFN_KelvoModuleGetLockCount)(void*)GetProcAddress(
-        module->m_module, "KelvoModuleGetLockCount");
+        (PFN_KelvoGetClassObject)GetProcAddress(module->m_module, "KelvoGetClassObject");
+    module->m_getLockCount =
+        (PFN_KelvoModuleGetLockCount)GetProcAddress(module->m_module, "KelvoModuleGetLockCount");
     module->m_getClassIdArray =
-        (PFN_KelvoGetClassIDArray)(void*)GetProcAddress(module->m_module, "KelvoGetClassIDArray");
-    module->m_getLibraryLocation = (PFN_KelvoGetLibraryLocation)(void*)GetProcAddress(
-        module->m_module, "KelvoGetLibraryLocation");
+        (PFN_KelvoGetClassIDArray)GetProcAddress(module->m_module, "KelvoGetClassIDArray");
+    module->m_getLibraryLocation =
+        (PFN_KelvoGetLibraryLocation)GetProcAddress(module->m_module, "KelvoGetLibraryLocation");
     return module->m_getClassObject && module->m_getLockCount && module->m_getClassIdArray &&
            module->m_getLibraryLocation;
 }
 
 SUninstallHelper* CreateUninstallHelper(const SKelvoModule* module) {
     void* object = NULL;
-    if (module->m_getClassObject(&kClassIdUninstallHelper, &kInterfaceIdUninstallHelper,
-                                 &object) < 0) {
+    if (module->m_getClassObject(&kClassIdUninstallHelper, &kInterfaceIdUninstallHelper, &object) <
+        0) {
         return NULL;
     }
     return (SUninstallHelper*)object;

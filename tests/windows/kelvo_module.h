@@ -4,15 +4,15 @@
 
 #include <windows.h>
 
-/* Interface operations are __stdcall, the COM-style convention of 32-bit Windows. */
+/* Entry points and interface operations are __stdcall, the COM-style convention of 32-bit
+   Windows. */
 #define KELVO_CALL __stdcall
-#define KELVO_ENTRY __cdecl
 
-typedef HRESULT(KELVO_ENTRY* PFN_KelvoGetClassObject)(const GUID* classId, const GUID* interfaceId,
-                                                      void** object);
-typedef LONG(KELVO_ENTRY* PFN_KelvoModuleGetLockCount)(void);
-typedef int(KELVO_ENTRY* PFN_KelvoGetClassIDArray)(BYTE* buffer, int* size);
-typedef int(KELVO_ENTRY* PFN_KelvoGetLibraryLocation)(WCHAR* buffer, int* length);
+typedef HRESULT(KELVO_CALL* PFN_KelvoGetClassObject)(const GUID* classId, const GUID* interfaceId,
+                                                     void** object);
+typedef LONG(KELVO_CALL* PFN_KelvoModuleGetLockCount)(void);
+typedef LONG(KELVO_CALL* PFN_KelvoGetClassIDArray)(BYTE* buffer, LONG* size);
+typedef LONG(KELVO_CALL* PFN_KelvoGetLibraryLocation)(WCHAR* buffer, LONG* length);
 
 typedef struct SKelvoModule {
     HMODULE m_module;
@@ -30,16 +30,16 @@ typedef struct SUninstallHelperSlots {
     HRESULT(KELVO_CALL* QueryInterface)(SUninstallHelper* self, GUID interfaceId, void** object);
     ULONG(KELVO_CALL* AddRef)(SUninstallHelper* self);
     ULONG(KELVO_CALL* Release)(SUninstallHelper* self);
-    HRESULT(KELVO_CALL* LaunchMsiUninstallFromProfile)(SUninstallHelper* self, const char* profile,
-                                                       HWND owner);
-    HRESULT(KELVO_CALL* LaunchMsiUninstall)(SUninstallHelper* self, const char* caption,
-                                            const char* question, const char* arguments,
-                                            const char* failure, HWND owner);
-    HRESULT(KELVO_CALL* LaunchRegisteredUninstallFromProfile)(SUninstallHelper* self,
-                                                              const char* profile, HWND owner);
-    HRESULT(KELVO_CALL* LaunchRegisteredUninstall)(SUninstallHelper* self, const char* caption,
-                                                   const char* question, const char* name,
-                                                   const char* failure, HWND owner);
+    HRESULT(KELVO_CALL* LaunchMsiUninstallFromProfile)
+    (SUninstallHelper* self, const char* profile, HWND owner);
+    HRESULT(KELVO_CALL* LaunchMsiUninstall)
+    (SUninstallHelper* self, const char* caption, const char* question, const char* arguments,
+     const char* failure, HWND owner);
+    HRESULT(KELVO_CALL* LaunchRegisteredUninstallFromProfile)
+    (SUninstallHelper* self, const char* profile, HWND owner);
+    HRESULT(KELVO_CALL* LaunchRegisteredUninstall)
+    (SUninstallHelper* self, const char* caption, const char* question, const char* name,
+     const char* failure, HWND owner);
 } SUninstallHelperSlots;
 struct SUninstallHelper {
     const SUninstallHelperSlots* m_slots;

@@ -30,8 +30,8 @@ static char g_markerProgram[MAX_PATH];
 static int RunAndWait(const char* commandLine) {
     /* The tool's own chatter goes nowhere; its exit code says how it went. */
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
-    HANDLE nowhere = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                 0, NULL);
+    HANDLE nowhere =
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, NULL);
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
@@ -41,8 +41,7 @@ static int RunAndWait(const char* commandLine) {
     PROCESS_INFORMATION process;
     char line[2048];
     snprintf(line, sizeof line, "%s", commandLine);
-    BOOL started =
-        CreateProcessA(NULL, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+    BOOL started = CreateProcessA(NULL, line, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
     CloseHandle(nowhere);
     if (!started) {
         return -1;
@@ -139,10 +138,9 @@ static void CheckRegistryFailures(SUninstallHelper* helper) {
         SCall call;
         static const int kYes[] = {IDYES};
         Begin(&call, kYes, 1);
-        End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCases[i].m_caption,
-                                                               kCases[i].m_question,
-                                                               kCases[i].m_name,
-                                                               kCases[i].m_failure, NULL));
+        End(&call, helper->m_slots->LaunchRegisteredUninstall(
+                       helper, kCases[i].m_caption, kCases[i].m_question, kCases[i].m_name,
+                       kCases[i].m_failure, NULL));
         CHECK(call.m_status == kCases[i].m_status, "registry case %u: 0x%08lX", (unsigned)i,
               (unsigned long)call.m_status);
         CHECK(call.m_boxes.m_seenCount == 0, "registry case %u: %ld boxes", (unsigned)i,
@@ -165,8 +163,8 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
     CheckQuestionBox(&call.m_boxes.m_seen[0], kCaption, kQuestion, "No");
 
     Begin(&call, kYes, 1);
-    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
-                                                          "QaxProduct", kFailure, NULL));
+    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion, "QaxProduct",
+                                                          kFailure, NULL));
     CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "Yes: 0x%08lX, %ld boxes",
           (unsigned long)call.m_status, call.m_boxes.m_seenCount);
     char commandLine[1024] = {0};
@@ -193,8 +191,8 @@ static void CheckMsiLaunch(SUninstallHelper* helper) {
     SCall call;
 
     Begin(&call, kNo, 1);
-    End(&call, helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion, "/qn", kFailure,
-                                                   NULL));
+    End(&call,
+        helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion, "/qn", kFailure, NULL));
     CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "msi No: 0x%08lX, %ld boxes",
           (unsigned long)call.m_status, call.m_boxes.m_seenCount);
     CheckQuestionBox(&call.m_boxes.m_seen[0], kCaption, kQuestion, "msi No");
@@ -208,9 +206,9 @@ static void CheckMsiLaunch(SUninstallHelper* helper) {
 
     /* The system's installer starts (quietly, for a product that is not installed): no failure. */
     Begin(&call, kYesOk, 2);
-    End(&call, helper->m_slots->LaunchMsiUninstall(
-                   helper, kCaption, kQuestion, "/qn /x {00000000-0000-0000-0000-000000000000}",
-                   kFailure, NULL));
+    End(&call, helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion,
+                                                   "/qn /x {00000000-0000-0000-0000-000000000000}",
+                                                   kFailure, NULL));
     CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "msi Yes: 0x%08lX, %ld boxes",
           (unsigned long)call.m_status, call.m_boxes.m_seenCount);
 }
@@ -232,9 +230,8 @@ static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
 
     Begin(&call, kNo, 1);
     End(&call, helper->m_slots->LaunchMsiUninstallFromProfile(helper, profile, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1,
-          "profile msi: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
-          call.m_boxes.m_seenCount);
+    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "profile msi: 0x%08lX, %ld boxes",
+          (unsigned long)call.m_status, call.m_boxes.m_seenCount);
     CheckQuestionBox(&call.m_boxes.m_seen[0], kProfileCaption, kProfileBody, "profile msi");
 
     /* No file: no registration name, so nothing is asked. */

@@ -1,8 +1,8 @@
 /* A stand-in uninstaller: records the command line it was started with in the file named by its
    first argument, complete or not at all. */
-#include <windows.h>
 #include <stdio.h>
 #include <string.h>
+#include <windows.h>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
