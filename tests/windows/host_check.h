@@ -6,5 +6,11 @@
 
 #define CHECK(condition, ...) CheckThat((condition) != 0, __FILE__, __LINE__, __VA_ARGS__)
 
+#ifdef __cplusplus
+extern "C" {
+#endif
 void CheckThat(int passed, const char* file, int line, const char* format, ...);
 int ReportChecks(void);
+#ifdef __cplusplus
+}
+#endif

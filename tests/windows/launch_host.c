@@ -4,6 +4,7 @@
 #include "box_presser.h"
 #include "host_check.h"
 #include "kelvo_module.h"
+#include "scratch_folder.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -266,11 +267,7 @@ int main(int argc, char** argv) {
     char dll[MAX_PATH];
     GetFullPathNameA(argv[1], MAX_PATH, dll, NULL);
     GetFullPathNameA(argv[2], MAX_PATH, g_markerProgram, NULL);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    snprintf(g_folder, sizeof g_folder, "%sqaxutils-launch-%lu", temp,
-             (unsigned long)GetCurrentProcessId());
-    CHECK(CreateDirectoryA(g_folder, NULL), "cannot make %s", g_folder);
+    CHECK(MakeScratchFolder(g_folder), "cannot make a scratch folder");
     MakeRegistrations();
 
     SKelvoModule module;
