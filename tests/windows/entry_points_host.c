@@ -55,10 +55,12 @@ static void CheckClassList(const SKelvoModule* module) {
 
 static void CheckLibraryLocation(const SKelvoModule* module) {
     LONG length = 261;
-    CHECK(module->m_getLibraryLocation(NULL, &length) == 0 && length == 262,
-          "location length 261: length after %ld", (long)length);
+    LONG result = module->m_getLibraryLocation(NULL, &length);
+    CHECK(result == 0 && length == 262, "location length 261: %ld, length after %ld", (long)result,
+          (long)length);
     length = 262;
-    CHECK(module->m_getLibraryLocation(NULL, &length) == -1, "location with no buffer");
+    result = module->m_getLibraryLocation(NULL, &length);
+    CHECK(result == -1, "location with no buffer: %ld", (long)result);
 
     WCHAR expected[MAX_PATH + 2] = {0};
     DWORD expectedLength = GetModuleFileNameW(module->m_module, expected, MAX_PATH + 2);
@@ -68,7 +70,7 @@ static void CheckLibraryLocation(const SKelvoModule* module) {
     WCHAR location[300];
     wmemset(location, 0xA5A5, 300);
     length = 262;
-    LONG result = module->m_getLibraryLocation(location, &length);
+    result = module->m_getLibraryLocation(location, &length);
     CHECK(result == (LONG)narrowLength && result > 0, "location result %ld, narrow length %lu",
           (long)result, (unsigned long)narrowLength);
     CHECK(wcscmp(location, expected) == 0, "location is not the DLL's own path %ls", expected);
