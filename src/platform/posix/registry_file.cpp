@@ -313,7 +313,7 @@ std::string CanonicalRootName(std::string_view root) {
 }
 
 CRegistryParse ParseRegistryFile(std::string_view bytes) {
-    std::size_t lineNumber = 0;
+    std::size_t lineNumber = 1;
     try {
         const std::string text = DecodeText(bytes);
         std::vector<std::string_view> lines;
@@ -326,7 +326,7 @@ CRegistryParse ParseRegistryFile(std::string_view bytes) {
         while (at < lines.size() && Trimmed(lines[at]).empty()) {
             ++at;
         }
-        lineNumber = at + 1;
+        lineNumber = std::min(at + 1, lines.size());
         const std::string_view header = at < lines.size() ? Trimmed(lines[at]) : "";
         if (header != kVersion5Header && header != kVersion4Header) {
             throw CParseError("the file does not start with \"" + std::string(kVersion5Header) +
