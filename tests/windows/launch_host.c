@@ -55,11 +55,16 @@ static int RunAndWait(const char* commandLine) {
     return (int)exitCode;
 }
 
-static void RegisterValue(const char* registration, const char* value, const char* data) {
+static void RegisterTypedValue(const char* registration, const char* value, const char* type,
+                               const char* data) {
     char line[2048];
-    snprintf(line, sizeof line, "reg.exe add \"" UNINSTALL_KEY "%s\" /v %s /t REG_SZ /d \"%s\" /f",
-             registration, value, data);
+    snprintf(line, sizeof line, "reg.exe add \"" UNINSTALL_KEY "%s\" /v %s /t %s /d \"%s\" /f",
+             registration, value, type, data);
     CHECK(RunAndWait(line) == 0, "reg add failed: %s", line);
+}
+
+static void RegisterValue(const char* registration, const char* value, const char* data) {
+    RegisterTypedValue(registration, value, "REG_SZ", data);
 }
 
 /* A registration whose uninstaller is the marker program writing to <folder>\<marker>. */
@@ -71,6 +76,27 @@ static void RegisterMarkerProduct(const char* registration, const char* marker) 
 
 static void MarkerPath(const char* marker, char* path) {
     snprintf(path, MAX_PATH, "%s\\%s", g_folder, marker);
+}
+
+/* An uninstall command that fills the whole 262-byte buffer with no zero byte: the marker
+   program's command line, padded with blanks, stored as binary data. */
+enum { kFullCommandSize = 262 };
+static char g_fullCommand[kFullCommandSize + 1];
+
+static void RegisterFullCommand(void) {
+    int length = snprintf(g_fullCommand, sizeof g_fullCommand, "\"%s\" %s\\full.txt",
+                          g_markerProgram, g_folder);
+    CHECK(length > 0 && length < kFullCommandSize, "paths too long for a 262-byte command");
+    if (length <= 0 || length >= kFullCommandSize) {
+        return;
+    }
+    memset(g_fullCommand + length, ' ', kFullCommandSize - length);
+    g_fullCommand[kFullCommandSize] = 0;
+    char hex[2 * kFullCommandSize + 1];
+    for (int i = 0; i < kFullCommandSize; ++i) {
+        snprintf(hex + 2 * i, 3, "%02X", (unsigned char)g_fullCommand[i]);
+    }
+    RegisterTypedValue("QaxFullCommand", "UninstallString", "REG_BINARY", hex);
 }
 
 /* Waits for the started program's marker; a real process needs a moment to start. */
@@ -175,6 +201,19 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
     MarkerPath("product.txt", expected);
     CHECK(strstr(commandLine, expected) != NULL, "Yes: started with \"%s\"", commandLine);
 
+    /* Data that fills the buffer: the command ends at the buffer's end, nothing read past it. */
+    Begin(&call, kYes, 1);
+    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
+                                                          "QaxFullCommand", kFailure, NULL));
+    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1,
+          "262-byte command: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
+          call.m_boxes.m_seenCount);
+    memset(commandLine, 0, sizeof commandLine);
+    CHECK(WaitForMarker("full.txt", commandLine, sizeof commandLine),
+          "262-byte command: the uninstaller did not run");
+    CHECK(strcmp(commandLine, g_fullCommand) == 0, "262-byte command started as \"%s\"",
+          commandLine);
+
     Begin(&call, kYesOk, 2);
     End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
                                                           "QaxMissingProgram", kFailure, NULL));
@@ -257,6 +296,7 @@ static void MakeRegistrations(void) {
     memset(longCommand, 'A', 300);
     longCommand[300] = 0;
     RegisterValue("QaxLongCommand", "UninstallString", longCommand);
+    RegisterFullCommand();
 }
 
 int main(int argc, char** argv) {
