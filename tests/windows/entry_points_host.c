@@ -137,6 +137,67 @@ static void CheckObjectLifetime(const SKelvoModule* module) {
     }
 }
 
+/* Objects made and released on many threads at once: every one is counted, and the count
+   returns to 0. */
+enum { kThreads = 8, kRounds = 200 };
+typedef struct SThreadWork {
+    const SKelvoModule* m_module;
+    HANDLE m_allHold; /* set by the main thread once every worker holds an object */
+    HANDLE m_holding; /* set by the worker when it holds its object */
+    volatile LONG m_failures;
+} SThreadWork;
+
+static DWORD WINAPI MakeObjects(LPVOID argument) {
+    SThreadWork* work = argument;
+    for (int round = 0; round < kRounds; ++round) {
+        SUninstallHelper* helper = CreateUninstallHelper(work->m_module);
+        if (!helper) {
+            InterlockedIncrement(&work->m_failures);
+            continue;
+        }
+        helper->m_slots->Release(helper);
+    }
+    SUninstallHelper* held = CreateUninstallHelper(work->m_module);
+    SetEvent(work->m_holding);
+    WaitForSingleObject(work->m_allHold, INFINITE);
+    if (held) {
+        held->m_slots->Release(held);
+    } else {
+        InterlockedIncrement(&work->m_failures);
+    }
+    return 0;
+}
+
+static void CheckObjectsOnManyThreads(const SKelvoModule* module) {
+    SThreadWork work[kThreads];
+    HANDLE threads[kThreads];
+    HANDLE holding[kThreads];
+    HANDLE allHold = CreateEventA(NULL, TRUE, FALSE, NULL);
+    for (int i = 0; i < kThreads; ++i) {
+        work[i].m_module = module;
+        work[i].m_allHold = allHold;
+        work[i].m_holding = holding[i] = CreateEventA(NULL, TRUE, FALSE, NULL);
+        work[i].m_failures = 0;
+        threads[i] = CreateThread(NULL, 0, MakeObjects, &work[i], 0, NULL);
+    }
+    WaitForMultipleObjects(kThreads, holding, TRUE, INFINITE);
+    LONG held = module->m_getLockCount();
+    CHECK(held == kThreads, "lock count with one object on each of %d threads: %ld", kThreads,
+          (long)held);
+    SetEvent(allHold);
+    WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    LONG failures = 0;
+    for (int i = 0; i < kThreads; ++i) {
+        failures += work[i].m_failures;
+        CloseHandle(threads[i]);
+        CloseHandle(holding[i]);
+    }
+    CloseHandle(allHold);
+    CHECK(failures == 0, "%ld objects could not be made on the threads", (long)failures);
+    CHECK(module->m_getLockCount() == 0, "lock count after the threads %ld",
+          (long)module->m_getLockCount());
+}
+
 static void CheckStringTable(HMODULE dll) {
     static const char* const kStrings[] = {"QAXUTILS", "Do you want to uninstall this product?",
                                            "Uninstall", "Failed to launch uninstaller"};
@@ -166,6 +227,7 @@ int main(int argc, char** argv) {
         CheckObjectLifetime(&module);
         CheckClassList(&module);
         CheckLibraryLocation(&module);
+        CheckObjectsOnManyThreads(&module);
         CheckStringTable(module.m_module);
         /* Detach and a second attach: the module starts again from a lock count of 0. */
         CHECK(FreeLibrary(module.m_module), "FreeLibrary");
