@@ -122,6 +122,14 @@ static int MarkerExists(const char* marker) {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+/* The call's status and the number of boxes it showed. */
+static void CheckCall(const SCall* call, HRESULT status, LONG boxes, const char* what) {
+    CHECK(call->m_status == status && call->m_boxes.m_seenCount == boxes,
+          "%s: 0x%08lX with %ld boxes, expected 0x%08lX with %ld", what,
+          (unsigned long)call->m_status, (long)call->m_boxes.m_seenCount, (unsigned long)status,
+          (long)boxes);
+}
+
 static void Begin(SCall* call, const int* answers, int count) {
     StartBoxPresser(&call->m_boxes, answers, count);
 }
@@ -168,10 +176,9 @@ static void CheckRegistryFailures(SUninstallHelper* helper) {
         End(&call, helper->m_slots->LaunchRegisteredUninstall(
                        helper, kCases[i].m_caption, kCases[i].m_question, kCases[i].m_name,
                        kCases[i].m_failure, NULL));
-        CHECK(call.m_status == kCases[i].m_status, "registry case %u: 0x%08lX", (unsigned)i,
-              (unsigned long)call.m_status);
-        CHECK(call.m_boxes.m_seenCount == 0, "registry case %u: %ld boxes", (unsigned)i,
-              call.m_boxes.m_seenCount);
+        char what[32];
+        snprintf(what, sizeof what, "registry case %u", (unsigned)i);
+        CheckCall(&call, kCases[i].m_status, 0, what);
     }
     CHECK(!MarkerExists("product.txt"), "a failing call started the uninstaller");
 }
@@ -185,15 +192,13 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
     Begin(&call, kNo, 1);
     End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
                                                           "QaxDeclined", kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "No: 0x%08lX, %ld boxes",
-          (unsigned long)call.m_status, call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "No");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kCaption, kQuestion, "No");
 
     Begin(&call, kYes, 1);
     End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion, "QaxProduct",
                                                           kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "Yes: 0x%08lX, %ld boxes",
-          (unsigned long)call.m_status, call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "Yes");
     char commandLine[1024] = {0};
     CHECK(WaitForMarker("product.txt", commandLine, sizeof commandLine),
           "Yes: the registered uninstaller did not run");
@@ -205,9 +210,7 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
     Begin(&call, kYes, 1);
     End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
                                                           "QaxFullCommand", kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1,
-          "262-byte command: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
-          call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "262-byte command");
     memset(commandLine, 0, sizeof commandLine);
     CHECK(WaitForMarker("full.txt", commandLine, sizeof commandLine),
           "262-byte command: the uninstaller did not run");
@@ -217,9 +220,7 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
     Begin(&call, kYesOk, 2);
     End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
                                                           "QaxMissingProgram", kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 2,
-          "missing program: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
-          call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 2, "missing program");
     CheckFailureBox(&call.m_boxes.m_seen[1], kCaption, kFailure, "missing program");
 
     CHECK(!MarkerExists("declined.txt"), "No: the uninstaller was started");
@@ -233,24 +234,20 @@ static void CheckMsiLaunch(SUninstallHelper* helper) {
     Begin(&call, kNo, 1);
     End(&call,
         helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion, "/qn", kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "msi No: 0x%08lX, %ld boxes",
-          (unsigned long)call.m_status, call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "msi No");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kCaption, kQuestion, "msi No");
 
     /* A null caption is the box's own business, not an argument error. */
     Begin(&call, kNo, 1);
     End(&call, helper->m_slots->LaunchMsiUninstall(helper, NULL, kQuestion, NULL, kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1,
-          "msi null caption: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
-          call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "msi null caption");
 
     /* The system's installer starts (quietly, for a product that is not installed): no failure. */
     Begin(&call, kYesOk, 2);
     End(&call, helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion,
                                                    "/qn /x {00000000-0000-0000-0000-000000000000}",
                                                    kFailure, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "msi Yes: 0x%08lX, %ld boxes",
-          (unsigned long)call.m_status, call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "msi Yes");
 }
 
 static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
@@ -260,9 +257,7 @@ static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
 
     Begin(&call, kYes, 1);
     End(&call, helper->m_slots->LaunchRegisteredUninstallFromProfile(helper, profile, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1,
-          "profile registered: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
-          call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "profile registered");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kProfileCaption, kProfileBody, "profile");
     char commandLine[1024] = {0};
     CHECK(WaitForMarker("profile.txt", commandLine, sizeof commandLine),
@@ -270,8 +265,7 @@ static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
 
     Begin(&call, kNo, 1);
     End(&call, helper->m_slots->LaunchMsiUninstallFromProfile(helper, profile, NULL));
-    CHECK(call.m_status == S_OK && call.m_boxes.m_seenCount == 1, "profile msi: 0x%08lX, %ld boxes",
-          (unsigned long)call.m_status, call.m_boxes.m_seenCount);
+    CheckCall(&call, S_OK, 1, "profile msi");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kProfileCaption, kProfileBody, "profile msi");
 
     /* No file: no registration name, so nothing is asked. */
@@ -279,9 +273,7 @@ static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
     MarkerPath("no-such-profile.ini", missing);
     Begin(&call, kYes, 1);
     End(&call, helper->m_slots->LaunchRegisteredUninstallFromProfile(helper, missing, NULL));
-    CHECK(call.m_status == E_POINTER && call.m_boxes.m_seenCount == 0,
-          "missing profile: 0x%08lX, %ld boxes", (unsigned long)call.m_status,
-          call.m_boxes.m_seenCount);
+    CheckCall(&call, E_POINTER, 0, "missing profile");
 }
 
 static void MakeRegistrations(void) {
