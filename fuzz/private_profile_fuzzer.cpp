@@ -34,10 +34,10 @@ std::string ReadList(const std::function<DWORD(LPSTR, DWORD)>& read, DWORD size)
         FUZZ_CHECK(size == 0 || buffer[0] == '\0');
         return {};
     }
-    // Two zeros end the list: the last text's own and the closing one, or two after a cut text.
+    // Two zeros end a list: the last text's own and the closing one, or two after a cut text. An
+    // empty list is at least one zero (two for the lists of a section, one for section names).
     FUZZ_CHECK(result < size && buffer[result] == '\0');
-    FUZZ_CHECK(result == 0 ? buffer[1] == '\0'
-                           : buffer[result - 1] == '\0' || buffer[result + 1] == '\0');
+    FUZZ_CHECK(result == 0 || buffer[result - 1] == '\0' || buffer[result + 1] == '\0');
     return std::string(buffer.data(), result);
 }
 
