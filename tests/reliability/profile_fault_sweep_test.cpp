@@ -6,6 +6,7 @@
 #include "platform/control.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -26,9 +27,8 @@ namespace {
 using qaxutils::control::ProfileFileStep;
 using qaxutils::control::ProfileStepFault;
 
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // What a reader sees: every non-empty section's lines. An empty section left behind by an
@@ -50,12 +50,69 @@ std::map<std::string, std::string> ReadEntries(const std::string& path) {
     return entries;
 }
 
+constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
+
 // One write operation on a profile: true when it reports success.
 struct CWriteCase {
     const char* m_name;
-    std::function<bool(const std::string& path)> m_write;
+    std::function<bool(const char* file)> m_write;
     bool m_encrypted; // encrypted writes may leave an empty section; compare entries, not bytes
 };
+
+CWriteCase PlainWrite(const char* name, std::function<BOOL(const char* file)> write) {
+    return {name, [write](const char* file) { return write(file) != FALSE; }, false};
+}
+
+CWriteCase EncryptedWrite(const char* name,
+                          std::function<LONG(CEncryptedProfile& profile, const char* file)> write) {
+    return {name,
+            [write](const char* file) {
+                CEncryptedProfile profile;
+                return profile.m_cipherHolder.SetKeyFromText(kKeyText, 128) >= 0 &&
+                       write(profile, file) != 0;
+            },
+            true};
+}
+
+std::vector<CWriteCase> WriteCases() {
+    static BYTE block[40] = {1, 2, 3};
+    using P = CEncryptedProfile;
+    return {
+        PlainWrite(
+            "string, new key",
+            [](const char* f) { return WritePrivateProfileStringA("Plain", "New", "v", f); }),
+        PlainWrite(
+            "string, replaced",
+            [](const char* f) { return WritePrivateProfileStringA("Plain", "Name", "new", f); }),
+        PlainWrite(
+            "string, new section",
+            [](const char* f) { return WritePrivateProfileStringA("Added", "Key", "v", f); }),
+        PlainWrite("struct",
+                   [](const char* f) {
+                       return WritePrivateProfileStructA("Plain", "Block", block, sizeof block, f);
+                   }),
+        PlainWrite(
+            "key deleted",
+            [](const char* f) { return WritePrivateProfileStringA("Plain", "Name", nullptr, f); }),
+        PlainWrite(
+            "section deleted",
+            [](const char* f) { return WritePrivateProfileStringA("Plain", nullptr, nullptr, f); }),
+        EncryptedWrite("encrypted string, replaced",
+                       [](P& p, const char* f) {
+                           return p.WriteString("Uninstall", "Caption",
+                                                "A caption of another length", f);
+                       }),
+        EncryptedWrite(
+            "encrypted string, new section",
+            [](P& p, const char* f) { return p.WriteString("Added", "Body", "text", f); }),
+        EncryptedWrite("encrypted int",
+                       [](P& p, const char* f) { return p.WriteInt("Uninstall", "Count", -1, f); }),
+        EncryptedWrite("encrypted struct",
+                       [](P& p, const char* f) {
+                           return p.WriteStruct("Uninstall", "Block", block, sizeof block, f);
+                       }),
+    };
+}
 
 class CStepRecorder {
 public:
@@ -104,94 +161,18 @@ protected:
         ASSERT_TRUE(profile.WriteInt("Uninstall", "Count", 7, m_file.c_str()));
         ASSERT_TRUE(WritePrivateProfileStringA("Plain", "Name", "old", m_file.c_str()));
         ASSERT_TRUE(WritePrivateProfileStringA("Plain", "Other", "kept", m_file.c_str()));
-        m_original = ReadFileBytes(m_file);
+        m_original = ReadFileText(m_file);
     }
     void TearDown() override { qaxutils::control::SetProfileFaultHook({}); }
 
-    static bool Encrypted(const std::function<LONG(CEncryptedProfile&, const char*)>& write,
-                          const std::string& path) {
-        CEncryptedProfile profile;
-        return profile.m_cipherHolder.SetKeyFromText(kKeyText, 128) >= 0 &&
-               write(profile, path.c_str()) != 0;
+    void ResetFile() { WriteFileBytes(m_file, m_original); }
+
+    // What a reader sees in a file of these bytes.
+    std::map<std::string, std::string> EntriesOf(const std::string& bytes) {
+        WriteFileBytes(m_file, bytes);
+        return ReadEntries(m_file);
     }
 
-    static std::vector<CWriteCase> Cases() {
-        static const BYTE block[40] = {1, 2, 3};
-        return {
-            {"string, new key",
-             [](const std::string& p) {
-                 return WritePrivateProfileStringA("Plain", "New", "value", p.c_str()) != 0;
-             },
-             false},
-            {"string, replaced",
-             [](const std::string& p) {
-                 return WritePrivateProfileStringA("Plain", "Name", "new", p.c_str()) != 0;
-             },
-             false},
-            {"string, new section",
-             [](const std::string& p) {
-                 return WritePrivateProfileStringA("Added", "Key", "v", p.c_str()) != 0;
-             },
-             false},
-            {"struct",
-             [](const std::string& p) {
-                 return WritePrivateProfileStructA("Plain", "Block", const_cast<BYTE*>(block),
-                                                   sizeof block, p.c_str()) != 0;
-             },
-             false},
-            {"key deleted",
-             [](const std::string& p) {
-                 return WritePrivateProfileStringA("Plain", "Name", nullptr, p.c_str()) != 0;
-             },
-             false},
-            {"section deleted",
-             [](const std::string& p) {
-                 return WritePrivateProfileStringA("Plain", nullptr, nullptr, p.c_str()) != 0;
-             },
-             false},
-            {"encrypted string, replaced",
-             [](const std::string& p) {
-                 return Encrypted(
-                     [](CEncryptedProfile& e, const char* f) {
-                         return e.WriteString("Uninstall", "Caption", "A caption of another length",
-                                              f);
-                     },
-                     p);
-             },
-             true},
-            {"encrypted string, new section",
-             [](const std::string& p) {
-                 return Encrypted(
-                     [](CEncryptedProfile& e, const char* f) {
-                         return e.WriteString("Added", "Body", "text", f);
-                     },
-                     p);
-             },
-             true},
-            {"encrypted int",
-             [](const std::string& p) {
-                 return Encrypted(
-                     [](CEncryptedProfile& e, const char* f) {
-                         return e.WriteInt("Uninstall", "Count", -1, f);
-                     },
-                     p);
-             },
-             true},
-            {"encrypted struct",
-             [](const std::string& p) {
-                 return Encrypted(
-                     [](CEncryptedProfile& e, const char* f) {
-                         return e.WriteStruct("Uninstall", "Block", block, sizeof block, f);
-                     },
-                     p);
-             },
-             true},
-        };
-    }
-
-    void ResetFile() { std::ofstream(m_file, std::ios::binary | std::ios::trunc) << m_original; }
-
-    static constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
     CTempDir m_folder;
     std::string m_file = m_folder.File("profile.ini");
     std::string m_original;
@@ -199,20 +180,17 @@ protected:
 
 TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
     std::size_t tried = 0, damaged = 0, torn = 0, wronglyReported = 0, temporariesLeft = 0;
-    for (const CWriteCase& writeCase : Cases()) {
+    for (const CWriteCase& writeCase : WriteCases()) {
         SCOPED_TRACE(writeCase.m_name);
         // A clean run: the new content, and the steps the write takes.
         ResetFile();
         CStepRecorder recorder;
         recorder.Install();
-        ASSERT_TRUE(writeCase.m_write(m_file));
+        ASSERT_TRUE(writeCase.m_write(m_file.c_str()));
         qaxutils::control::SetProfileFaultHook({});
-        const std::string written = ReadFileBytes(m_file);
-        const auto oldEntries = (ResetFile(), ReadEntries(m_file));
-        const auto newEntries = [&] {
-            std::ofstream(m_file, std::ios::binary | std::ios::trunc) << written;
-            return ReadEntries(m_file);
-        }();
+        const std::string written = ReadFileText(m_file);
+        const auto oldEntries = EntriesOf(m_original);
+        const auto newEntries = EntriesOf(written);
 
         std::vector<CFaultPlan> plans;
         for (std::size_t failing = 0; failing < recorder.m_steps.size(); ++failing) {
@@ -260,13 +238,13 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                 }
                 return fault;
             });
-            const bool reported = writeCase.m_write(m_file);
+            const bool reported = writeCase.m_write(m_file.c_str());
             qaxutils::control::SetProfileFaultHook({});
             if (!injected) {
                 continue; // the write was done before the failing step came
             }
             ++tried;
-            const std::string now = ReadFileBytes(m_file);
+            const std::string now = ReadFileText(m_file);
             const auto nowEntries = ReadEntries(m_file);
             const bool whole =
                 writeCase.m_encrypted
