@@ -54,6 +54,8 @@ HLOCAL LocalFree(HLOCAL memory);
 
 int lstrcmpA(LPCSTR first, LPCSTR second);
 int lstrlenA(LPCSTR text);
+// Whether a byte starts a double-byte character in the ANSI code page.
+BOOL IsDBCSLeadByte(BYTE testChar);
 
 HANDLE GetCurrentProcess();
 BOOL CloseHandle(HANDLE handle);

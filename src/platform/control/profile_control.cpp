@@ -1,0 +1,35 @@
+// Control of the POSIX layer: the private-profile fault hook and cache counters.
+#include "platform/control/profile_control.h"
+
+#include "platform/posix/profile_cache.h"
+#include "platform/posix/profile_fault_point.h"
+#include "platform/posix/profile_text.h"
+
+#include <memory>
+
+namespace qaxutils::control {
+
+void SetProfileFaultHook(ProfileFaultHook hook) {
+    posix::InstallProfileFaultHook(std::move(hook));
+}
+
+void FailProfileStep(unsigned stepIndex, int error) {
+    auto taken = std::make_shared<unsigned>(0);
+    SetProfileFaultHook([taken, stepIndex, error](ProfileFileStep) {
+        ProfileStepFault fault;
+        if ((*taken)++ == stepIndex) {
+            fault.m_error = error;
+        }
+        return fault;
+    });
+}
+
+std::uint64_t ProfileParseCount() {
+    return posix::CProfileText::ParseCount();
+}
+
+void ClearProfileCache() {
+    posix::CProfileCache::Instance().Clear();
+}
+
+} // namespace qaxutils::control

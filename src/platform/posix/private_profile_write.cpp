@@ -1,0 +1,65 @@
+// POSIX: the private-profile write operations (strings and structs, deletion of keys and
+// sections).
+#include "platform/posix/profile_struct_hex.h"
+#include "platform/posix/profile_update.h"
+#include "platform/win32.h"
+
+#include <cerrno>
+#include <cstring>
+
+using qaxutils::posix::CProfileText;
+using qaxutils::posix::FailProfileWrite;
+using qaxutils::posix::UpdateProfile;
+
+namespace {
+
+// Text that would change the file's lines, or a key that would read back as another key, is
+// refused rather than written into a file that parses differently.
+bool IsWritable(LPCSTR text, const char* forbidden) {
+    return text == nullptr || std::strpbrk(text, forbidden) == nullptr;
+}
+
+BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR fileName) {
+    if (appName == nullptr || fileName == nullptr || !IsWritable(appName, "\r\n") ||
+        !IsWritable(keyName, "\r\n=") ||
+        (value != nullptr && !IsWritable(value->c_str(), "\r\n"))) {
+        return FailProfileWrite(EINVAL);
+    }
+    return UpdateProfile(fileName, [&](const CProfileText& text) {
+        if (keyName == nullptr) {
+            return text.WithoutSection(appName);
+        }
+        if (value == nullptr) {
+            return text.WithoutKey(appName, keyName);
+        }
+        return text.WithValue(appName, keyName, *value);
+    });
+}
+
+} // namespace
+
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName) {
+    try {
+        if (text == nullptr) {
+            return WriteEntry(appName, keyName, nullptr, fileName);
+        }
+        const std::string value(text);
+        return WriteEntry(appName, keyName, &value, fileName);
+    } catch (...) {
+        return FailProfileWrite(ENOMEM);
+    }
+}
+
+BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
+                                LPCSTR fileName) {
+    try {
+        if (structure == nullptr) {
+            return WriteEntry(section, key, nullptr, fileName);
+        }
+        const std::string value = qaxutils::posix::EncodeStructHex(
+            static_cast<const unsigned char*>(structure), sizeStruct);
+        return WriteEntry(section, key, &value, fileName);
+    } catch (...) {
+        return FailProfileWrite(ENOMEM);
+    }
+}

@@ -1,0 +1,30 @@
+// POSIX: the double-zero-terminated lists of the private-profile operations.
+#include "platform/posix/profile_list.h"
+
+#include <cstring>
+
+namespace qaxutils::posix {
+
+DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (items.size() + 1 <= size) {
+        std::memcpy(buffer, items.data(), items.size());
+        buffer[items.size()] = '\0';
+        if (items.empty()) {
+            buffer[1] = '\0';
+        }
+        return static_cast<DWORD>(items.size());
+    }
+    std::memcpy(buffer, items.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+} // namespace qaxutils::posix

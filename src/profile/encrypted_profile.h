@@ -1,0 +1,81 @@
+// Encrypted profiles: initialisation files whose section names, key names and values are all
+// enciphered under one key and written as hex digits (values in the platform's structure
+// encoding, apart from the plain byte count of a struct entry).
+#pragma once
+
+#include "cipher/cipher_holder.h"
+#include "object/byte_array.h"
+#include "platform/win32.h"
+
+#include <cstddef>
+
+class CListWriter;
+
+// Every operation encodes its names anew and asks the platform; nothing of a file is kept
+// between calls. No operation raises: each reports through its result. Buffers handed out come
+// from AllocateByteArray and are the caller's to free with FreeByteArray.
+//
+// Key names: a user's key name with its suffix must fit in 522 bytes with the terminator (at
+// most 510 bytes for struct entries, 513 for integer entries); a longer one fails the call.
+class CEncryptedProfile {
+public:
+    CEncryptedProfile() = default;
+    CEncryptedProfile(const CEncryptedProfile&) = delete;
+    CEncryptedProfile& operator=(const CEncryptedProfile&) = delete;
+    virtual ~CEncryptedProfile() = default;
+
+    // The file's section names, deciphered, as a list (terminated texts, then one more zero
+    // byte). 1 on success; 0 on failure, a name that does not decode included (see
+    // DecodeHexName: not whole enciphered blocks of hex digits, or an empty name). Once the list
+    // is handed out, a failure leaves the names made so far.
+    LONG ReadSectionNames(BYTE** list, LPCSTR file);
+
+    // The section's entries as a list of "key=value" texts: struct entries with their bytes up
+    // to the first zero byte, integer entries in signed decimal. Returns the list's length up to
+    // its closing zero byte (every pair with its terminator), also stored in *count when count
+    // is given; 0 when list or file is missing; -1 on any later failure, a name part that does
+    // not decode included. Lines without "=" and keys without "_TFI_" are passed over, and so
+    // are entries whose value cannot be read (missing, damaged, another length).
+    // Listing limits: a line of at most 1,041 characters, a name part of at most 521 digits and
+    // a value text of at most 259 bytes; an entry beyond them fails the listing (-1) rather than
+    // being cut or left out, and the pairs listed before it stay in the list handed out.
+    LONG ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LONG* count);
+
+    // The stored integer, or defaultValue when there is none that can be read.
+    LONG ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, LPCSTR file);
+
+    // The entry's n bytes in a new buffer; n also in *byteCount when given. 1 on success, 0 on
+    // failure with nothing handed out. A size key above 2,147,483,647 (or 0) is damage and fails.
+    LONG ReadStruct(LPCSTR section, LPCSTR key, BYTE** buffer, LPCSTR file,
+                    DWORD* byteCount = nullptr);
+
+    // Fills destination with the entry's bytes when it holds exactly expectedCount of them; 1 on
+    // success, 0 with the destination untouched otherwise.
+    LONG ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* destination, DWORD expectedCount,
+                          LPCSTR file);
+
+    // Stores byteCount bytes (1 to 268,435,440) as a struct entry: the size key, then the block.
+    // Returns the platform's result for the block, 0 for every earlier failure. When the block
+    // cannot be written, the size key gets back its earlier value (or goes, if it had none), so
+    // the earlier entry still reads.
+    LONG WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount, LPCSTR file);
+
+    // Stores the text and two zero bytes as a struct entry.
+    LONG WriteString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file);
+
+    // Stores the value as an integer entry.
+    LONG WriteInt(LPCSTR section, LPCSTR key, LONG value, LPCSTR file);
+
+    // Keyed once by its user with SetKeyFromText before the first access.
+    CCipherHolder m_cipherHolder;
+
+private:
+    // The struct entry's n bytes; null when there is no entry that can be read. Raises on cipher
+    // and memory failures.
+    CByteArrayOwner ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file, DWORD* byteCount);
+    // The integer entry's value; false when there is none that can be read. Raises as above.
+    bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
+    // Appends the pair that one line of the section's listing stands for, if any.
+    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, std::size_t lineLength,
+                         CListWriter& result);
+};

@@ -1,0 +1,35 @@
+// The encoded names under which one entry stands in the file: its section and its suffixed
+// key names.
+#pragma once
+
+#include "cipher/cipher_holder.h"
+#include "platform/win32.h"
+#include "profile/hex_enciphered_name.h"
+
+// The suffixes after the user's key name; their common start marks where that name ends.
+inline constexpr char kSuffixMark[] = "_TFI_";
+inline constexpr char kSizeSuffix[] = "_TFI_SIZE";
+inline constexpr char kStructSuffix[] = "_TFI_STRUCT";
+inline constexpr char kIntSuffix[] = "_TFI_INT";
+
+// A suffixed key name is built in an area of this many bytes, its terminator included. A key
+// name that does not fit fails the call: cutting it would let two names share one entry.
+constexpr DWORD kKeyNameAreaSize = 522;
+
+// The encoded key name + suffix; raises E_INVALIDARG when it does not fit in its area.
+CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix);
+
+// A struct entry: a size key holding the byte count in decimal and a struct key holding the block.
+struct CStructEntryNames {
+    CHexName m_sizeKey;
+    CHexName m_structKey;
+    CHexName m_section;
+};
+CStructEntryNames EncodeStructEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key);
+
+// An integer entry: one int key holding one block.
+struct CIntEntryNames {
+    CHexName m_section;
+    CHexName m_intKey;
+};
+CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key);

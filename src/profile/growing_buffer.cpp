@@ -1,0 +1,10 @@
+#include "profile/growing_buffer.h"
+
+#include "status/com_error.h"
+
+DWORD NextGrowingBufferSize(DWORD size) {
+    if (size > 0x7FFFFFFFu) {
+        throw _com_error(E_OUTOFMEMORY);
+    }
+    return 2 * size;
+}

@@ -1,0 +1,72 @@
+#include "profile/hex_enciphered_name.h"
+
+#include "profile/profile_buffer.h"
+#include "profile/struct_block.h"
+#include "status/com_error.h"
+#include "status/hresult_check.h"
+
+#include <cstring>
+
+namespace {
+constexpr char kLowerDigits[] = "0123456789abcdef";
+
+int HexDigitValue(char digit) {
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    return -1;
+}
+} // namespace
+
+CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
+    if (name == nullptr) {
+        throw _com_error(E_INVALIDARG);
+    }
+    CHResultCheck check;
+    BYTE* enciphered = nullptr;
+    DWORD byteCount = 0;
+    check = holder.EncryptString(name, &enciphered, &byteCount);
+    const CByteArrayOwner bytes(enciphered);
+
+    // Two digits a byte and two closing zero bytes.
+    CByteArrayOwner text = AllocateZeroedBuffer(2 * static_cast<std::size_t>(byteCount) + 2);
+    for (DWORD index = 0; index < byteCount; ++index) {
+        text[2 * index] = static_cast<BYTE>(kLowerDigits[bytes[index] >> 4]);
+        text[2 * index + 1] = static_cast<BYTE>(kLowerDigits[bytes[index] & 0x0F]);
+    }
+    return CHexName(std::move(text));
+}
+
+CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount) {
+    if (digitCount == 0 || digitCount % (2 * kCipherBlockSize) != 0 ||
+        digitCount / 2 > kMaxWritableByteCount) {
+        throw _com_error(E_INVALIDARG);
+    }
+    const std::size_t byteCount = digitCount / 2;
+    const CByteArrayOwner enciphered = AllocateZeroedBuffer(byteCount);
+    for (std::size_t index = 0; index < byteCount; ++index) {
+        const int high = HexDigitValue(digits[2 * index]);
+        const int low = HexDigitValue(digits[2 * index + 1]);
+        if (high < 0 || low < 0) {
+            throw _com_error(E_INVALIDARG);
+        }
+        enciphered[index] = static_cast<BYTE>(high << 4 | low);
+    }
+
+    // One byte more than the blocks, so the name is terminated even without a zero byte.
+    CByteArrayOwner plain = AllocateZeroedBuffer(byteCount + 1);
+    CHResultCheck check;
+    check = holder.DecryptBuffer(enciphered.get(), static_cast<DWORD>(byteCount), plain.get());
+    const std::size_t length = std::strlen(reinterpret_cast<const char*>(plain.get()));
+    if (length == 0) {
+        // No name encodes to this; in a list it would even end the list early.
+        throw _com_error(E_INVALIDARG);
+    }
+    return CDecodedName{std::move(plain), length};
+}

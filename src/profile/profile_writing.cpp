@@ -1,0 +1,78 @@
+// Writing struct, string and integer entries.
+#include "profile/block_transfer.h"
+#include "profile/encrypted_profile.h"
+#include "profile/entry_names.h"
+#include "profile/previous_value.h"
+#include "profile/profile_buffer.h"
+#include "profile/struct_block.h"
+#include "status/hresult_check.h"
+#include "status/operation_boundary.h"
+
+#include <cstdio>
+#include <cstring>
+
+LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount,
+                                    LPCSTR file) {
+    return RunResultOperation(0, [&]() -> LONG {
+        if (section == nullptr || key == nullptr || data == nullptr || file == nullptr ||
+            byteCount == 0 || byteCount > kMaxWritableByteCount) {
+            return 0;
+        }
+        const DWORD blockSize = BlockSizeFor(byteCount);
+        const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
+        // Enciphered before anything is written, so that a cipher or memory failure leaves the
+        // file as it was.
+        const CByteArrayOwner block = EncipherBlock(m_cipherHolder, data, byteCount, blockSize);
+        const CPreviousValue previousSize =
+            CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file);
+
+        char count[16] = {};
+        std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(byteCount));
+        CHResultCheck check;
+        if (!WritePrivateProfileStringA(names.m_section.Text(), names.m_sizeKey.Text(), count,
+                                        file)) {
+            check = E_FAIL;
+        }
+        const BOOL written = WritePrivateProfileStructA(
+            names.m_section.Text(), names.m_structKey.Text(), block.get(), blockSize, file);
+        // The new count must not stand beside the old block: the entry would read as the wrong
+        // bytes or not at all. A failure reported after the block reached the file (a folder
+        // that could not be synced) leaves the new entry whole, so it keeps its count.
+        if (!written && !HoldsBlock(names.m_section.Text(), names.m_structKey.Text(), block.get(),
+                                    blockSize, file)) {
+            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
+        }
+        return written;
+    });
+}
+
+LONG CEncryptedProfile::WriteString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
+    return RunResultOperation(0, [&]() -> LONG {
+        if (section == nullptr || key == nullptr || text == nullptr || file == nullptr) {
+            return 0;
+        }
+        const std::size_t length = std::strlen(text);
+        if (length > kMaxWritableByteCount - 2) {
+            return 0;
+        }
+        // The text and two zero bytes, so that the bytes read back serve as a terminated text.
+        const CByteArrayOwner block = AllocateZeroedBuffer(length + 2);
+        std::memcpy(block.get(), text, length);
+        return WriteStruct(section, key, block.get(), static_cast<DWORD>(length + 2), file);
+    });
+}
+
+LONG CEncryptedProfile::WriteInt(LPCSTR section, LPCSTR key, LONG value, LPCSTR file) {
+    return RunResultOperation(0, [&]() -> LONG {
+        if (section == nullptr || key == nullptr || file == nullptr) {
+            return 0;
+        }
+        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
+        BYTE plain[kCipherBlockSize];
+        StoreIntegerBlock(value, plain);
+        const CByteArrayOwner block =
+            EncipherBlock(m_cipherHolder, plain, kCipherBlockSize, kCipherBlockSize);
+        return WritePrivateProfileStructA(names.m_section.Text(), names.m_intKey.Text(),
+                                          block.get(), kCipherBlockSize, file);
+    });
+}

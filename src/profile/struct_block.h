@@ -1,0 +1,22 @@
+// The byte blocks that stand behind struct and integer entries.
+#pragma once
+
+#include "platform/win32.h"
+
+// The cipher works on whole blocks of this many bytes.
+constexpr DWORD kCipherBlockSize = 16;
+
+// The largest byte count a size key may claim; a larger one is damage, never a length.
+constexpr DWORD kMaxStoredByteCount = 2147483647u;
+
+// The largest struct entry the writers accept: the most one cipher call covers (its bit count
+// is a signed 32-bit number).
+constexpr DWORD kMaxWritableByteCount = 268435440u;
+
+// byteCount rounded up to whole cipher blocks; raises E_INVALIDARG when that does not fit in
+// 32 bits, so a count never wraps to a short block.
+DWORD BlockSizeFor(DWORD byteCount);
+
+// The plain block of an integer entry: the value least significant byte first, then zeros.
+void StoreIntegerBlock(LONG value, BYTE (&block)[kCipherBlockSize]);
+LONG LoadIntegerBlock(const BYTE* block);

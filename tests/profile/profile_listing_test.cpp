@@ -1,0 +1,208 @@
+#include "profile_test_support.h"
+
+#include <fstream>
+
+namespace {
+
+class ListingTest : public ProfileTest {
+protected:
+    // ReadSection into texts; the result and the count stored.
+    LONG List(const char* section, std::vector<std::string>* texts, LONG* count = nullptr) {
+        BYTE* list = nullptr;
+        const LONG result = m_profile.ReadSection(section, m_file.c_str(), &list, count);
+        const CByteArrayOwner owner(list);
+        *texts = list != nullptr ? ListTexts(list) : std::vector<std::string>{};
+        return result;
+    }
+
+    LONG Names(std::vector<std::string>* texts) {
+        BYTE* list = nullptr;
+        const LONG result = m_profile.ReadSectionNames(&list, m_file.c_str());
+        const CByteArrayOwner owner(list);
+        *texts = list != nullptr ? ListTexts(list) : std::vector<std::string>{};
+        return result;
+    }
+
+    void WriteRawFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
+
+    static std::string IntLine(const std::string& key, LONG value) {
+        Bytes block(16, 0);
+        for (int i = 0; i < 4; ++i) {
+            block[i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
+        }
+        return ExpectedHexName(key + "_TFI_INT") + "=" +
+               StructEncoding(EncipherWithKeyText(kTestKeyText, block)) + "\r\n";
+    }
+};
+
+TEST_F(ListingTest, ListsStructAndIntegerEntriesButNotSizeKeys) {
+    ASSERT_NE(m_profile.WriteString("Uninstall", "Caption", "Remove now?", m_file.c_str()), 0);
+    ASSERT_NE(m_profile.WriteInt("Uninstall", "Count", -5, m_file.c_str()), 0);
+    std::vector<std::string> texts;
+    LONG count = 0;
+    // The count is the whole list's length up to its closing zero byte.
+    EXPECT_EQ(List("Uninstall", &texts, &count), 29);
+    EXPECT_EQ(count, 29);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Caption=Remove now?", "Count=-5"}));
+    // The count out-parameter may be left out.
+    EXPECT_EQ(List("Uninstall", &texts), 29);
+}
+
+TEST_F(ListingTest, OneKeyNameWithBothKindsAndTheEmptyKeyName) {
+    ASSERT_NE(m_profile.WriteString("S", "Both", "text", m_file.c_str()), 0);
+    ASSERT_NE(m_profile.WriteInt("S", "Both", 3, m_file.c_str()), 0);
+    ASSERT_NE(m_profile.WriteString("S", "", "nameless", m_file.c_str()), 0);
+    std::vector<std::string> texts;
+    EXPECT_GT(List("S", &texts), 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Both=text", "Both=3", "=nameless"}));
+}
+
+TEST_F(ListingTest, SectionNames) {
+    ASSERT_NE(m_profile.WriteString("Uninstall", "Caption", "x", m_file.c_str()), 0);
+    ASSERT_NE(m_profile.WriteInt("A longer section name", "Count", 1, m_file.c_str()), 0);
+    std::vector<std::string> texts;
+    EXPECT_EQ(Names(&texts), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Uninstall", "A longer section name"}));
+}
+
+TEST_F(ListingTest, MissingFileGivesEmptyLists) {
+    std::vector<std::string> texts = {"stale"};
+    LONG count = 55;
+    EXPECT_EQ(List("S", &texts, &count), 0);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(count, 0);
+    texts = {"stale"};
+    EXPECT_EQ(Names(&texts), 1);
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(ListingTest, MissingArguments) {
+    ASSERT_NE(m_profile.WriteInt("S", "Count", 1, m_file.c_str()), 0);
+    BYTE* list = nullptr;
+    LONG count = 55;
+    EXPECT_EQ(m_profile.ReadSection(nullptr, m_file.c_str(), &list, &count), -1);
+    EXPECT_EQ(m_profile.ReadSection("", m_file.c_str(), &list, &count), -1);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(m_profile.ReadSection("S", m_file.c_str(), nullptr, &count), 0);
+    EXPECT_EQ(m_profile.ReadSection("S", nullptr, &list, &count), 0);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(count, 55);
+    EXPECT_EQ(m_profile.ReadSectionNames(nullptr, m_file.c_str()), 0);
+    EXPECT_EQ(m_profile.ReadSectionNames(&list, nullptr), 0);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(ListingTest, PlainNamesInTheFileFailTheListingAfterHandingOutWhatCameBefore) {
+    // "Settings": 8 characters are 4 digit pairs, not a 16-byte block.
+    WriteRawFile("[" + ExpectedHexName("First") + "]\r\n" + IntLine("One", 1) + "Plain=1\r\n" +
+                 "[Settings]\r\nx=1\r\n");
+    std::vector<std::string> texts;
+    EXPECT_EQ(Names(&texts), 0);
+    EXPECT_EQ(texts, std::vector<std::string>{"First"});
+    EXPECT_EQ(List("First", &texts), -1);
+    EXPECT_EQ(texts, std::vector<std::string>{"One=1"});
+}
+
+TEST_F(ListingTest, PassesOverLinesThatAreNoReadableEntry) {
+    const std::string header = "[" + ExpectedHexName("S") + "]\r\n";
+    WriteRawFile(header + "a line without an equals sign\r\n" + ExpectedHexName("NoSuffix") +
+                 "=1\r\n" +                                           // no "_TFI_" in the name
+                 ExpectedHexName("Lonely_TFI_SIZE") + "=4\r\n" +      // size key alone
+                 ExpectedHexName("Lonely_TFI_STRUCT") + "=0011\r\n" + // and a damaged block
+                 ExpectedHexName("Bad_TFI_INT") + "=00\r\n" +         // unreadable integer
+                 IntLine("Good", 12));
+    std::vector<std::string> texts;
+    EXPECT_EQ(List("S", &texts), 8);
+    EXPECT_EQ(texts, std::vector<std::string>{"Good=12"});
+}
+
+TEST_F(ListingTest, EntriesBeyondTheListingLimitsFailRatherThanBeingCut) {
+    const struct {
+        const char* m_name;
+        std::string m_key;
+        std::string m_value;
+        bool m_listed;
+    } kCases[] = {
+        {"value text of 259 bytes", "K", std::string(259, 'v'), true},
+        {"value text of 260 bytes", "K", std::string(260, 'v'), false},
+        {"key name of 243 bytes", std::string(243, 'k'), "v", true},
+        {"key name of 244 bytes", std::string(244, 'k'), "v", false},
+    };
+    for (const auto& c : kCases) {
+        m_file = m_folder.File("limits-" + std::to_string(&c - kCases) + ".ini");
+        ASSERT_NE(m_profile.WriteInt("S", "First", 1, m_file.c_str()), 0);
+        ASSERT_NE(m_profile.WriteString("S", c.m_key.c_str(), c.m_value.c_str(), m_file.c_str()),
+                  0);
+        std::vector<std::string> texts;
+        const LONG result = List("S", &texts);
+        if (c.m_listed) {
+            EXPECT_GT(result, 0) << c.m_name;
+            EXPECT_EQ(texts, (std::vector<std::string>{"First=1", c.m_key + "=" + c.m_value}))
+                << c.m_name;
+        } else {
+            EXPECT_EQ(result, -1) << c.m_name;
+            EXPECT_EQ(texts, std::vector<std::string>{"First=1"}) << c.m_name;
+        }
+        // Beyond the listing, the entry itself reads whole.
+        EXPECT_EQ(ReadBytes("S", c.m_key.c_str()), BytesOf(c.m_value + std::string(2, '\0')))
+            << c.m_name;
+    }
+}
+
+TEST_F(ListingTest, IntegerKeyNamesMayBeThreeBytesLonger) {
+    for (std::size_t length : {246u, 247u}) {
+        m_file = m_folder.File("int-" + std::to_string(length) + ".ini");
+        const std::string key(length, 'k');
+        ASSERT_NE(m_profile.WriteInt("S", key.c_str(), 4, m_file.c_str()), 0);
+        std::vector<std::string> texts;
+        EXPECT_EQ(List("S", &texts), length == 246 ? static_cast<LONG>(length + 3) : -1) << length;
+    }
+}
+
+TEST_F(ListingTest, ListsGrowPastTheirFirstBuffers) {
+    // Each section name stands as 32 digits and a zero byte: 33 bytes. 62 names fill 2,046
+    // characters, what the platform also returns for a cut list of 2,048 bytes.
+    for (int sections : {61, 62, 63, 124, 125, 260}) {
+        m_file = m_folder.File("names-" + std::to_string(sections) + ".ini");
+        std::string text;
+        std::vector<std::string> expected;
+        for (int i = 0; i < sections; ++i) {
+            expected.push_back("S" + std::to_string(1000 + i));
+            text += "[" + ExpectedHexName(expected.back()) + "]\r\n";
+        }
+        WriteRawFile(text);
+        std::vector<std::string> texts;
+        EXPECT_EQ(Names(&texts), 1) << sections;
+        EXPECT_EQ(texts, expected) << sections;
+    }
+    // Each integer entry's line is 67 characters and a zero byte.
+    for (int entries : {30, 31, 60, 61, 130}) {
+        m_file = m_folder.File("entries-" + std::to_string(entries) + ".ini");
+        std::string text = "[" + ExpectedHexName("S") + "]\r\n";
+        std::vector<std::string> expected;
+        for (int i = 0; i < entries; ++i) {
+            const std::string key = "K" + std::to_string(100 + i);
+            text += IntLine(key, i);
+            expected.push_back(key + "=" + std::to_string(i));
+        }
+        WriteRawFile(text);
+        std::vector<std::string> texts;
+        EXPECT_GT(List("S", &texts), 0) << entries;
+        EXPECT_EQ(texts, expected) << entries;
+    }
+}
+
+TEST_F(ListingTest, WrongKeyFindsNoSection) {
+    ASSERT_NE(m_profile.WriteString("S", "Caption", "text", m_file.c_str()), 0);
+    CEncryptedProfile other;
+    ASSERT_EQ(other.m_cipherHolder.SetKeyFromText(kOtherKeyText, 128), S_OK);
+    BYTE* list = nullptr;
+    LONG count = 55;
+    EXPECT_EQ(other.ReadSection("S", m_file.c_str(), &list, &count), 0);
+    const CByteArrayOwner owner(list);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ListTexts(list).empty());
+    EXPECT_EQ(count, 0);
+}
+
+} // namespace

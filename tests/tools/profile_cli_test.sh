@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# qaxutil profile end to end: entries written by the tool read back through it, keys from a key
+# file or the environment, exit codes and messages.
+set -uo pipefail
+
+qaxutil=$1
+mkdir -p "${QAXUTILS_TEST_TMPDIR:-/tmp}"
+work=$(mktemp -d "${QAXUTILS_TEST_TMPDIR:-/tmp}/profile-cli-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+unset QAXUTILS_PROFILE_KEY
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run CODE EXPECTED_STDOUT ARGS...: runs qaxutil, keeps its stderr in $work/err.
+run() {
+    local code=$1 expected=$2
+    shift 2
+    local out status
+    out=$("$qaxutil" "$@" 2>"$work/err")
+    status=$?
+    cat "$work/err" >>"$work/all-output"
+    printf '%s\n' "$out" >>"$work/all-output"
+    [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
+    [[ $out == "$expected" ]] || fail "qaxutil $* printed '$out', not '$expected'"
+}
+
+# Round trip under the default key.
+run 0 "" profile set p.ini Uninstall Caption "Remove now?"
+run 0 "" profile set p.ini Uninstall Body ""
+run 0 "" profile set-int p.ini Uninstall Count -5
+run 0 "" profile set-bytes p.ini Uninstall Blob 00FF10ab
+run 0 "" profile set-int p.ini Other One 1
+run 0 "Remove now?" profile get p.ini Uninstall Caption
+run 0 "" profile get p.ini Uninstall Body
+run 0 "-5" profile get-int p.ini Uninstall Count
+run 0 "-5" profile get-int p.ini Uninstall Count 7
+run 0 "00ff10ab" profile get-bytes p.ini Uninstall Blob
+run 0 "00ff10ab" profile get-bytes p.ini Uninstall Blob --size 4
+run 0 "52656d6f7665206e6f773f0000" profile get-bytes p.ini Uninstall Caption
+run 0 $'Uninstall\nOther' profile sections p.ini
+run 0 $'Caption=Remove now?\nBody=\nCount=-5\nBlob=' profile list p.ini Uninstall
+grep -q "Uninstall\|Caption\|Remove" p.ini && fail "plain names or texts in the file"
+
+# Nothing found: exit 1 with the section, the key and the wrong-key hint.
+run 1 "" profile get p.ini Uninstall Missing
+grep -q "'Missing' in section 'Uninstall'" "$work/err" || fail "message names no entry: $(cat "$work/err")"
+grep -q "a wrong key looks like a missing entry" "$work/err" || fail "no wrong-key hint"
+run 1 "" profile get-bytes p.ini Uninstall Blob --size 5
+run 1 "7" profile get-int p.ini Uninstall Missing 7
+run 1 "" profile list p.ini Absent
+run 1 "" profile sections absent.ini
+
+# A key file (its first line, CRLF allowed) and the environment give the same key.
+printf '00112233445566778899aabbccddeeff\r\nignored\n' >key.txt
+run 0 "" profile --key-file key.txt set q.ini S Caption "keyed"
+run 0 "keyed" profile get q.ini S Caption --key-file key.txt
+QAXUTILS_PROFILE_KEY=00112233445566778899AABBCCDDEEFF run 0 "keyed" profile get q.ini S Caption
+run 1 "" profile get q.ini S Caption
+grep -q "a wrong key looks like a missing entry" "$work/err" || fail "no wrong-key hint"
+run 1 "" profile get p.ini Uninstall Caption --key-file key.txt
+
+# Usage errors.
+printf '\n' >empty-key.txt
+run 2 "" profile
+run 2 "" profile frobnicate p.ini
+run 2 "" profile get p.ini Uninstall
+run 2 "" profile set-int p.ini S K 2147483648
+run 2 "" profile set p.ini S Key_TFI_INT text
+run 2 "" profile set-int p.ini S K 12x
+run 2 "" profile set-bytes p.ini S K abc
+run 2 "" profile set-bytes p.ini S K ""
+run 2 "" profile set-bytes p.ini S K zz
+run 2 "" profile get p.ini Uninstall Caption --size 13
+run 2 "" profile get-bytes p.ini Uninstall Blob --size 0
+run 2 "" profile get p.ini Uninstall Caption --key
+run 2 "" profile get p.ini Uninstall Caption --key-file missing-key.txt
+run 2 "" profile get p.ini Uninstall Caption --key-file empty-key.txt
+QAXUTILS_PROFILE_KEY=not-a-key run 2 "" profile get p.ini Uninstall Caption
+grep -q "QAXUTILS_PROFILE_KEY" "$work/err" || fail "bad key message does not say where it came from"
+QAXUTILS_PROFILE_KEY=0123456789abcdef0123456789abcde run 2 "" profile get p.ini Uninstall Caption
+[[ -e S ]] && fail "a refused write made a file"
+
+# The key is never shown.
+for key in A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899 not-a-key 0123456789abcdef0123; do
+    grep -qi "$key" "$work/all-output" && fail "output shows the key text $key"
+done
+
+[[ $failures == 0 ]] || exit 1
+echo "all profile CLI checks passed"

@@ -1,0 +1,33 @@
+#include "profile_key_source.h"
+
+#include "profile/profile_key_setting.h"
+
+#include <fstream>
+
+bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
+                      std::string* error) {
+    std::string fromFile;
+    std::string origin = "QAXUTILS_PROFILE_KEY";
+    if (keyFile) {
+        origin = "the key file " + std::string(*keyFile);
+        std::ifstream in{std::string(*keyFile)};
+        if (!in || !std::getline(in, fromFile)) {
+            *error = "cannot read " + origin;
+            return false;
+        }
+        if (!fromFile.empty() && fromFile.back() == '\r') {
+            fromFile.pop_back();
+        }
+        if (fromFile.empty()) {
+            *error = "the first line of " + origin + " is empty";
+            return false;
+        }
+    }
+    const LPCSTR keyText = keyFile ? fromFile.c_str() : GetProfileKeyText();
+    if (holder.SetKeyFromText(keyText, GetKeyTextBitCount(keyText)) < 0) {
+        // Only a configured key can be bad: the default is a valid key text.
+        *error = "the profile key from " + origin + " is not 32 to 64 hexadecimal digits";
+        return false;
+    }
+    return true;
+}
