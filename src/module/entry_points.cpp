@@ -1,0 +1,150 @@
+#include "module/entry_points.h"
+
+#include "module/module_state.h"
+#include "object/identifier.h"
+#include "object/identity_interface.h"
+#include "object/module_lock_count.h"
+#include "status/operation_boundary.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr LONG kHeaderSize = 4;
+constexpr LONG kRecordSize = 528;
+constexpr std::size_t kNameCharacters = 256;
+// Two more than the system's 260-character path limit.
+constexpr LONG kLocationLength = 262;
+
+// The creator's reference, released however the request ends.
+class CTemporaryReference {
+public:
+    CTemporaryReference() = default;
+    CTemporaryReference(const CTemporaryReference&) = delete;
+    CTemporaryReference& operator=(const CTemporaryReference&) = delete;
+    ~CTemporaryReference() {
+        if (m_object != nullptr) {
+            m_object->Release();
+        }
+    }
+    void** Receive() noexcept { return reinterpret_cast<void**>(&m_object); }
+    IKelvoUnknown* operator->() const noexcept { return m_object; }
+    explicit operator bool() const noexcept { return m_object != nullptr; }
+
+private:
+    IKelvoUnknown* m_object = nullptr;
+};
+
+void StoreLittleEndian32(BYTE* at, LONG value) {
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
+    }
+}
+
+// The length a file name needs with its terminator, once it did not fit in `tried` bytes.
+LONG NeededLocationLength(DWORD tried) {
+    for (DWORD size = tried * 2;; size *= 2) {
+        std::vector<char> name(size, '\0');
+        const DWORD got = GetModuleFileNameA(g_moduleState.m_instance, name.data(), size);
+        if (got < size) {
+            return static_cast<LONG>(got + 1);
+        }
+    }
+}
+} // namespace
+
+extern "C" {
+
+KELVO_EXPORT HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID* interfaceId,
+                                                    void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    return RunStatusOperation([&] {
+        HRESULT status = S_OK;
+        for (const CClassTableRow* row = g_moduleState.m_classTable;
+             row != nullptr && row->m_classId != nullptr; ++row) {
+            if (row->m_creator == nullptr || !AreIdsEqual(*row->m_classId, *classId)) {
+                continue;
+            }
+            CTemporaryReference temporary;
+            {
+                const CCreationLockGuard lock;
+                status = row->m_creator(&IKelvoUnknown::kInterfaceId, temporary.Receive());
+            }
+            // The request's own status is not kept: a class without the interface is simply
+            // not the class asked for.
+            if (status >= 0 && temporary && temporary->QueryInterface(*interfaceId, object) >= 0) {
+                break;
+            }
+        }
+        if (*object == nullptr && status == S_OK) {
+            status = CLASS_E_CLASSNOTAVAILABLE;
+        }
+        return status;
+    });
+}
+
+KELVO_EXPORT LONG KELVO_CALL KelvoModuleGetLockCount() {
+    return ReadModuleLockCount();
+}
+
+KELVO_EXPORT LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size) {
+    const CClassTableRow* table = g_moduleState.m_classTable;
+    if (table == nullptr || table[0].m_classId == nullptr) {
+        return 0;
+    }
+    LONG count = 0;
+    while (table[count].m_classId != nullptr) {
+        ++count;
+    }
+    const LONG needed = kHeaderSize + kRecordSize * count;
+    if (*size < needed) {
+        *size = needed;
+        return 0;
+    }
+    if (buffer == nullptr) {
+        return -1;
+    }
+    BYTE* out = static_cast<BYTE*>(buffer);
+    StoreLittleEndian32(out, count);
+    for (LONG i = 0; i < count; ++i) {
+        BYTE* record = out + kHeaderSize + kRecordSize * i;
+        std::memset(record, 0, kRecordSize);
+        std::memcpy(record, table[i].m_classId, sizeof(CLSID));
+        BYTE* name = record + sizeof(CLSID);
+        // A name of 256 characters or more fills the field and has no terminator in it.
+        for (std::size_t c = 0;
+             table[i].m_name != nullptr && c < kNameCharacters && table[i].m_name[c] != u'\0';
+             ++c) {
+            name[2 * c] = static_cast<BYTE>(table[i].m_name[c] & 0xFF);
+            name[2 * c + 1] = static_cast<BYTE>(table[i].m_name[c] >> 8);
+        }
+    }
+    return count;
+}
+
+KELVO_EXPORT LONG KELVO_CALL KelvoGetLibraryLocation(WCHAR* buffer, LONG* length) {
+    if (*length < kLocationLength) {
+        *length = kLocationLength;
+        return 0;
+    }
+    if (buffer == nullptr) {
+        return -1;
+    }
+    const auto size = static_cast<DWORD>(*length);
+    std::vector<char> narrow(size, '\0');
+    const DWORD got = GetModuleFileNameA(g_moduleState.m_instance, narrow.data(), size);
+    if (got == 0) {
+        return 0;
+    }
+    // A name cut to fit would be a wrong path: ask for the room it needs instead.
+    if (got >= size) {
+        *length = NeededLocationLength(size);
+        return 0;
+    }
+    MultiByteToWideChar(CP_ACP, 0, narrow.data(), -1, buffer, *length);
+    return static_cast<LONG>(got);
+}
+}

@@ -1,0 +1,23 @@
+#include "module/entry_routine.h"
+
+#include "module/module_state.h"
+#include "object/module_lock_count.h"
+
+// No ATL module record is kept: nothing in the module reads it.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        ResetModuleLockCount();
+        g_moduleState.m_instance = instance;
+        g_moduleState.m_classTable = g_classTable;
+        InitializeCriticalSection(&g_moduleState.m_creationLock);
+        break;
+    case DLL_PROCESS_DETACH:
+        // Objects still alive are not looked at; the host decides when unloading is safe.
+        DeleteCriticalSection(&g_moduleState.m_creationLock);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}

@@ -1,0 +1,3 @@
+#include "module/module_state.h"
+
+CModuleState g_moduleState;

@@ -1,0 +1,23 @@
+// POSIX implementation of the loader's calls to the entry routine: process attach when the
+// shared object is loaded, process detach when it is unloaded. Built into the shared object only.
+#include "module/entry_routine.h"
+
+#include <dlfcn.h>
+
+namespace {
+const char kAnchor = 0;
+
+// The shared object's load base, which plays the instance handle.
+HINSTANCE OwnInstance() {
+    Dl_info info{};
+    return dladdr(&kAnchor, &info) != 0 ? static_cast<HINSTANCE>(info.dli_fbase) : nullptr;
+}
+
+__attribute__((constructor)) void AttachProcess() {
+    DllMain(OwnInstance(), DLL_PROCESS_ATTACH, nullptr);
+}
+
+__attribute__((destructor)) void DetachProcess() {
+    DllMain(OwnInstance(), DLL_PROCESS_DETACH, nullptr);
+}
+} // namespace

@@ -1,0 +1,14 @@
+// POSIX layer: conversions between UTF-8 (the narrow encoding here) and UTF-16.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qaxutils::posix {
+
+// Ill-formed sequences become U+FFFD, as Windows does without MB_ERR_INVALID_CHARS.
+std::u16string WidenUtf8(std::string_view narrow);
+// Unpaired surrogates become U+FFFD.
+std::string NarrowUtf16(std::u16string_view wide);
+
+} // namespace qaxutils::posix

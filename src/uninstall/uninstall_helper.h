@@ -1,0 +1,21 @@
+// CUninstallHelper: asks the user and starts the product's uninstaller. It has no fields: every
+// operation works from its arguments alone.
+#pragma once
+
+#include "object/object_with_interface.h"
+#include "uninstall/uninstall_helper_interface.h"
+
+class CUninstallHelper : public CObjectWithInterface<IUninstallHelper> {
+public:
+    static constexpr const CLSID& kClassId = kUninstallHelperClassId;
+
+    HRESULT KELVO_CALL LaunchMsiUninstallFromProfile(LPCSTR profileFileName, HWND owner) override;
+    HRESULT KELVO_CALL LaunchMsiUninstall(LPCSTR caption, LPCSTR questionText,
+                                          LPCSTR installerArguments, LPCSTR failureText,
+                                          HWND owner) override;
+    HRESULT KELVO_CALL LaunchRegisteredUninstallFromProfile(LPCSTR profileFileName,
+                                                            HWND owner) override;
+    HRESULT KELVO_CALL LaunchRegisteredUninstall(LPCSTR caption, LPCSTR questionText,
+                                                 LPCSTR registrationName, LPCSTR failureText,
+                                                 HWND owner) override;
+};

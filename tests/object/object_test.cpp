@@ -1,0 +1,132 @@
+#include "object/creatable.h"
+#include "object/object_with_interface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct ITestThing : IKelvoUnknown {
+    static constexpr GUID kInterfaceId = {
+        0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+    virtual int KELVO_CALL Answer() = 0;
+
+protected:
+    ~ITestThing() = default;
+};
+
+constexpr GUID kOtherId = {0x99999999, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
+
+int g_liveThings = 0;
+HRESULT g_finalConstructStatus = S_OK;
+
+class CTestThing : public CObjectWithInterface<ITestThing> {
+public:
+    CTestThing() { ++g_liveThings; }
+    ~CTestThing() override { --g_liveThings; }
+    int KELVO_CALL Answer() override { return 42; }
+    HRESULT FinalConstruct() override { return g_finalConstructStatus; }
+};
+
+// A class of the root alone: only the identity interface.
+class CBareThing : public CObjectRoot {};
+
+class ObjectModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_liveThings = 0;
+        g_finalConstructStatus = S_OK;
+        m_lockCountBefore = ReadModuleLockCount();
+    }
+    LONG m_lockCountBefore = 0;
+};
+
+TEST_F(ObjectModel, CreatorHandsOutOneReferenceAndReleaseDestroys) {
+    void* out = nullptr;
+    ASSERT_EQ(CreateObject<CTestThing>(&IKelvoUnknown::kInterfaceId, &out), S_OK);
+    auto* identity = static_cast<IKelvoUnknown*>(out);
+    EXPECT_EQ(ReadModuleLockCount(), m_lockCountBefore + 1);
+    EXPECT_EQ(identity->AddRef(), 2u);
+    EXPECT_EQ(identity->Release(), 1u);
+    EXPECT_EQ(g_liveThings, 1);
+    EXPECT_EQ(identity->Release(), 0u);
+    EXPECT_EQ(g_liveThings, 0);
+    EXPECT_EQ(ReadModuleLockCount(), m_lockCountBefore);
+}
+
+TEST_F(ObjectModel, IdentityAndInterfacePointersDifferAndShareOneCount) {
+    void* out = nullptr;
+    ASSERT_EQ(CreateObject<CTestThing>(&ITestThing::kInterfaceId, &out), S_OK);
+    auto* thing = static_cast<ITestThing*>(out);
+    EXPECT_EQ(thing->Answer(), 42);
+
+    void* identity = nullptr;
+    ASSERT_EQ(thing->QueryInterface(IKelvoUnknown::kInterfaceId, &identity), S_OK);
+    EXPECT_NE(identity, static_cast<void*>(thing));
+    // Count now 2: one through each pointer.
+    auto* root = static_cast<IKelvoUnknown*>(identity);
+    EXPECT_EQ(root->AddRef(), 3u);
+    EXPECT_EQ(thing->Release(), 2u);
+
+    void* again = nullptr;
+    ASSERT_EQ(root->QueryInterface(IKelvoUnknown::kInterfaceId, &again), S_OK);
+    EXPECT_EQ(again, identity);
+    void* viaRoot = nullptr;
+    ASSERT_EQ(root->QueryInterface(ITestThing::kInterfaceId, &viaRoot), S_OK);
+    EXPECT_EQ(viaRoot, static_cast<void*>(thing));
+    EXPECT_EQ(root->Release(), 3u);
+    EXPECT_EQ(root->Release(), 2u);
+    EXPECT_EQ(root->Release(), 1u);
+    EXPECT_EQ(thing->Release(), 0u);
+    EXPECT_EQ(g_liveThings, 0);
+}
+
+TEST_F(ObjectModel, UnknownInterfaceGivesNoInterfaceAndNull) {
+    void* out = nullptr;
+    ASSERT_EQ(CreateObject<CTestThing>(&ITestThing::kInterfaceId, &out), S_OK);
+    auto* thing = static_cast<ITestThing*>(out);
+    void* other = &out;
+    EXPECT_EQ(thing->QueryInterface(kOtherId, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(thing->AddRef(), 2u) << "the failed request changed the count";
+    thing->Release();
+    thing->Release();
+}
+
+TEST_F(ObjectModel, RootAnswersOnlyTheIdentityAndLeavesTheOutPointerOtherwise) {
+    CBareThing* bare = nullptr;
+    ASSERT_EQ(CreateInstance(&bare), S_OK);
+    void* out = &bare;
+    EXPECT_EQ(bare->QueryInterface(ITestThing::kInterfaceId, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, static_cast<void*>(&bare));
+    ASSERT_EQ(bare->QueryInterface(IKelvoUnknown::kInterfaceId, &out), S_OK);
+    EXPECT_EQ(out, static_cast<IKelvoUnknown*>(bare));
+    EXPECT_EQ(bare->Release(), 0u);
+}
+
+TEST_F(ObjectModel, CreatorForAnUnofferedInterfaceLeavesNothingBehind) {
+    void* out = nullptr;
+    EXPECT_EQ(CreateObject<CTestThing>(&kOtherId, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(g_liveThings, 0);
+    EXPECT_EQ(ReadModuleLockCount(), m_lockCountBefore);
+}
+
+TEST_F(ObjectModel, FailingFinalConstructDestroysTheObject) {
+    // Any status other than 0 stops creation, success codes included.
+    for (const HRESULT status : {E_OUTOFMEMORY, S_FALSE}) {
+        g_finalConstructStatus = status;
+        void* out = &out;
+        EXPECT_EQ(CreateObject<CTestThing>(&IKelvoUnknown::kInterfaceId, &out), status);
+        EXPECT_EQ(out, &out) << "the out-pointer must be left alone";
+        EXPECT_EQ(g_liveThings, 0);
+        EXPECT_EQ(ReadModuleLockCount(), m_lockCountBefore);
+    }
+}
+
+TEST_F(ObjectModel, CreateInstanceLeavesACountOfZero) {
+    CTestThing* thing = nullptr;
+    ASSERT_EQ(CreateInstance(&thing), S_OK);
+    EXPECT_EQ(thing->AddRef(), 1u);
+    EXPECT_EQ(thing->Release(), 0u);
+    EXPECT_EQ(g_liveThings, 0);
+}
+} // namespace

@@ -1,0 +1,106 @@
+#include "platform/control.h"
+#include "platform/win32.h"
+#include "support/pseudo_terminal.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace {
+class MessageBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qaxutils::control::ClearMessageBoxResponder();
+        unsetenv("QAXUTILS_MESSAGEBOX_ANSWER");
+    }
+    void TearDown() override { unsetenv("QAXUTILS_MESSAGEBOX_ANSWER"); }
+};
+
+TEST_F(MessageBox, AsksOnTheTerminalAndReadsTheAnswer) {
+    struct Case {
+        UINT style;
+        std::string typed;
+        int button;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_DEFBUTTON2, "y\n", IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, "n\n", IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, "\n", IDNO}, // Enter takes the default button
+        {MB_YESNO, "\n", IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, "maybe\nYES\n", IDYES}, // asked again after a wrong answer
+        {MB_ICONERROR, "\n", IDOK},
+        {MB_YESNO | MB_DEFBUTTON2, "\x04", 0}, // end of input without an answer
+    };
+    for (const Case& c : cases) {
+        const CTerminalRun run = RunOnPseudoTerminal(
+            [&] { return MessageBoxA(nullptr, "Remove the product?", "Demo caption", c.style); },
+            c.typed);
+        EXPECT_EQ(run.m_exitCode, c.button) << "typed \"" << c.typed << "\"\n" << run.m_output;
+        EXPECT_NE(run.m_output.find("Demo caption"), std::string::npos) << run.m_output;
+        EXPECT_NE(run.m_output.find("Remove the product?"), std::string::npos) << run.m_output;
+    }
+}
+
+TEST_F(MessageBox, MarksTheDefaultButtonAndTheErrorIcon) {
+    const CTerminalRun question = RunOnPseudoTerminal(
+        [] { return MessageBoxA(nullptr, "Q", "C", MB_YESNO | MB_DEFBUTTON2); }, "\n");
+    EXPECT_NE(question.m_output.find("Yes   [No]"), std::string::npos) << question.m_output;
+    const CTerminalRun failure =
+        RunOnPseudoTerminal([] { return MessageBoxA(nullptr, "F", "C", MB_ICONERROR); }, "\n");
+    EXPECT_NE(failure.m_output.find("(error) F"), std::string::npos) << failure.m_output;
+    EXPECT_NE(failure.m_output.find("[OK]"), std::string::npos) << failure.m_output;
+}
+
+TEST_F(MessageBox, WithoutATerminalTheBoxCannotBeShown) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid(); // a new session has no controlling terminal
+        _exit(MessageBoxA(nullptr, "text", "caption", MB_YESNO));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(MessageBox, TheSettingAnswersUnattendedRuns) {
+    struct Case {
+        const char* answer;
+        UINT style;
+        int button;
+    };
+    const Case cases[] = {
+        {"yes", MB_YESNO | MB_DEFBUTTON2, IDYES},
+        {"no", MB_YESNO, IDNO},
+        {"default", MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {"YES", MB_YESNO, IDYES},
+        {"yes", MB_ICONERROR, IDOK}, // a button the box lacks: its default button
+        {"none", MB_YESNO, 0},
+        {"perhaps", MB_YESNO, 0},
+    };
+    for (const Case& c : cases) {
+        setenv("QAXUTILS_MESSAGEBOX_ANSWER", c.answer, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxA(nullptr, "body", "caption", c.style), c.button) << c.answer;
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_NE(shown.find("body"), std::string::npos) << shown;
+    }
+}
+
+TEST_F(MessageBox, AResponderSeesEveryArgumentAndChoosesTheButton) {
+    HWND seenOwner = nullptr;
+    std::string seen;
+    qaxutils::control::SetMessageBoxResponder(
+        [&](HWND owner, const char* text, const char* caption, UINT style) {
+            seenOwner = owner;
+            seen = std::string(text) + "|" + caption + "|" + std::to_string(style);
+            return IDNO;
+        });
+    setenv("QAXUTILS_MESSAGEBOX_ANSWER", "yes", 1); // the responder comes first
+    const HWND owner = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(MessageBoxA(owner, "t", "c", 0x104), IDNO);
+    EXPECT_EQ(seenOwner, owner);
+    EXPECT_EQ(seen, "t|c|260");
+    qaxutils::control::ClearMessageBoxResponder();
+}
+} // namespace

@@ -1,0 +1,58 @@
+#include "status/hresult_check.h"
+#include "status/operation_boundary.h"
+#include "status/status_form.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+TEST(StatusForm, KeepsSuccessAndMapsErrorsToTheWin32Facility) {
+    struct Case {
+        LONG error;
+        DWORD status;
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 0x80070002}, Case{234, 0x800700EA},
+                          Case{1247, 0x800704DF}, Case{0x12345, 0x80072345}}) {
+        EXPECT_EQ(static_cast<DWORD>(StatusFromWin32Error(c.error)), c.status) << c.error;
+    }
+}
+
+TEST(HResultCheck, PassesZeroAndPositiveStatuses) {
+    CHResultCheck check;
+    EXPECT_NO_THROW(check = S_OK);
+    EXPECT_NO_THROW(check = S_FALSE);
+    EXPECT_NO_THROW(check = 0x7FFFFFFF);
+}
+
+TEST(HResultCheck, RaisesExactlyTheNegativeStatus) {
+    for (const HRESULT status : {E_FAIL, static_cast<HRESULT>(0x80070002), static_cast<HRESULT>(-1),
+                                 static_cast<HRESULT>(0x80000000)}) {
+        CHResultCheck check;
+        try {
+            check = status;
+            ADD_FAILURE() << "no error raised for " << std::hex << status;
+        } catch (const _com_error& error) {
+            EXPECT_EQ(error.Error(), status);
+        }
+    }
+}
+
+TEST(OperationBoundary, ReturnsTheBodyStatusOrWhatEndedIt) {
+    EXPECT_EQ(RunStatusOperation([] { return S_FALSE; }), S_FALSE);
+    EXPECT_EQ(RunStatusOperation([] {
+                  CHResultCheck check;
+                  check = S_OK;
+                  check = static_cast<HRESULT>(0x800700EA);
+                  return S_OK;
+              }),
+              static_cast<HRESULT>(0x800700EA));
+    EXPECT_EQ(RunStatusOperation([]() -> HRESULT { throw std::runtime_error("boom"); }),
+              E_UNEXPECTED);
+    EXPECT_EQ(RunStatusOperation([]() -> HRESULT { throw 42; }), E_UNEXPECTED);
+}
+
+TEST(OperationBoundary, ResultOperationsGiveTheirFailureValueForAnyException) {
+    EXPECT_EQ(RunResultOperation(-1, [] { return 5; }), 5);
+    EXPECT_EQ(RunResultOperation(-1, []() -> int { throw _com_error(E_FAIL); }), -1);
+    EXPECT_EQ(RunResultOperation(0u, []() -> unsigned { throw std::bad_alloc(); }), 0u);
+}

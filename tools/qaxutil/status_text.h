@@ -1,0 +1,9 @@
+// Status values as the tool reports them: "0x80070002 (ERROR_FILE_NOT_FOUND)".
+#pragma once
+
+#include "platform/win32.h"
+
+#include <string>
+
+// The status in hex, with its name when it has a known one.
+std::string DescribeStatus(HRESULT status);
