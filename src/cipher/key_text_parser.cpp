@@ -1,21 +1,6 @@
 #include "cipher/key_text_parser.h"
 
-namespace {
-
-int HexDigitValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
+#include "platform/hex_digits.h"
 
 bool ParseKeyText(LPCSTR text, LONG bitCount, KeyBytes& out) {
     if (text == nullptr || bitCount < 128 || bitCount > 256) {

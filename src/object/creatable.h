@@ -16,10 +16,12 @@ public:
 };
 
 // Builds an object with a reference count of 0, or none and the status that stopped it.
-template <class T>
+// TMostDerived is the class that is allocated: the creatable wrapper, or T itself for a class
+// that does not count in the module lock count.
+template <class T, class TMostDerived = CCreatable<T>>
 HRESULT CreateInstance(T** instance) {
     *instance = nullptr;
-    T* object = new (std::nothrow) CCreatable<T>();
+    T* object = new (std::nothrow) TMostDerived();
     if (object == nullptr) {
         return E_OUTOFMEMORY;
     }
@@ -35,10 +37,10 @@ HRESULT CreateInstance(T** instance) {
 }
 
 // The class-table creator: a new object per call, handed out through QueryInterface.
-template <class T>
+template <class T, class TMostDerived = CCreatable<T>>
 HRESULT KELVO_CALL CreateObject(const GUID* interfaceId, void** object) {
     T* instance = nullptr;
-    const HRESULT created = CreateInstance(&instance);
+    const HRESULT created = CreateInstance<T, TMostDerived>(&instance);
     if (instance == nullptr) {
         return created;
     }

@@ -1,28 +1,12 @@
 #include "profile/hex_enciphered_name.h"
 
+#include "platform/hex_digits.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/com_error.h"
 #include "status/hresult_check.h"
 
 #include <cstring>
-
-namespace {
-constexpr char kLowerDigits[] = "0123456789abcdef";
-
-int HexDigitValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-} // namespace
 
 CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
@@ -37,8 +21,8 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     // Two digits a byte and two closing zero bytes.
     CByteArrayOwner text = AllocateZeroedBuffer(2 * static_cast<std::size_t>(byteCount) + 2);
     for (DWORD index = 0; index < byteCount; ++index) {
-        text[2 * index] = static_cast<BYTE>(kLowerDigits[bytes[index] >> 4]);
-        text[2 * index + 1] = static_cast<BYTE>(kLowerDigits[bytes[index] & 0x0F]);
+        text[2 * index] = static_cast<BYTE>(kLowerHexDigits[bytes[index] >> 4]);
+        text[2 * index + 1] = static_cast<BYTE>(kLowerHexDigits[bytes[index] & 0x0F]);
     }
     return CHexName(std::move(text));
 }
@@ -51,12 +35,11 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     const std::size_t byteCount = digitCount / 2;
     const CByteArrayOwner enciphered = AllocateZeroedBuffer(byteCount);
     for (std::size_t index = 0; index < byteCount; ++index) {
-        const int high = HexDigitValue(digits[2 * index]);
-        const int low = HexDigitValue(digits[2 * index + 1]);
-        if (high < 0 || low < 0) {
+        const int value = HexPairValue(digits[2 * index], digits[2 * index + 1]);
+        if (value < 0) {
             throw _com_error(E_INVALIDARG);
         }
-        enciphered[index] = static_cast<BYTE>(high << 4 | low);
+        enciphered[index] = static_cast<BYTE>(value);
     }
 
     // One byte more than the blocks, so the name is terminated even without a zero byte.

@@ -3,10 +3,12 @@
 #include "support/temp_dir.h"
 #include "uninstall/uninstall_helper_interface.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,29 @@ TEST_F(EntryPoints, GetClassObjectFailuresLeaveNothingBehind) {
                   CLASS_E_CLASSNOTAVAILABLE);
         EXPECT_EQ(object, nullptr);
     }
+    EXPECT_EQ(m_host->m_getLockCount(), 0);
+}
+
+TEST_F(EntryPoints, ObjectsMadeAndReleasedOnManyThreadsAreAllCounted) {
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([this, &failures] {
+            for (int i = 0; i < 500; ++i) {
+                void* helper = nullptr;
+                if (m_host->m_getClassObject(&kUninstallHelperClassId,
+                                             &IUninstallHelper::kInterfaceId, &helper) != S_OK) {
+                    ++failures;
+                    continue;
+                }
+                static_cast<IUninstallHelper*>(helper)->Release();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
     EXPECT_EQ(m_host->m_getLockCount(), 0);
 }
 

@@ -2,6 +2,7 @@
 // large or binary files are read and rewritten without losing a byte.
 #include "platform/control.h"
 #include "platform/win32.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -17,11 +18,6 @@
 namespace {
 
 using qaxutils::control::ProfileParseCount;
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Written by another program a while ago: the cache may trust its time stamp.
 void WriteOldFile(const std::string& path, const std::string& text) {

@@ -2,6 +2,7 @@
 // checked byte by byte, and the file's text afterwards.
 #include "platform/win32.h"
 #include "profile_conformance_cases.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
@@ -16,14 +17,6 @@ namespace {
 
 constexpr char kCanary = '\xCC';
 constexpr std::size_t kCanaryBytes = 16;
-
-std::optional<std::string> ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Printable(std::string_view bytes) {
     std::string text;
@@ -84,7 +77,7 @@ TEST_P(ProfileConformance, GivesWindowsResult) {
     EXPECT_EQ(overrun, std::string_view::npos) << "byte " << overrun << " after the result";
 
     const auto expected = row.m_fileAfter ? row.m_fileAfter : row.m_fileText;
-    const auto after = ReadFileText(file);
+    const auto after = ReadFileIfPresent(file);
     ASSERT_EQ(after.has_value(), expected.has_value());
     if (after) {
         EXPECT_EQ(Printable(*after), Printable(*expected));

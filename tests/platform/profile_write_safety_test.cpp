@@ -2,6 +2,7 @@
 // holding the old or the new text.
 #include "platform/control.h"
 #include "platform/win32.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -25,11 +26,6 @@ using qaxutils::control::ProfileStepFault;
 
 const std::string kOldText = "; kept\r\n[S]\r\nk=old\r\n";
 const std::string kNewText = "; kept\r\n[S]\r\nk=new\r\n";
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::size_t FilesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
@@ -154,20 +150,32 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
     const std::string file = folder.File("profile.ini");
     std::ofstream(file, std::ios::binary) << LayoutWith(ValueOf(0));
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
     int generation = 0;
     for (int kill = 0; kill < 50; ++kill) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Tells the parent once the first write is done, so that every kill lands among
+            // writes rather than in the child's start.
             for (int next = generation + 1;; ++next) {
                 WritePrivateProfileStringA("S", "k", ValueOf(next).c_str(), file.c_str());
+                if (next == generation + 1) {
+                    (void)!write(started[1], "w", 1);
+                }
             }
         }
+        char signal = 0;
+        const ssize_t signalled = read(started[0], &signal, 1);
+        close(started[0]);
+        close(started[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(signalled, 1);
 
         char value[128] = {};
         GetPrivateProfileStringA("S", "k", "", value, sizeof value, file.c_str());

@@ -1,13 +1,13 @@
 #include "platform/control.h"
 #include "platform/win32.h"
+#include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,15 +20,10 @@ void WriteScript(const std::string& path, const std::string& body, mode_t mode =
     chmod(path.c_str(), mode);
 }
 
-// What a started script left behind, once it appears.
-std::string AwaitFile(const std::string& path) {
-    for (int tries = 0; tries < 500 && !fs::exists(path + ".done"); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+// What a started script left behind, once it has marked itself done.
+std::string AwaitOutput(const std::string& path) {
+    EXPECT_TRUE(AwaitFile(path + ".done")) << path;
+    return ReadFileText(path);
 }
 
 class WinExecStart : public ::testing::Test {
@@ -48,7 +43,7 @@ protected:
 TEST_F(WinExecStart, StartsTheProgramWithItsArgumentsAndLeavesNoChild) {
     const std::string command = "\"" + m_folder.File("record.sh") + "\" one \"two words\" a\\\\\"b";
     EXPECT_EQ(WinExec(command.c_str(), SW_SHOWNORMAL), 33u);
-    std::istringstream lines(AwaitFile(m_output));
+    std::istringstream lines(AwaitOutput(m_output));
     std::string parent;
     std::getline(lines, parent);
     // Started from a short-lived intermediate: the program is not our child to reap.
@@ -61,7 +56,7 @@ TEST_F(WinExecStart, TakesBackslashesInTheProgramPathAsSeparators) {
     std::string windowsPath = m_folder.File("record.sh");
     std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
     EXPECT_EQ(WinExec((windowsPath + " x").c_str(), SW_SHOWNORMAL), 33u);
-    EXPECT_NE(AwaitFile(m_output).find("[x]"), std::string::npos);
+    EXPECT_NE(AwaitOutput(m_output).find("[x]"), std::string::npos);
 }
 
 TEST_F(WinExecStart, FindsAProgramWithoutAFolderInTheSearchPath) {

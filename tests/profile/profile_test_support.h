@@ -6,6 +6,7 @@
 #include "object/byte_array.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <cstring>
@@ -72,9 +73,7 @@ inline std::string StructEncoding(const Bytes& bytes) {
 }
 
 inline std::vector<std::string> ReadFileLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
+    std::stringstream content(ReadFileText(path));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(content, line)) {
@@ -84,13 +83,6 @@ inline std::vector<std::string> ReadFileLines(const std::string& path) {
         lines.push_back(line);
     }
     return lines;
-}
-
-inline std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 // The texts of a list buffer (terminated texts up to an empty one).

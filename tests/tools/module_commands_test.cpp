@@ -1,14 +1,13 @@
+#include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +26,6 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class ModuleCommands : public ::testing::Test {
 protected:
     // Runs the tool in a session of its own, so it has no terminal to ask on.
@@ -46,7 +38,7 @@ protected:
         const std::string err = m_folder.File("err");
         const int status =
             std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(out), ReadFileText(err)};
     }
 
     // Appends its arguments to the log, then leaves the marker.
@@ -65,13 +57,6 @@ protected:
                                    "CurrentVersion\\Uninstall\\Demo]\n\"UninstallString\"=\""
                                 << script << " --all\"\n";
         return registry;
-    }
-
-    bool MarkerAppears() const {
-        for (int tries = 0; tries < 300 && !std::filesystem::exists(m_marker); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::filesystem::exists(m_marker);
     }
 
     CTempDir m_folder;
@@ -147,8 +132,8 @@ TEST_F(ModuleCommands, WithoutATerminalNothingIsStarted) {
     const CToolRun answered = Run(Words({"launch-registered"}, {"--name", "Demo"}),
                                   registry + " QAXUTILS_MESSAGEBOX_ANSWER=yes");
     EXPECT_EQ(answered.m_exitCode, 0) << answered.m_err;
-    ASSERT_TRUE(MarkerAppears());
-    EXPECT_EQ(ReadAll(m_log), "--all\n");
+    ASSERT_TRUE(AwaitFile(m_marker));
+    EXPECT_EQ(ReadFileText(m_log), "--all\n");
 }
 
 TEST_F(ModuleCommands, LaunchRegisteredAsksOnTheTerminal) {
@@ -168,8 +153,8 @@ TEST_F(ModuleCommands, LaunchRegisteredAsksOnTheTerminal) {
         EXPECT_NE(run.m_output.find("Remove the demo?"), std::string::npos) << run.m_output;
     }
     // "n" came first: had it started anything, the log would hold two starts.
-    ASSERT_TRUE(MarkerAppears());
-    EXPECT_EQ(ReadAll(m_log), "--all\n");
+    ASSERT_TRUE(AwaitFile(m_marker));
+    EXPECT_EQ(ReadFileText(m_log), "--all\n");
 }
 
 TEST_F(ModuleCommands, LaunchMsiStartsTheSystemInstallerWithTheArguments) {
@@ -179,7 +164,7 @@ TEST_F(ModuleCommands, LaunchMsiStartsTheSystemInstallerWithTheArguments) {
         Run(Words({"launch-msi"}, {"--args", "/x {GUID} /qn"}),
             "QAXUTILS_MESSAGEBOX_ANSWER=yes QAXUTILS_SYSTEM_DIR=" + Quoted(system.Path().string()));
     EXPECT_EQ(run.m_exitCode, 0) << run.m_err;
-    ASSERT_TRUE(MarkerAppears());
-    EXPECT_EQ(ReadAll(m_log), "/x {GUID} /qn\n");
+    ASSERT_TRUE(AwaitFile(m_marker));
+    EXPECT_EQ(ReadFileText(m_log), "/x {GUID} /qn\n");
 }
 } // namespace

@@ -1,15 +1,15 @@
 #include "object/creatable.h"
 #include "platform/control.h"
+#include "support/awaited_file.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "uninstall/uninstall_helper.h"
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -167,13 +167,8 @@ TEST_F(LaunchOperations, RegisteredStartsTheRegisteredCommandOnYes) {
     m_answers = {IDYES};
     EXPECT_EQ(LaunchRegistered("PRODUCT"), S_OK);
     EXPECT_EQ(m_boxes, std::vector<CShownBox>{Question()});
-    for (int tries = 0; tries < 500 && !std::filesystem::exists(marker); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream ran(marker);
-    std::string arguments;
-    std::getline(ran, arguments);
-    EXPECT_EQ(arguments, "/quiet");
+    ASSERT_TRUE(AwaitFile(marker));
+    EXPECT_EQ(ReadFileText(marker), "/quiet\n");
 }
 
 TEST_F(LaunchOperations, RegisteredShowsTheFailureBoxWhenTheUninstallerIsMissing) {

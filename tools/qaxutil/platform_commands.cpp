@@ -1,9 +1,31 @@
-// Placeholder until the platform commands land.
+// qaxutil platform: the eleven answers of a CPlatformInfo, one a line, in slot order.
 #include "commands.h"
+#include "platforminfo/platform_info.h"
+#include "platforminfo/platform_queries.h"
+#include "status_text.h"
 
 #include <cstdio>
 
-int RunPlatformCommand(const CommandArgs&) {
-    std::fputs("qaxutil: the platform commands are not available in this build\n", stderr);
-    return 2;
+int RunPlatformCommand(const CommandArgs& args) {
+    if (args.size() != 1) {
+        std::fputs("usage: qaxutil platform\n", stderr);
+        return 2;
+    }
+    IPlatformInfo* platformInfo = nullptr;
+    const HRESULT status = CreatePlatformInfo(&platformInfo);
+    if (status < 0) {
+        std::fprintf(stderr, "qaxutil: cannot create the platform information object: %s\n",
+                     DescribeStatus(status).c_str());
+        return 1;
+    }
+    LONG code = 0;
+    platformInfo->GetPlatformCode(&code);
+    std::printf("GetPlatformCode: %d\n", static_cast<int>(code));
+    for (const NamedPlatformQuery& query : kPlatformYesNoQueries) {
+        BYTE answer = 0;
+        (platformInfo->*query.m_query)(&answer);
+        std::printf("%s: %s\n", query.m_name, answer != 0 ? "yes" : "no");
+    }
+    platformInfo->Release();
+    return 0;
 }

@@ -1,5 +1,6 @@
 // qaxutil profile: writing and reading encrypted profiles from the command line.
 #include "commands.h"
+#include "platform/hex_digits.h"
 #include "profile/ansi_text_search.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
@@ -112,13 +113,11 @@ bool ParseHexBytes(const std::string& hex, std::vector<BYTE>* bytes) {
         return false;
     }
     for (std::size_t index = 0; index < hex.size(); index += 2) {
-        const std::string pair = hex.substr(index, 2);
-        char* end = nullptr;
-        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) ||
-            !std::isxdigit(static_cast<unsigned char>(pair[1]))) {
+        const int value = HexPairValue(hex[index], hex[index + 1]);
+        if (value < 0) {
             return false;
         }
-        bytes->push_back(static_cast<BYTE>(std::strtoul(pair.c_str(), &end, 16)));
+        bytes->push_back(static_cast<BYTE>(value));
     }
     return true;
 }

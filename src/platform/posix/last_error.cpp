@@ -1,4 +1,4 @@
-// POSIX implementation of the calling thread's last-error value.
+// POSIX: the calling thread's last Win32 error, as GetLastError and SetLastError keep it.
 #include "platform/win32.h"
 
 namespace {

@@ -100,9 +100,10 @@ std::string DrawBox(const char* text, const char* caption, UINT style, const CBo
     box += "\n";
     std::string keys;
     for (std::size_t i = 0; i < layout.m_buttons.size(); ++i) {
+        const bool isDefault = i == layout.m_default;
         const std::string name = layout.m_buttons[i].m_name;
-        box += i == layout.m_default ? "  [" + name + "]" : "   " + name + " ";
-        keys += (keys.empty() ? "" : "/") + Lowered(name.substr(0, 1));
+        box.append(isDefault ? "  [" : "   ").append(name).append(isDefault ? "]" : " ");
+        keys.append(keys.empty() ? "" : "/").append(Lowered(name.substr(0, 1)));
     }
     box += "\nAnswer " + keys + " (Enter: " + layout.m_buttons[layout.m_default].m_name + "): ";
     return box;

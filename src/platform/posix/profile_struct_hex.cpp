@@ -1,27 +1,15 @@
 // POSIX: encoding and checked decoding of private-profile struct values.
 #include "platform/posix/profile_struct_hex.h"
 
+#include "platform/hex_digits.h"
+
 namespace qaxutils::posix {
 
 namespace {
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 void AppendByte(std::string& text, unsigned char byte) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    text.push_back(kDigits[byte >> 4]);
-    text.push_back(kDigits[byte & 0x0F]);
+    text.push_back(kUpperHexDigits[byte >> 4]);
+    text.push_back(kUpperHexDigits[byte & 0x0F]);
 }
 
 } // namespace
@@ -45,12 +33,11 @@ std::optional<std::vector<unsigned char>> DecodeStructHex(std::string_view text,
     }
     std::vector<unsigned char> bytes(count + 1);
     for (std::size_t i = 0; i <= count; ++i) {
-        const int high = DigitValue(text[2 * i]);
-        const int low = DigitValue(text[2 * i + 1]);
-        if (high < 0 || low < 0) {
+        const int value = HexPairValue(text[2 * i], text[2 * i + 1]);
+        if (value < 0) {
             return std::nullopt;
         }
-        bytes[i] = static_cast<unsigned char>(high << 4 | low);
+        bytes[i] = static_cast<unsigned char>(value);
     }
     unsigned char checksum = 0;
     for (std::size_t i = 0; i < count; ++i) {

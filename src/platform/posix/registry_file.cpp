@@ -1,6 +1,7 @@
 // POSIX implementation of the .reg export-file parser behind the registry view.
 #include "platform/posix/registry_file.h"
 
+#include "platform/hex_digits.h"
 #include "platform/posix/utf_conversion.h"
 
 #include <algorithm>
@@ -84,22 +85,15 @@ std::string ReadQuoted(std::string_view& text) {
     return result;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 std::vector<BYTE> ReadHexList(std::string_view text) {
     std::vector<BYTE> bytes;
     text = Trimmed(text);
     while (!text.empty() && text.front() != ';') {
-        if (text.size() < 2 || HexDigit(text[0]) < 0 || HexDigit(text[1]) < 0) {
+        const int byte = text.size() < 2 ? -1 : HexPairValue(text[0], text[1]);
+        if (byte < 0) {
             throw CParseError("a hex byte is not two hex digits: \"" + std::string(text) + "\"");
         }
-        bytes.push_back(static_cast<BYTE>(HexDigit(text[0]) * 16 + HexDigit(text[1])));
+        bytes.push_back(static_cast<BYTE>(byte));
         text = TrimmedLeft(text.substr(2));
         if (!text.empty() && text.front() == ',') {
             text = TrimmedLeft(text.substr(1));
@@ -230,8 +224,8 @@ private:
             data.remove_prefix(6);
             std::size_t digits = 0;
             DWORD number = 0;
-            while (digits < data.size() && HexDigit(data[digits]) >= 0) {
-                number = (number << 4) | static_cast<DWORD>(HexDigit(data[digits++]));
+            while (digits < data.size() && HexDigitValue(data[digits]) >= 0) {
+                number = (number << 4) | static_cast<DWORD>(HexDigitValue(data[digits++]));
             }
             if (digits == 0 || digits > 8) {
                 throw CParseError("a dword needs one to eight hex digits");
@@ -248,7 +242,8 @@ private:
             const std::string_view type =
                 data.substr(4, close == std::string_view::npos ? 0 : close - 4);
             if (type.empty() || type.size() > 8 ||
-                !std::all_of(type.begin(), type.end(), [](char c) { return HexDigit(c) >= 0; })) {
+                !std::all_of(type.begin(), type.end(),
+                             [](char c) { return HexDigitValue(c) >= 0; })) {
                 throw CParseError("a typed hex value must be hex(N): with N in hex");
             }
             value.m_type = static_cast<DWORD>(std::stoul(std::string(type), nullptr, 16));

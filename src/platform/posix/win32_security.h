@@ -10,6 +10,8 @@ typedef void* PSID;
 #define DOMAIN_ALIAS_RID_ADMINS 0x00000220L
 #define SECURITY_NT_AUTHORITY                                                                      \
     { 0, 0, 0, 0, 0, 5 }
+#define SE_GROUP_MANDATORY 0x00000001L
+#define SE_GROUP_ENABLED_BY_DEFAULT 0x00000002L
 #define SE_GROUP_ENABLED 0x00000004L
 #define SE_GROUP_USE_FOR_DENY_ONLY 0x00000010L
 

@@ -2,6 +2,7 @@
 // leaves no child behind to reap.
 #include "platform/posix/command_line.h"
 #include "platform/posix/process_overrides.h"
+#include "platform/posix/win32_error_from_errno.h"
 #include "platform/win32.h"
 
 #include <algorithm>
@@ -30,24 +31,19 @@ bool IsFolder(const std::string& path) {
 
 UINT ResultOfError(int error) {
     switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-        return ERROR_ACCESS_DENIED;
     case ENOEXEC:
     case ELIBBAD:
     case EINVAL:
         return ERROR_BAD_FORMAT;
     default:
-        return kOutOfResources;
+        break;
     }
+    // Of the file-system errors only these three have a WinExec result of their own.
+    const DWORD mapped = qaxutils::posix::Win32ErrorFromErrno(error);
+    return mapped == ERROR_FILE_NOT_FOUND || mapped == ERROR_PATH_NOT_FOUND ||
+                   mapped == ERROR_ACCESS_DENIED
+               ? mapped
+               : kOutOfResources;
 }
 
 // A missing file in an existing folder is "file not found"; a missing folder is "path not found".
@@ -100,8 +96,8 @@ public:
         posix_spawnattr_setsigdefault(&m_attributes, &signals);
         // A session of its own, as a program started on Windows outlives its starter: the
         // caller's terminal closing or its job ending sends it no hang-up or stop signals.
-        posix_spawnattr_setflags(&m_attributes,
-                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                    POSIX_SPAWN_SETSID);
     }
     CSpawnSettings(const CSpawnSettings&) = delete;
     CSpawnSettings& operator=(const CSpawnSettings&) = delete;

@@ -1,0 +1,7 @@
+// Whether the process runs in the local, active console session. Only an NT system with Terminal
+// Services can say otherwise; every other system answers yes.
+#pragma once
+
+#include "platforminfo/platform_record.h"
+
+bool IsLocalActiveSession(const PlatformRecord& record);

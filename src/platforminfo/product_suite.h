@@ -1,0 +1,7 @@
+// The product-suite search: whether the system's "ProductSuite" list names a suite.
+#pragma once
+
+#include "platform/win32.h"
+
+// Case-sensitive; any failure to read the list answers no.
+bool IsProductSuiteListed(LPCSTR suite);

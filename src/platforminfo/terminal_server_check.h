@@ -1,0 +1,4 @@
+// Whether Terminal Services are present, by the test that suits the running version.
+#pragma once
+
+bool IsTerminalServerInstalled();

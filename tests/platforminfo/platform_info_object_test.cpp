@@ -1,0 +1,67 @@
+// CPlatformInfo as an object: its interfaces, its reference count, and staying out of the module
+// lock count. In a child process, so that this process never classifies its platform record
+// (the other cases fork from it and need theirs unclassified).
+#include "object/module_lock_count.h"
+#include "platforminfo/platform_info.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr GUID kOtherInterfaceId = {
+    0x2A584953, 0x52E7, 0x4EAA, {0xA8, 0x1E, 0xFA, 0xC3, 0xA2, 0xBC, 0xF2, 0x37}};
+
+struct ObjectObservations {
+    HRESULT m_created;
+    LONG m_lockCountChange;
+    HRESULT m_identityStatus;
+    bool m_identityIsNotTheInterface;
+    bool m_identityLeadsBackToTheInterface;
+    HRESULT m_otherStatus;
+    bool m_otherIsNull;
+    ULONG m_addRef;
+    ULONG m_lastRelease;
+    LONG m_lockCountAfter;
+};
+
+TEST(PlatformInfoObject, AnswersItsInterfacesAndLeavesTheLockCountAlone) {
+    const ObjectObservations seen = RunInChildProcess<ObjectObservations>([] {
+        ObjectObservations result{};
+        const LONG lockCount = ReadModuleLockCount();
+        IPlatformInfo* platformInfo = nullptr;
+        result.m_created = CreatePlatformInfo(&platformInfo);
+        if (platformInfo == nullptr) {
+            return result;
+        }
+        result.m_lockCountChange = ReadModuleLockCount() - lockCount;
+        void* identity = nullptr;
+        result.m_identityStatus =
+            platformInfo->QueryInterface(IKelvoUnknown::kInterfaceId, &identity);
+        result.m_identityIsNotTheInterface = identity != static_cast<void*>(platformInfo);
+        void* again = nullptr;
+        static_cast<IKelvoUnknown*>(identity)->QueryInterface(IPlatformInfo::kInterfaceId, &again);
+        result.m_identityLeadsBackToTheInterface = again == static_cast<void*>(platformInfo);
+        void* other = &again;
+        result.m_otherStatus = platformInfo->QueryInterface(kOtherInterfaceId, &other);
+        result.m_otherIsNull = other == nullptr;
+        // One reference from the factory and two from the successful requests.
+        result.m_addRef = platformInfo->AddRef();
+        platformInfo->Release();
+        static_cast<IKelvoUnknown*>(identity)->Release();
+        static_cast<IPlatformInfo*>(again)->Release();
+        result.m_lastRelease = platformInfo->Release();
+        result.m_lockCountAfter = ReadModuleLockCount() - lockCount;
+        return result;
+    });
+    EXPECT_EQ(seen.m_created, S_OK);
+    EXPECT_EQ(seen.m_lockCountChange, 0);
+    EXPECT_EQ(seen.m_identityStatus, S_OK);
+    EXPECT_TRUE(seen.m_identityIsNotTheInterface);
+    EXPECT_TRUE(seen.m_identityLeadsBackToTheInterface);
+    EXPECT_EQ(seen.m_otherStatus, E_NOINTERFACE);
+    EXPECT_TRUE(seen.m_otherIsNull);
+    EXPECT_EQ(seen.m_addRef, 4u);
+    EXPECT_EQ(seen.m_lastRelease, 0u);
+    EXPECT_EQ(seen.m_lockCountAfter, 0);
+}
+} // namespace
