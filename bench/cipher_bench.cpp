@@ -2,8 +2,9 @@
 // checks, the engine indirection and the status boundary, which must stay small next to the
 // cipher itself.
 #include "cipher/cipher_holder.h"
+#include "paired_run.h"
 
-#include <cstring>
+#include <cstdlib>
 #include <nettle/twofish.h>
 #include <vector>
 
@@ -17,101 +18,81 @@ constexpr char kKeyText[] = "A4E19D7C35B0481d9E6F27C05B83D14A0F1E2D3C4B5A6978879
 std::vector<BYTE> KeyBytesOf(LONG bitCount) {
     std::vector<BYTE> bytes(static_cast<std::size_t>(bitCount) / 8);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char pair[3] = {kKeyText[2 * i], kKeyText[2 * i + 1], 0};
+        const char pair[3] = {kKeyText[2 * i], kKeyText[2 * i + 1], 0};
         bytes[i] = static_cast<BYTE>(std::strtoul(pair, nullptr, 16));
     }
     return bytes;
 }
 
-std::vector<BYTE> PatternBuffer(std::size_t size) {
-    std::vector<BYTE> buffer(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        buffer[i] = static_cast<BYTE>(i * 7 + 1);
-    }
-    return buffer;
-}
+using HolderOperation = HRESULT (CCipherHolder::*)(const BYTE*, DWORD, BYTE*);
+using NettleOperation = void (*)(const twofish_ctx*, size_t, uint8_t*, const uint8_t*);
 
-template <typename Run>
-void RunOverBuffer(benchmark::State& state, Run run) {
+template <HolderOperation Own, NettleOperation Baseline>
+void CipherBuffer(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    const std::vector<BYTE> input = PatternBuffer(size);
-    std::vector<BYTE> output(size);
-    for (auto _ : state) {
-        run(input.data(), size, output.data());
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
+    std::vector<BYTE> input(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        input[i] = static_cast<BYTE>(i * 7 + 1);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(size));
-}
-
-template <HRESULT (CCipherHolder::*Operation)(const BYTE*, DWORD, BYTE*)>
-void HolderBuffer(benchmark::State& state) {
+    std::vector<BYTE> output(size);
     CCipherHolder holder;
+    twofish_ctx schedule;
+    const std::vector<BYTE> key = KeyBytesOf(128);
+    twofish_set_key(&schedule, key.size(), key.data());
     if (holder.SetKeyFromText(kKeyText, 128) < 0) {
         state.SkipWithError("key set-up failed");
         return;
     }
-    RunOverBuffer(state, [&](const BYTE* input, std::size_t size, BYTE* output) {
-        if ((holder.*Operation)(input, static_cast<DWORD>(size), output) < 0) {
-            state.SkipWithError("cipher call failed");
-        }
-    });
-}
-
-using NettleBlocks = void (*)(const twofish_ctx*, size_t, uint8_t*, const uint8_t*);
-
-template <NettleBlocks Operation>
-void NettleBuffer(benchmark::State& state) {
-    twofish_ctx schedule;
-    const std::vector<BYTE> key = KeyBytesOf(128);
-    twofish_set_key(&schedule, key.size(), key.data());
-    RunOverBuffer(state, [&](const BYTE* input, std::size_t size, BYTE* output) {
-        Operation(&schedule, size, output, input);
-    });
+    bench::RunPaired(
+        state,
+        [&] {
+            const HRESULT status =
+                (holder.*Own)(input.data(), static_cast<DWORD>(size), output.data());
+            benchmark::DoNotOptimize(output.data());
+            benchmark::ClobberMemory();
+            return status >= 0;
+        },
+        [&] {
+            Baseline(&schedule, size, output.data(), input.data());
+            benchmark::DoNotOptimize(output.data());
+            benchmark::ClobberMemory();
+            return true;
+        });
 }
 
 // A fresh holder each time: a key is set once per holder, as every profile does.
-void HolderSetKeyFromText(benchmark::State& state) {
+void SetKeyFromText(benchmark::State& state) {
     const auto bitCount = static_cast<LONG>(state.range(0));
-    for (auto _ : state) {
-        CCipherHolder holder;
-        if (holder.SetKeyFromText(kKeyText, bitCount) < 0) {
-            state.SkipWithError("key set-up failed");
-        }
-        benchmark::DoNotOptimize(&holder);
-    }
-}
-
-void NettleSetKey(benchmark::State& state) {
-    const std::vector<BYTE> key = KeyBytesOf(static_cast<LONG>(state.range(0)));
+    const std::vector<BYTE> key = KeyBytesOf(bitCount);
     twofish_ctx schedule;
-    for (auto _ : state) {
-        twofish_set_key(&schedule, key.size(), key.data());
-        benchmark::DoNotOptimize(&schedule);
-        benchmark::ClobberMemory();
-    }
+    bench::RunPaired(
+        state,
+        [&] {
+            CCipherHolder holder;
+            const HRESULT status = holder.SetKeyFromText(kKeyText, bitCount);
+            benchmark::DoNotOptimize(&holder);
+            return status >= 0;
+        },
+        [&] {
+            twofish_set_key(&schedule, key.size(), key.data());
+            benchmark::DoNotOptimize(&schedule);
+            benchmark::ClobberMemory();
+            return true;
+        });
 }
 
 void BufferSizes(benchmark::internal::Benchmark* bench) {
-    bench->Arg(16)->Arg(4096)->Arg(1 << 20)->MinTime(0.2);
+    bench->Arg(16)->Arg(4096)->Arg(1 << 20)->UseManualTime();
 }
 
 } // namespace
 
-BENCHMARK(HolderBuffer<&CCipherHolder::EncryptBuffer>)
+BENCHMARK(CipherBuffer<&CCipherHolder::EncryptBuffer, &twofish_encrypt>)
     ->Name("cipher/EncryptBuffer")
     ->Apply(BufferSizes);
-BENCHMARK(NettleBuffer<&twofish_encrypt>)
-    ->Name("cipher/EncryptBuffer:baseline")
-    ->Apply(BufferSizes);
-BENCHMARK(HolderBuffer<&CCipherHolder::DecryptBuffer>)
+BENCHMARK(CipherBuffer<&CCipherHolder::DecryptBuffer, &twofish_decrypt>)
     ->Name("cipher/DecryptBuffer")
     ->Apply(BufferSizes);
-BENCHMARK(NettleBuffer<&twofish_decrypt>)
-    ->Name("cipher/DecryptBuffer:baseline")
-    ->Apply(BufferSizes);
-BENCHMARK(HolderSetKeyFromText)->Name("cipher/SetKeyFromText")->Arg(128)->Arg(256);
-BENCHMARK(NettleSetKey)->Name("cipher/SetKeyFromText:baseline")->Arg(128)->Arg(256);
+BENCHMARK(SetKeyFromText)->Name("cipher/SetKeyFromText")->Arg(128)->Arg(256)->UseManualTime();
 
 BENCHMARK_MAIN();

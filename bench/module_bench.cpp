@@ -4,6 +4,7 @@
 // the same POSIX layer the module calls.
 #include "module/entry_points.h"
 #include "module/entry_routine.h"
+#include "paired_run.h"
 #include "platform/control.h"
 #include "platform/win32.h"
 #include "uninstall/uninstall_helper_interface.h"
@@ -26,11 +27,6 @@ void Attach() {
     (void)attached;
 }
 
-void CountCalls(benchmark::State& state) {
-    state.counters["calls_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void GetClassObjectAndRelease(benchmark::State& state) {
     Attach();
     for (auto _ : state) {
@@ -42,7 +38,6 @@ void GetClassObjectAndRelease(benchmark::State& state) {
         }
         static_cast<IUninstallHelper*>(helper)->Release();
     }
-    CountCalls(state);
 }
 
 // Answers every question "No", so that nothing is started.
@@ -64,6 +59,7 @@ public:
     CAnsweredNo& operator=(const CAnsweredNo&) = delete;
 };
 
+// Beside the platform calls that the launch makes up to the question, made directly.
 void LaunchRegisteredUninstall(benchmark::State& state) {
     Attach();
     const CAnsweredNo answers(state);
@@ -74,53 +70,41 @@ void LaunchRegisteredUninstall(benchmark::State& state) {
         return;
     }
     auto* helper = static_cast<IUninstallHelper*>(object);
-    for (auto _ : state) {
-        if (helper->LaunchRegisteredUninstall("Bench", "Remove it?", kRegistration, "It failed.",
-                                              nullptr) != S_OK) {
-            state.SkipWithError("LaunchRegisteredUninstall failed");
-            break;
-        }
-    }
+    bench::RunPaired(
+        state,
+        [&] {
+            return helper->LaunchRegisteredUninstall("Bench", "Remove it?", kRegistration,
+                                                     "It failed.", nullptr) == S_OK;
+        },
+        [&] {
+            HKEY uninstall = nullptr;
+            HKEY registration = nullptr;
+            char command[262] = {};
+            DWORD size = sizeof command;
+            DWORD type = REG_NONE;
+            const bool asked =
+                RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &uninstall) == 0 &&
+                RegOpenKeyExA(uninstall, kRegistration, 0, KEY_READ, &registration) == 0 &&
+                RegQueryValueExA(registration, "UninstallString", nullptr, &type,
+                                 reinterpret_cast<LPBYTE>(command), &size) == 0 &&
+                MessageBoxA(nullptr, "Remove it?", "Bench", MB_YESNO | MB_DEFBUTTON2) == IDNO;
+            if (registration != nullptr) {
+                RegCloseKey(registration);
+            }
+            if (uninstall != nullptr) {
+                RegCloseKey(uninstall);
+            }
+            return asked;
+        });
     helper->Release();
     if (!control::RecordedCommandLines().empty()) {
         state.SkipWithError("a program was started after a \"No\"");
     }
-    CountCalls(state);
-}
-
-// The platform calls that the launch makes up to the question, made directly.
-void LaunchRegisteredUninstallBaseline(benchmark::State& state) {
-    const CAnsweredNo answers(state);
-    for (auto _ : state) {
-        HKEY uninstall = nullptr;
-        HKEY registration = nullptr;
-        char command[262] = {};
-        DWORD size = sizeof command;
-        DWORD type = REG_NONE;
-        const bool asked =
-            RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &uninstall) == 0 &&
-            RegOpenKeyExA(uninstall, kRegistration, 0, KEY_READ, &registration) == 0 &&
-            RegQueryValueExA(registration, "UninstallString", nullptr, &type,
-                             reinterpret_cast<LPBYTE>(command), &size) == 0 &&
-            MessageBoxA(nullptr, "Remove it?", "Bench", MB_YESNO | MB_DEFBUTTON2) == IDNO;
-        if (registration != nullptr) {
-            RegCloseKey(registration);
-        }
-        if (uninstall != nullptr) {
-            RegCloseKey(uninstall);
-        }
-        if (!asked) {
-            state.SkipWithError("the platform calls failed");
-            break;
-        }
-    }
-    CountCalls(state);
 }
 
 } // namespace
 
 BENCHMARK(GetClassObjectAndRelease)->Name("module/GetClassObjectAndRelease");
-BENCHMARK(LaunchRegisteredUninstall)->Name("module/LaunchRegisteredUninstall");
-BENCHMARK(LaunchRegisteredUninstallBaseline)->Name("module/LaunchRegisteredUninstall:baseline");
+BENCHMARK(LaunchRegisteredUninstall)->Name("module/LaunchRegisteredUninstall")->UseManualTime();
 
 BENCHMARK_MAIN();

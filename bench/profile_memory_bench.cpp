@@ -93,34 +93,31 @@ long long MeasureListingInChild(ProfileEncoding encoding, const std::string& fil
     return std::sscanf(output.c_str(), "%lld", &growth) == 1 ? growth : -1;
 }
 
-void MeasureListingPeak(benchmark::State& state, ProfileEncoding encoding) {
-    const std::string& file = SectionProfile(encoding, kListedEntries);
+// The listing of the enciphered profile beside that of its plain twin, each in a process of
+// its own; the counters give the growth of their peak resident sizes and the files' sizes.
+void ListingPeak(benchmark::State& state) {
+    const std::string& file = SectionProfile(ProfileEncoding::Enciphered, kListedEntries);
+    const std::string& plainFile = SectionProfile(ProfileEncoding::Plain, kListedEntries);
     long long growth = -1;
+    long long plainGrowth = -1;
     for (auto _ : state) {
-        growth = MeasureListingInChild(encoding, file);
+        growth = MeasureListingInChild(ProfileEncoding::Enciphered, file);
+        plainGrowth = MeasureListingInChild(ProfileEncoding::Plain, plainFile);
     }
-    if (growth < 0) {
+    if (growth < 0 || plainGrowth < 0) {
         state.SkipWithError("the listing process failed");
         return;
     }
-    const auto fileBytes = static_cast<double>(std::filesystem::file_size(file));
     state.counters["peak_growth_bytes"] = static_cast<double>(growth);
-    state.counters["file_bytes"] = fileBytes;
-    state.counters["growth_per_file_byte"] = static_cast<double>(growth) / fileBytes;
-}
-
-void ListingPeak(benchmark::State& state) {
-    MeasureListingPeak(state, ProfileEncoding::Enciphered);
-}
-
-void ListingPeakBaseline(benchmark::State& state) {
-    MeasureListingPeak(state, ProfileEncoding::Plain);
+    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(plainGrowth);
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    state.counters["baseline_file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(plainFile));
 }
 
 } // namespace
 
 BENCHMARK(ListingPeak)->Name("memory/ReadSection")->Arg(kListedEntries);
-BENCHMARK(ListingPeakBaseline)->Name("memory/ReadSection:baseline")->Arg(kListedEntries);
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kListingPeakOption) == 0) {
