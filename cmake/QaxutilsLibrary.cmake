@@ -21,6 +21,7 @@ function(qaxutils_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main qaxutils::warnings)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Cases named DISABLED_ run only when a test starts them in a fresh process of their own.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*DISABLED_*"
                        PROPERTIES ENVIRONMENT "QAXUTILS_TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()

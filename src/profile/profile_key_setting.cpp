@@ -2,14 +2,23 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr char kDefaultProfileKeyText[] = "A4E19D7C35B0481d9E6F27C05B83D14A";
+
+std::string ReadProfileKeySetting() {
+    const char* configured = std::getenv("QAXUTILS_PROFILE_KEY");
+    return configured != nullptr && *configured != '\0' ? configured : kDefaultProfileKeyText;
+}
+
+// Read once, as the module is loaded: every profile that a running module reads is read under
+// one key, whatever later becomes of the process's environment.
+const std::string g_profileKeyText = ReadProfileKeySetting();
 } // namespace
 
 LPCSTR GetProfileKeyText() {
-    const char* configured = std::getenv("QAXUTILS_PROFILE_KEY");
-    return configured != nullptr && *configured != '\0' ? configured : kDefaultProfileKeyText;
+    return g_profileKeyText.c_str();
 }
 
 LONG GetKeyTextBitCount(LPCSTR keyText) {

@@ -91,10 +91,11 @@ int main(int argc, char** argv) {
     Expect(SLOT(again, 2, CountFn)(again) == 2, "releasing the second helper reference", 0);
     Expect(SLOT(identity, 2, CountFn)(identity) == 1, "releasing the identity", 0);
 
-    status = SLOT(helper, 3, FromProfileFn)(helper, "profile.ini", NULL);
-    Expect(status == (HRESULT)0x80004001, "slot 3 is not implemented yet", status);
-    status = SLOT(helper, 5, FromProfileFn)(helper, "profile.ini", NULL);
-    Expect(status == (HRESULT)0x80004001, "slot 5 is not implemented yet", status);
+    /* No such profile: slot 3 still asks (answered "No"), slot 5 has no registration name. */
+    status = SLOT(helper, 3, FromProfileFn)(helper, "no-such-profile.ini", NULL);
+    Expect(status == 0, "slot 3 with a missing profile answered No", status);
+    status = SLOT(helper, 5, FromProfileFn)(helper, "no-such-profile.ini", NULL);
+    Expect(status == (HRESULT)0x80004003, "slot 5 with a missing profile", status);
     status = SLOT(helper, 6, LaunchFn)(helper, NULL, "q", "name", "f", NULL);
     Expect(status == (HRESULT)0x80004003, "slot 6 refuses a null caption", status);
     status = SLOT(helper, 6, LaunchFn)(helper, "c", "q", "NoSuchProduct", "f", NULL);

@@ -38,13 +38,15 @@ constexpr std::string_view kMixedSection =
 constexpr std::string_view kStruct = "[S]\r\nk=010203040A\r\n"sv;
 
 inline constexpr ProfileCase kProfileCases[] = {
-    // Section names: the size - 2 rule around the needed 12 bytes, and the small sizes.
+    // Section names: the size - 2 rule around the needed 12 bytes, and the small sizes. Windows
+    // closes an empty list of names with one zero only, and counts a list that fills the buffer
+    // exactly as cut.
     {.m_name = "NamesOfMissingFile",
      .m_fileText = std::nullopt,
      .m_call = ProfileCall::SectionNames,
      .m_size = 16,
      .m_result = 0,
-     .m_buffer = "\0\0"sv},
+     .m_buffer = "\0"sv},
     {.m_name = "NamesWithRoomToSpare",
      .m_fileText = kTwoSections,
      .m_call = ProfileCall::SectionNames,
@@ -55,7 +57,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_fileText = kTwoSections,
      .m_call = ProfileCall::SectionNames,
      .m_size = 12,
-     .m_result = 11,
+     .m_result = 10,
      .m_buffer = "Alpha\0Beta\0\0"sv},
     {.m_name = "NamesOneShort",
      .m_fileText = kTwoSections,

@@ -1,4 +1,5 @@
 #include "profile/profile_key_setting.h"
+#include "support/fresh_process.h"
 
 #include <cstdlib>
 #include <string>
@@ -7,38 +8,36 @@
 
 namespace {
 
-// Restores the variable as the test found it.
-class CProfileKeyVariable {
-public:
-    CProfileKeyVariable() {
-        const char* value = std::getenv(kName);
-        m_had = value != nullptr;
-        m_value = m_had ? value : "";
-    }
-    ~CProfileKeyVariable() {
-        if (m_had) {
-            setenv(kName, m_value.c_str(), 1);
-        } else {
-            unsetenv(kName);
-        }
-    }
+constexpr char kVariable[] = "QAXUTILS_PROFILE_KEY";
+constexpr char kDefault[] = "A4E19D7C35B0481d9E6F27C05B83D14A";
 
-    static constexpr char kName[] = "QAXUTILS_PROFILE_KEY";
-
-private:
-    bool m_had;
-    std::string m_value;
-};
+// Run by the case below, in a process started with QAXUTILS_PROFILE_KEY as it names.
+TEST(ProfileKeySettingChild, DISABLED_GivesTheTextExpected) {
+    const char* expected = std::getenv("EXPECTED_PROFILE_KEY");
+    ASSERT_NE(expected, nullptr);
+    // Compared without showing either: the key text is a secret.
+    EXPECT_TRUE(std::string(GetProfileKeyText()) == expected) << "another key text";
+    // The setting was read at load: a later change of the environment does not reach it.
+    setenv(kVariable, "00112233445566778899aabbccddeeff", 1);
+    EXPECT_TRUE(std::string(GetProfileKeyText()) == expected) << "the key text followed the change";
+}
 
 TEST(ProfileKeySettingTest, TheVariableWhenSetAndNotEmptyElseTheDefault) {
-    const CProfileKeyVariable restore;
-    const std::string kDefault = "A4E19D7C35B0481d9E6F27C05B83D14A";
-    unsetenv(CProfileKeyVariable::kName);
-    EXPECT_EQ(GetProfileKeyText(), kDefault);
-    setenv(CProfileKeyVariable::kName, "", 1);
-    EXPECT_EQ(GetProfileKeyText(), kDefault);
-    setenv(CProfileKeyVariable::kName, "00112233445566778899aabbccddeeff0011223344556677", 1);
-    EXPECT_STREQ(GetProfileKeyText(), "00112233445566778899aabbccddeeff0011223344556677");
+    const std::string configured = "00112233445566778899aabbccddeeff0011223344556677";
+    struct Case {
+        const char* m_label;
+        std::optional<std::string> m_variable;
+        std::string m_expected;
+    };
+    for (const Case& c : {Case{"unset", std::nullopt, kDefault}, Case{"empty", "", kDefault},
+                          Case{"configured", configured, configured},
+                          Case{"not hexadecimal", "not-hex", "not-hex"}}) {
+        EXPECT_EQ(RunTestInFreshProcess(
+                      "ProfileKeySettingChild.DISABLED_GivesTheTextExpected",
+                      {{kVariable, c.m_variable}, {"EXPECTED_PROFILE_KEY", c.m_expected}}),
+                  0)
+            << "QAXUTILS_PROFILE_KEY " << c.m_label;
+    }
 }
 
 TEST(ProfileKeySettingTest, BitCountIsFourBitsADigit) {

@@ -3,6 +3,7 @@
 #include "support/awaited_file.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
+#include "uninstall/helper_fixture.h"
 #include "uninstall/uninstall_helper.h"
 
 #include <deque>
@@ -22,18 +23,6 @@ constexpr UINT kQuestionStyle = 0x104;
 constexpr UINT kFailureStyle = 0x10;
 const HWND kOwner = reinterpret_cast<HWND>(0x5150);
 
-struct CShownBox {
-    HWND m_owner;
-    std::string m_text;
-    std::string m_caption;
-    UINT m_style;
-    bool operator==(const CShownBox&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const CShownBox& box) {
-    return out << "{" << box.m_text << " | " << box.m_caption << " | " << box.m_style << "}";
-}
-
 std::string RegistryWith(const std::string& values) {
     return "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
            "\\Product]\n" +
@@ -49,35 +38,10 @@ std::string HexOfLetters(std::size_t count) {
     return hex;
 }
 
-class LaunchOperations : public ::testing::Test {
+class LaunchOperations : public UninstallHelperTest {
 protected:
-    void SetUp() override {
-        InstallResponder();
-        ASSERT_EQ(CreateInstance(&m_helper), S_OK);
-        m_helper->AddRef();
-    }
-    void TearDown() override {
-        m_helper->Release();
-        control::ClearMessageBoxResponder();
-        control::ClearRegistry();
-        control::StopRecordingProgramStarts();
-        control::SetSystemDirectory(std::nullopt);
-    }
-
     // Records each box and answers from m_answers, then OK.
-    void InstallResponder() {
-        control::SetMessageBoxResponder(
-            [this](HWND owner, const char* text, const char* caption, UINT style) {
-                m_boxes.push_back({owner, text != nullptr ? text : "(null)",
-                                   caption != nullptr ? caption : "(null)", style});
-                if (m_answers.empty()) {
-                    return IDOK;
-                }
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            });
-    }
+    void InstallResponder() { RecordMessageBoxes(m_boxes, m_answers); }
 
     HRESULT LaunchRegistered(const char* name = "Product") {
         return m_helper->LaunchRegisteredUninstall("Caption", "Remove it?", name, "It failed.",
@@ -86,10 +50,6 @@ protected:
 
     CShownBox Question() const { return {kOwner, "Remove it?", "Caption", kQuestionStyle}; }
     CShownBox Failure() const { return {kOwner, "It failed.", "Caption", kFailureStyle}; }
-
-    CUninstallHelper* m_helper = nullptr;
-    std::deque<int> m_answers;
-    std::vector<CShownBox> m_boxes;
 };
 
 TEST_F(LaunchOperations, RegisteredRefusesNullTextsBeforeAnythingElse) {
@@ -276,10 +236,5 @@ TEST_F(LaunchOperations, MsiStartsTheRealInstallerAndReportsAFailedStart) {
     EXPECT_EQ(m_helper->LaunchMsiUninstall("Caption", "Remove it?", "/x", "It failed.", kOwner),
               S_OK);
     EXPECT_EQ(m_boxes, (std::vector<CShownBox>{Question(), Failure()}));
-}
-
-TEST_F(LaunchOperations, ProfileOperationsAreNotAvailableYet) {
-    EXPECT_EQ(m_helper->LaunchMsiUninstallFromProfile("p.ini", nullptr), E_NOTIMPL);
-    EXPECT_EQ(m_helper->LaunchRegisteredUninstallFromProfile("p.ini", nullptr), E_NOTIMPL);
 }
 } // namespace

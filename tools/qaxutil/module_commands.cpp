@@ -99,15 +99,6 @@ int PrintLocation(const CModuleHost& host) {
     return 0;
 }
 
-int ReportStatus(std::string_view command, HRESULT status) {
-    if (status >= 0) {
-        return 0;
-    }
-    std::fprintf(stderr, "qaxutil: %.*s: %s\n", static_cast<int>(command.size()), command.data(),
-                 DescribeStatus(status).c_str());
-    return 1;
-}
-
 int Launch(const CModuleHost& host, const CommandArgs& words) {
     const bool registered = words[0] == "launch-registered";
     const auto options = registered
@@ -120,7 +111,7 @@ int Launch(const CModuleHost& host, const CommandArgs& words) {
     HRESULT status = S_OK;
     const auto helper = host.CreateObject<IUninstallHelper>(kUninstallHelperClassId, status);
     if (helper == nullptr) {
-        return ReportStatus(words[0], status);
+        return ReportCommandStatus(words[0], status);
     }
     const char* caption = options->at("--caption").c_str();
     const char* body = options->at("--body").c_str();
@@ -134,7 +125,7 @@ int Launch(const CModuleHost& host, const CommandArgs& words) {
             caption, body, arguments != options->end() ? arguments->second.c_str() : nullptr,
             failure, nullptr);
     }
-    return ReportStatus(words[0], status);
+    return ReportCommandStatus(words[0], status);
 }
 } // namespace
 

@@ -67,3 +67,12 @@ std::string DescribeStatus(HRESULT status) {
     const std::string_view name = NameOf(status);
     return name.empty() ? std::string(hex) : std::string(hex) + " (" + std::string(name) + ")";
 }
+
+int ReportCommandStatus(std::string_view command, HRESULT status) {
+    if (status >= 0) {
+        return 0;
+    }
+    std::fprintf(stderr, "qaxutil: %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+                 DescribeStatus(status).c_str());
+    return 1;
+}

@@ -4,6 +4,11 @@
 #include "platform/win32.h"
 
 #include <string>
+#include <string_view>
 
 // The status in hex, with its name when it has a known one.
 std::string DescribeStatus(HRESULT status);
+
+// A subcommand's exit code for the status: 0 for success; 1 for a failure, which is reported on
+// stderr as "qaxutil: COMMAND: STATUS".
+int ReportCommandStatus(std::string_view command, HRESULT status);

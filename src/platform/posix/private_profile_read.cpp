@@ -10,6 +10,7 @@
 
 using qaxutils::posix::CopyListToBuffer;
 using qaxutils::posix::CProfileText;
+using qaxutils::posix::ListKind;
 using qaxutils::posix::SplitEntryLine;
 
 namespace {
@@ -99,9 +100,10 @@ UINT ParseProfileInt(std::string_view text) {
 
 DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) try {
     const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text ? SectionNameList(*text) : std::string(), returnBuffer, size);
+    return CopyListToBuffer(text ? SectionNameList(*text) : std::string(), returnBuffer, size,
+                            ListKind::kSectionNames);
 } catch (...) {
-    return CopyListToBuffer({}, returnBuffer, size);
+    return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
 }
 
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size,
@@ -109,9 +111,9 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size
     const auto text = LoadForRead(fileName);
     return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false)
                                             : std::string(),
-                            returnedString, size);
+                            returnedString, size, ListKind::kEntries);
 } catch (...) {
-    return CopyListToBuffer({}, returnedString, size);
+    return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText,
@@ -121,12 +123,12 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     }
     const auto text = LoadForRead(fileName);
     if (appName == nullptr) {
-        return CopyListToBuffer(text ? SectionNameList(*text) : std::string(), returnedString,
-                                size);
+        return CopyListToBuffer(text ? SectionNameList(*text) : std::string(), returnedString, size,
+                                ListKind::kSectionNames);
     }
     if (keyName == nullptr) {
         return CopyListToBuffer(text ? SectionLineList(*text, appName, true) : std::string(),
-                                returnedString, size);
+                                returnedString, size, ListKind::kEntries);
     }
     if (const auto value = FindValue(text.get(), appName, keyName)) {
         return CopyText(Unquoted(*value), returnedString, size);

@@ -5,7 +5,7 @@
 
 namespace qaxutils::posix {
 
-DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size) {
+DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
@@ -13,10 +13,11 @@ DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size) {
         buffer[0] = '\0';
         return 0;
     }
-    if (items.size() + 1 <= size) {
+    const bool isNames = kind == ListKind::kSectionNames;
+    if (items.size() + (isNames ? 2 : 1) <= size) {
         std::memcpy(buffer, items.data(), items.size());
         buffer[items.size()] = '\0';
-        if (items.empty()) {
+        if (items.empty() && !isNames) {
             buffer[1] = '\0';
         }
         return static_cast<DWORD>(items.size());

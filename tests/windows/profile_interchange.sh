@@ -1,0 +1,73 @@
+#!/bin/sh
+# Encrypted profiles cross between the Linux build of the profile commands and the Windows build
+# over the system's own profile operations: each side reads back what the other wrote, value for
+# value, and for the same commands both write the same bytes.
+# Arguments: Linux qaxutil, Windows qaxutil, the Wine program, a scratch folder.
+set -u
+linux=$1
+windows=$2
+wine=$3
+dir=$4
+rm -rf "$dir" && mkdir -p "$dir" || exit 1
+failed=0
+fail() {
+  echo "failed: $*" >&2
+  failed=1
+}
+# The Windows side: its paths on the drive that Wine maps to /, its line ends without CR.
+on_windows() { "$wine" "$windows" "$@" | tr -d '\r'; }
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+entries="$dir/entries"
+cat >"$entries" <<'ROWS'
+Uninstall|Caption|set|Remove QAX
+Uninstall|Body|set|Do you want to uninstall this product?
+Uninstall|Long text|set|A text of more than thirty-two bytes: three blocks.
+Uninstall|Empty|set|
+Product Options|Minus one|set-int|-1
+Product Options|Largest|set-int|2147483647
+Bytes|Sixteen|set-bytes|000102030405060708090a0b0c0d0e0f
+Bytes|Seventeen|set-bytes|00112233445566778899aabbccddeeff10
+ROWS
+
+write() { # side file
+  while IFS='|' read -r section key command value; do
+    if [ "$1" = linux ]; then
+      "$linux" profile "$command" "$2" "$section" "$key" "$value" </dev/null ||
+        fail "linux $command $key"
+    else
+      on_windows profile "$command" "$(windows_path "$2")" "$section" "$key" "$value" </dev/null ||
+        fail "windows $command $key"
+    fi
+  done <"$entries"
+}
+read_back() { # side file: every entry as the side's get command prints it
+  while IFS='|' read -r section key command value; do
+    get=${command#set}
+    get=get$get
+    if [ "$1" = linux ]; then
+      got=$("$linux" profile "$get" "$2" "$section" "$key" </dev/null)
+    else
+      got=$(on_windows profile "$get" "$(windows_path "$2")" "$section" "$key" </dev/null)
+    fi
+    [ "$got" = "$value" ] || fail "$1 reads $key of $2 as '$got', written '$value'"
+  done <"$entries"
+}
+
+write linux "$dir/linux.ini"
+write windows "$dir/windows.ini"
+read_back linux "$dir/windows.ini"
+read_back windows "$dir/linux.ini"
+cmp "$dir/linux.ini" "$dir/windows.ini" || fail "the two sides wrote different bytes"
+
+expected_sections=$(printf 'Uninstall\nProduct Options\nBytes')
+[ "$("$linux" profile sections "$dir/windows.ini")" = "$expected_sections" ] ||
+  fail "linux lists the sections of windows.ini differently"
+[ "$(on_windows profile sections "$(windows_path "$dir/linux.ini")")" = "$expected_sections" ] ||
+  fail "windows lists the sections of linux.ini differently"
+[ "$("$linux" profile list "$dir/windows.ini" Uninstall)" = \
+  "$(on_windows profile list "$(windows_path "$dir/linux.ini")" Uninstall)" ] ||
+  fail "the two sides list the section Uninstall differently"
+
+[ $failed -eq 0 ] && echo "profile interchange: passed" || echo "profile interchange: failed"
+exit $failed
