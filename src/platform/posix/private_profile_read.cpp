@@ -24,9 +24,14 @@ std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
     return qaxutils::posix::LoadProfile(fileName, error);
 }
 
-std::string SectionNameList(const CProfileText& text) {
+// Lists stop growing once they hold `limit` bytes: a buffer of that size gets the same cut list
+// either way, and a large section is not copied whole for every too-small buffer.
+std::string SectionNameList(const CProfileText& text, std::size_t limit) {
     std::string items;
     for (const CProfileText::CSection& section : text.Sections()) {
+        if (items.size() >= limit) {
+            break;
+        }
         // An empty name would end the list early.
         if (!section.m_name.empty()) {
             items.append(section.m_name).push_back('\0');
@@ -36,13 +41,17 @@ std::string SectionNameList(const CProfileText& text) {
 }
 
 // Each line as it stands after trimming, or only the key names.
-std::string SectionLineList(const CProfileText& text, LPCSTR sectionName, bool keyNamesOnly) {
+std::string SectionLineList(const CProfileText& text, LPCSTR sectionName, bool keyNamesOnly,
+                            std::size_t limit) {
     std::string items;
     const CProfileText::CSection* section = text.FindSection(sectionName);
     if (section == nullptr) {
         return items;
     }
     for (const qaxutils::posix::CProfileLine& line : text.Entries(*section)) {
+        if (items.size() >= limit) {
+            break;
+        }
         const qaxutils::posix::CEntryParts parts = SplitEntryLine(text.TrimmedLine(line));
         if (keyNamesOnly && !parts.m_hasValue) {
             continue;
@@ -100,7 +109,7 @@ UINT ParseProfileInt(std::string_view text) {
 
 DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) try {
     const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text ? SectionNameList(*text) : std::string(), returnBuffer, size,
+    return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnBuffer, size,
                             ListKind::kSectionNames);
 } catch (...) {
     return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
@@ -109,7 +118,7 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR file
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size,
                                 LPCSTR fileName) try {
     const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false)
+    return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false, size)
                                             : std::string(),
                             returnedString, size, ListKind::kEntries);
 } catch (...) {
@@ -123,11 +132,11 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     }
     const auto text = LoadForRead(fileName);
     if (appName == nullptr) {
-        return CopyListToBuffer(text ? SectionNameList(*text) : std::string(), returnedString, size,
-                                ListKind::kSectionNames);
+        return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnedString,
+                                size, ListKind::kSectionNames);
     }
     if (keyName == nullptr) {
-        return CopyListToBuffer(text ? SectionLineList(*text, appName, true) : std::string(),
+        return CopyListToBuffer(text ? SectionLineList(*text, appName, true, size) : std::string(),
                                 returnedString, size, ListKind::kEntries);
     }
     if (const auto value = FindValue(text.get(), appName, keyName)) {

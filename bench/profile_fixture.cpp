@@ -1,0 +1,165 @@
+#include "profile_fixture.h"
+
+#include "bench_folder.h"
+#include "profile/encrypted_profile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+// Every write replaces the whole file, so writing n entries one by one costs n^2. Large
+// profiles are written in chunks of this many entries and the chunks joined.
+constexpr int kChunkEntries = 500;
+
+std::string Formatted(const char* format, int index) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, index);
+    return text;
+}
+
+void Require(bool written, const std::string& file) {
+    if (!written) {
+        throw std::runtime_error("cannot write the profile " + file);
+    }
+}
+
+using EntryWriter = std::function<void(int index, const std::string& file)>;
+
+EntryWriter SectionEntryWriter(ProfileEncoding encoding, CEncryptedProfile& profile) {
+    if (encoding == ProfileEncoding::Enciphered) {
+        return [&profile](int index, const std::string& file) {
+            const std::string key = EntryKeyName(index);
+            Require(IsIntegerEntry(index)
+                        ? profile.WriteInt(kEntrySection, key.c_str(), index, file.c_str()) != 0
+                        : profile.WriteString(kEntrySection, key.c_str(), EntryText(index).c_str(),
+                                              file.c_str()) != 0,
+                    file);
+        };
+    }
+    return [](int index, const std::string& file) {
+        const std::string key = EntryKeyName(index);
+        if (IsIntegerEntry(index)) {
+            Require(WritePrivateProfileStringA(kEntrySection, key.c_str(),
+                                               std::to_string(index).c_str(), file.c_str()),
+                    file);
+        } else {
+            std::string text = EntryText(index);
+            text.append(2, '\0');
+            Require(WritePrivateProfileStructA(kEntrySection, key.c_str(), text.data(),
+                                               static_cast<UINT>(text.size()), file.c_str()),
+                    file);
+        }
+    };
+}
+
+EntryWriter NamesEntryWriter(ProfileEncoding encoding, CEncryptedProfile& profile) {
+    return [encoding, &profile](int index, const std::string& file) {
+        const std::string section = Formatted("Section%05d", index);
+        Require(encoding == ProfileEncoding::Enciphered
+                    ? profile.WriteInt(section.c_str(), "Value", index, file.c_str()) != 0
+                    : WritePrivateProfileStringA(section.c_str(), "Value",
+                                                 std::to_string(index).c_str(), file.c_str()),
+                file);
+    };
+}
+
+std::string ReadWhole(const std::string& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// Writes the entries chunk by chunk and joins the chunks: with one section, every chunk after
+// the first gives its lines without its section header.
+std::string MakeProfile(const std::string& name, int entryCount, bool oneSection,
+                        const std::function<EntryWriter(CEncryptedProfile&)>& makeWriter) {
+    CEncryptedProfile profile;
+    if (profile.m_cipherHolder.SetKeyFromText(kBenchKeyText, 128) < 0) {
+        throw std::runtime_error("cannot key the profile");
+    }
+    const EntryWriter write = makeWriter(profile);
+    const CBenchFolder& folder = CBenchFolder::Instance();
+    const std::string file = folder.File(name);
+    std::ofstream joined(file, std::ios::binary | std::ios::trunc);
+    for (int first = 0; first < entryCount; first += kChunkEntries) {
+        const std::string chunk = folder.File(name + ".chunk");
+        for (int index = first; index < entryCount && index < first + kChunkEntries; ++index) {
+            write(index, chunk);
+        }
+        std::string text = ReadWhole(chunk);
+        std::filesystem::remove(chunk);
+        if (oneSection && first > 0) {
+            text.erase(0, text.find('\n') + 1);
+        }
+        joined << text;
+    }
+    joined.close();
+    Require(joined.good(), file);
+    // Aged by a few seconds, so that the layer's cache trusts its time stamp from the start.
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
+                                               std::chrono::seconds(5));
+    return file;
+}
+
+const char* EncodingName(ProfileEncoding encoding) {
+    return encoding == ProfileEncoding::Enciphered ? "enciphered" : "plain";
+}
+
+const std::string& Memoised(const std::string& name, const std::function<std::string()>& make) {
+    static std::map<std::string, std::string> made;
+    auto found = made.find(name);
+    if (found == made.end()) {
+        found = made.emplace(name, make()).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
+std::string EntryKeyName(int index) {
+    return Formatted("Key%05d", index);
+}
+
+std::string EntryText(int index) {
+    return Formatted("Value text number %05d", index);
+}
+
+bool IsIntegerEntry(int index) {
+    return index % 2 == 1;
+}
+
+const std::string& SectionProfile(ProfileEncoding encoding, int entryCount) {
+    const std::string name = std::string("section-") + EncodingName(encoding) + "-" +
+                             std::to_string(entryCount) + ".ini";
+    return Memoised(name, [&] {
+        return MakeProfile(name, entryCount, true, [encoding](CEncryptedProfile& profile) {
+            return SectionEntryWriter(encoding, profile);
+        });
+    });
+}
+
+const std::string& SectionNamesProfile(ProfileEncoding encoding, int entryCount) {
+    const std::string name =
+        std::string("names-") + EncodingName(encoding) + "-" + std::to_string(entryCount) + ".ini";
+    return Memoised(name, [&] {
+        return MakeProfile(name, entryCount, false, [encoding](CEncryptedProfile& profile) {
+            return NamesEntryWriter(encoding, profile);
+        });
+    });
+}
+
+std::string WritableSectionProfile(ProfileEncoding encoding, int entryCount) {
+    const std::string& source = SectionProfile(encoding, entryCount);
+    const std::string copy = source + ".writable";
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}

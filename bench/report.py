@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Prints one table from Google Benchmark JSON files (run with repetitions): for each benchmark
+the median of its time per call and of its baseline's, measured in the same iterations (the
+counters baseline_seconds and calls_per_iteration), and the ratio baseline / own, so 1.0 is as
+fast as the baseline and 0.5 half as fast. Memory rows compare peak resident growth the same way
+(peak_growth_bytes, baseline_peak_growth_bytes). Then the targets, each met or missed, with the
+figures behind them."""
+
+import json
+import sys
+
+TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+STANDARD_KEYS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
+                 "repetitions", "repetition_index", "threads", "aggregate_name", "aggregate_unit",
+                 "iterations", "real_time", "cpu_time", "time_unit", "error_occurred",
+                 "error_message", "label", "bytes_per_second", "items_per_second"}
+# Counters that the table shows as columns rather than in its counters column.
+COLUMN_COUNTERS = {"baseline_seconds", "calls_per_iteration", "peak_growth_bytes",
+                   "baseline_peak_growth_bytes"}
+
+
+def plain_run_name(name):
+    """Drops what Google Benchmark appends to a name ("/min_time:0.200", "/manual_time")."""
+    return "/".join(part for part in name.split("/")
+                    if part not in ("manual_time", "real_time") and ":" not in part)
+
+
+class Row:
+    def __init__(self, name, run):
+        self.operation, _, self.argument = name.partition("/")[2].partition("/")
+        self.operation = name.split("/")[0] + "/" + self.operation
+        self.error = run.get("error_message", "error") if run.get("error_occurred") else None
+        self.counters = {key: value for key, value in run.items() if key not in STANDARD_KEYS}
+        calls = self.counters.get("calls_per_iteration", 1)
+        seconds = run["real_time"] * TIME_UNITS[run["time_unit"]] if not self.error else None
+        self.is_memory = "peak_growth_bytes" in self.counters
+        if self.is_memory:
+            self.own = self.counters["peak_growth_bytes"]
+            self.baseline = self.counters.get("baseline_peak_growth_bytes")
+        else:
+            self.own = seconds / calls if seconds is not None else None
+            baseline = self.counters.get("baseline_seconds")
+            self.baseline = baseline / calls if baseline is not None else None
+
+    @property
+    def ratio(self):
+        return self.baseline / self.own if self.own and self.baseline is not None else None
+
+
+def load_rows(paths):
+    """The median row of every benchmark, in the order of the files and of registration."""
+    rows = []
+    for file_index, path in enumerate(paths):
+        with open(path, encoding="utf-8") as stream:
+            for run in json.load(stream)["benchmarks"]:
+                if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+                    continue
+                order = (file_index, run["family_index"], run["per_family_instance_index"])
+                rows.append((order, Row(plain_run_name(run["run_name"]), run)))
+    return {(row.operation, row.argument): row for _, row in sorted(rows, key=lambda r: r[0])}
+
+
+def format_time(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def format_bytes(count):
+    for unit, scale in (("MiB", 1 << 20), ("KiB", 1 << 10)):
+        if count >= scale:
+            return f"{count / scale:.3g} {unit}"
+    return f"{count:.0f} B"
+
+
+def format_ratio(ratio):
+    return f"{ratio:.2f}" if ratio >= 0.1 else f"{ratio:.2g}"
+
+
+def format_counter(value):
+    if abs(value) >= 1e6:
+        return f"{value / 1e6:.3g}M"
+    if abs(value) >= 1e3:
+        return f"{value / 1e3:.3g}k"
+    return f"{value:.3g}"
+
+
+def print_table(rows):
+    lines = []
+    for row in rows.values():
+        if row.error:
+            lines.append((row.operation, row.argument, "error: " + row.error, "", "", ""))
+            continue
+        show = format_bytes if row.is_memory else format_time
+        counters = " ".join(f"{key}={format_counter(value)}"
+                            for key, value in sorted(row.counters.items())
+                            if key not in COLUMN_COUNTERS)
+        lines.append((row.operation, row.argument, show(row.own),
+                      show(row.baseline) if row.baseline is not None else "",
+                      format_ratio(row.ratio) if row.ratio is not None else "", counters))
+    header = ("operation", "size", "median", "baseline", "ratio", "counters")
+    widths = [max(len(line[i]) for line in lines + [header]) for i in range(len(header))]
+    for line in [header, tuple("-" * width for width in widths)] + lines:
+        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+
+
+def measured(rows, operation, argument):
+    row = rows.get((operation, argument))
+    return row if row is not None and not row.error else None
+
+
+def check_targets(rows):
+    """Yields (description, figure text, met, or None when not measured)."""
+    for operation in ("cipher/EncryptBuffer", "cipher/DecryptBuffer"):
+        for size in ("4096", "1048576"):
+            row = measured(rows, operation, size)
+            yield (f"{operation} {size} B at least 0.95 of Nettle",
+                   f"{row.ratio:.2f}" if row else "not measured",
+                   row.ratio >= 0.95 if row else None)
+
+    small = measured(rows, "profile/ReadSection", "100")
+    large = measured(rows, "profile/ReadSection", "10000")
+    description = "ReadSection per entry at 10,000 at most 2x that at 100"
+    if small and large:
+        growth = (large.own / 10000) / (small.own / 100)
+        yield description, f"{growth:.2f}x", growth <= 2.0
+    else:
+        yield description, "not measured", None
+
+    for operation in ("profile/ReadStruct", "profile/ReadInt", "profile/ReadSection",
+                      "profile/ReadSectionNames"):
+        row = measured(rows, operation, "10000")
+        parses = row.counters.get("parses_per_call") if row else None
+        yield (f"{operation} on an unchanged file does not re-parse it",
+               "not measured" if parses is None else f"{parses:g} parses per call",
+               None if parses is None else parses == 0)
+
+
+def describe_figures(rows):
+    """Yields the figures that have no target but are reported: rates and peak memory."""
+    for operation in ("module/GetClassObjectAndRelease", "module/LaunchRegisteredUninstall"):
+        row = measured(rows, operation, "")
+        if row:
+            yield f"{operation}: {format_counter(1 / row.own)} calls per second"
+    row = measured(rows, "memory/ReadSection", "10000")
+    if row:
+        file_bytes = row.counters["file_bytes"]
+        plain_bytes = row.counters["baseline_file_bytes"]
+        yield (f"memory/ReadSection 10,000 entries: peak resident growth {format_bytes(row.own)}"
+               f" for a file of {format_bytes(file_bytes)} ({row.own / file_bytes:.1f}x); plain:"
+               f" {format_bytes(row.baseline)} for {format_bytes(plain_bytes)}"
+               f" ({row.baseline / plain_bytes:.1f}x)")
+
+
+def main(paths):
+    rows = load_rows(paths)
+    print_table(rows)
+    print()
+    missed = 0
+    for description, figure, met in check_targets(rows):
+        state = {True: "met", False: "MISSED", None: "n/a"}[met]
+        missed += met is False
+        print(f"[{state:>6}] {description}: {figure}")
+    for description in describe_figures(rows):
+        print(f"[  info] {description}")
+    print(f"\n{missed} target(s) missed" if missed else "\nevery measured target met")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
