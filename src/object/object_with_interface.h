@@ -21,5 +21,4 @@ public:
     ULONG KELVO_CALL AddRef() override { return CObjectRoot::AddRef(); }
     ULONG KELVO_CALL Release() override { return CObjectRoot::Release(); }
 
-    IKelvoUnknown* GetIdentity() noexcept { return static_cast<CObjectRoot*>(this); }
 };
