@@ -17,13 +17,23 @@ constexpr GUID kOtherId = {0x99999999, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
 
 int g_liveThings = 0;
 HRESULT g_finalConstructStatus = S_OK;
+// When set, the hook takes a reference and gives it back, as a hook that hands itself to a
+// helper does; it records the count that its AddRef returned.
+bool g_finalConstructTakesReference = false;
+ULONG g_countSeenByFinalConstruct = 0;
 
 class CTestThing : public CObjectWithInterface<ITestThing> {
 public:
     CTestThing() { ++g_liveThings; }
     ~CTestThing() override { --g_liveThings; }
     int KELVO_CALL Answer() override { return 42; }
-    HRESULT FinalConstruct() override { return g_finalConstructStatus; }
+    HRESULT FinalConstruct() override {
+        if (g_finalConstructTakesReference) {
+            g_countSeenByFinalConstruct = AddRef();
+            Release();
+        }
+        return g_finalConstructStatus;
+    }
 };
 
 // A class of the root alone: only the identity interface.
@@ -34,6 +44,7 @@ protected:
     void SetUp() override {
         g_liveThings = 0;
         g_finalConstructStatus = S_OK;
+        g_finalConstructTakesReference = false;
         m_lockCountBefore = ReadModuleLockCount();
     }
     LONG m_lockCountBefore = 0;
@@ -123,8 +134,13 @@ TEST_F(ObjectModel, FailingFinalConstructDestroysTheObject) {
 }
 
 TEST_F(ObjectModel, CreateInstanceLeavesACountOfZero) {
+    // The hook runs under a reference of its own, so a reference it takes and gives back does
+    // not destroy the object; that reference is dropped again without a Release.
+    g_finalConstructTakesReference = true;
     CTestThing* thing = nullptr;
     ASSERT_EQ(CreateInstance(&thing), S_OK);
+    EXPECT_EQ(g_countSeenByFinalConstruct, 2u);
+    EXPECT_EQ(g_liveThings, 1);
     EXPECT_EQ(thing->AddRef(), 1u);
     EXPECT_EQ(thing->Release(), 0u);
     EXPECT_EQ(g_liveThings, 0);
