@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,70 @@ TEST_F(ProfileOperations, EntriesWithoutAZeroByteEndWithTheirBytes) {
     EXPECT_EQ(m_boxes, std::vector<CShownBox>{Question(caption, "")});
     EXPECT_EQ(control::RecordedCommandLines(),
               std::vector<std::string>{"/sys/dir\\msiexec.exe " + arguments});
+}
+
+// Stands in for the launch operations to see what the profile-driven ones hand them, and answers
+// a status of its choosing.
+class CRecordingHelper : public CUninstallHelper {
+public:
+    // Copies of the texts, which are borrowed for the call only; nullopt for a null one.
+    struct CCall {
+        std::string m_operation;
+        std::optional<std::string> m_caption, m_questionText, m_target, m_failureText;
+        HWND m_owner;
+    };
+
+    HRESULT KELVO_CALL LaunchMsiUninstall(LPCSTR caption, LPCSTR questionText, LPCSTR target,
+                                          LPCSTR failureText, HWND owner) override {
+        return Record("msi", caption, questionText, target, failureText, owner);
+    }
+    HRESULT KELVO_CALL LaunchRegisteredUninstall(LPCSTR caption, LPCSTR questionText, LPCSTR target,
+                                                 LPCSTR failureText, HWND owner) override {
+        return Record("registered", caption, questionText, target, failureText, owner);
+    }
+
+    std::vector<CCall> m_calls;
+    HRESULT m_status = S_OK;
+
+private:
+    HRESULT Record(const char* operation, LPCSTR caption, LPCSTR questionText, LPCSTR target,
+                   LPCSTR failureText, HWND owner) {
+        m_calls.push_back(
+            {operation, Copy(caption), Copy(questionText), Copy(target), Copy(failureText), owner});
+        return m_status;
+    }
+    static std::optional<std::string> Copy(LPCSTR text) {
+        return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+    }
+};
+
+TEST_F(ProfileOperations, TheLaunchIsCalledThroughTheSlotAndItsStatusReturnedUnchanged) {
+    WriteProfile(m_profile, {{"Body", "Remove it?"}, {"MSI", "/x"}});
+    CRecordingHelper* recorder = nullptr;
+    ASSERT_EQ(CreateInstance(&recorder), S_OK);
+    recorder->AddRef();
+    IUninstallHelper* helper = recorder;
+    for (const HRESULT status : {S_FALSE, static_cast<HRESULT>(0x80070002), S_OK}) {
+        recorder->m_status = status;
+        recorder->m_calls.clear();
+        EXPECT_EQ(helper->LaunchMsiUninstallFromProfile(m_profile.c_str(), kOwner), status);
+        EXPECT_EQ(helper->LaunchRegisteredUninstallFromProfile(m_profile.c_str(), kOwner), status);
+        ASSERT_EQ(recorder->m_calls.size(), 2u);
+        for (const auto& call : recorder->m_calls) {
+            const bool msi = call.m_operation == "msi";
+            // Texts that could not be read are empty, never null; a target that could not be read
+            // is null.
+            EXPECT_EQ(call.m_caption, "");
+            EXPECT_EQ(call.m_questionText, "Remove it?");
+            EXPECT_EQ(call.m_failureText, "");
+            EXPECT_EQ(call.m_owner, kOwner);
+            EXPECT_EQ(call.m_target, msi ? std::optional<std::string>("/x") : std::nullopt);
+        }
+        EXPECT_EQ(recorder->m_calls[0].m_operation, "msi");
+        EXPECT_EQ(recorder->m_calls[1].m_operation, "registered");
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    recorder->Release();
 }
 
 // Run by the case below, in a process started with a profile key text that cannot key a cipher.
