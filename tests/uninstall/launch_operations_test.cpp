@@ -168,6 +168,39 @@ TEST_F(LaunchOperations, AnyOtherExceptionEndsTheOperationWithUnexpected) {
     EXPECT_EQ(LaunchRegistered(), S_OK);
 }
 
+TEST_F(LaunchOperations, RegisteredClosesTheSubkeyThenTheUninstallKeyOnEveryPath) {
+    const std::string uninstallKey =
+        "hkey_local_machine\\software\\microsoft\\windows\\currentversion\\uninstall";
+    const std::string productKey = uninstallKey + "\\product";
+    control::RecordProgramStarts();
+    control::RecordRegistryKeyCloses();
+    struct Case {
+        std::string values;
+        const char* name;
+        std::vector<std::string> closed;
+    };
+    const Case cases[] = {
+        {"\"UninstallString\"=\"run\"\n", "Product", {productKey, uninstallKey}}, // asked
+        {"\"UninstallString\"=\"run\"\n", "Other", {uninstallKey}},               // no such subkey
+        {"\"DisplayName\"=\"x\"\n", "Product", {productKey, uninstallKey}},       // no value
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(control::LoadRegistryText(RegistryWith(c.values)));
+        m_answers = {IDNO};
+        LaunchRegistered(c.name);
+        EXPECT_EQ(control::TakeClosedRegistryKeys(), c.closed) << c.name << " " << c.values;
+        EXPECT_EQ(control::CountOpenRegistryKeys(), 0u);
+    }
+    // An exception after both keys are open closes them too, in the same order.
+    ASSERT_TRUE(control::LoadRegistryText(RegistryWith(cases[0].values)));
+    control::SetMessageBoxResponder(
+        [](HWND, const char*, const char*, UINT) -> int { throw std::runtime_error("box"); });
+    EXPECT_EQ(LaunchRegistered(), E_UNEXPECTED);
+    EXPECT_EQ(control::TakeClosedRegistryKeys(),
+              (std::vector<std::string>{productKey, uninstallKey}));
+    EXPECT_EQ(control::CountOpenRegistryKeys(), 0u);
+}
+
 TEST_F(LaunchOperations, MsiComposesTheSystemInstallerCommandLine) {
     control::RecordProgramStarts();
     control::SetSystemDirectory("/sys/dir");

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 using qaxutils::posix::CRegistryTree;
@@ -34,6 +36,8 @@ struct CRegistryState {
     bool m_loaded = false;
     CRegistryView m_view;
     std::set<COpenKey*> m_openKeys; // the handles RegOpenKeyExA gave out and nobody closed
+    bool m_recordCloses = false;
+    std::vector<std::string> m_closedKeys; // paths closed since the control last took them
 };
 
 CRegistryState& State() {
@@ -143,6 +147,24 @@ void ClearRegistry() {
     std::lock_guard guard(State().m_lock);
     State().m_controlled = false;
     State().m_loaded = false;
+    State().m_recordCloses = false;
+    State().m_closedKeys.clear();
+}
+
+std::size_t CountOpenRegistryKeys() {
+    std::lock_guard guard(State().m_lock);
+    return State().m_openKeys.size();
+}
+
+void RecordRegistryKeyCloses() {
+    std::lock_guard guard(State().m_lock);
+    State().m_recordCloses = true;
+    State().m_closedKeys.clear();
+}
+
+std::vector<std::string> TakeClosedRegistryKeys() {
+    std::lock_guard guard(State().m_lock);
+    return std::exchange(State().m_closedKeys, {});
 }
 
 } // namespace qaxutils::control
@@ -228,6 +250,9 @@ LONG RegCloseKey(HKEY key) {
         std::lock_guard guard(State().m_lock);
         if (State().m_openKeys.erase(open) == 0) {
             return ERROR_INVALID_HANDLE;
+        }
+        if (State().m_recordCloses) {
+            State().m_closedKeys.push_back(open->m_path);
         }
     }
     delete open;
