@@ -255,13 +255,18 @@ TEST_F(LaunchOperations, MsiAsksEvenWithNullTextsAndHonoursNo) {
 TEST_F(LaunchOperations, MsiStartsTheRealInstallerAndReportsAFailedStart) {
     const CTempDir system;
     const std::string installer = system.File("msiexec.exe");
-    std::ofstream(installer) << "#!/bin/sh\n";
+    const std::string marker = system.File("ran");
+    std::ofstream(installer) << "#!/bin/sh\necho \"$@\" > \"" << marker << ".tmp\" && mv \""
+                             << marker << ".tmp\" \"" << marker << "\"\n";
     chmod(installer.c_str(), 0755);
     control::SetSystemDirectory(system.Path().string());
     m_answers = {IDYES};
     EXPECT_EQ(m_helper->LaunchMsiUninstall("Caption", "Remove it?", "/x", "It failed.", kOwner),
               S_OK);
     EXPECT_EQ(m_boxes, std::vector<CShownBox>{Question()});
+    // Waited for, so that the folder outlives the installer's run.
+    ASSERT_TRUE(AwaitFile(marker));
+    EXPECT_EQ(ReadFileText(marker), "/x\n");
 
     control::SetSystemDirectory(system.File("missing"));
     m_boxes.clear();
