@@ -45,7 +45,8 @@ public:
     LONG ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, LPCSTR file);
 
     // The entry's n bytes in a new buffer; n also in *byteCount when given. 1 on success, 0 on
-    // failure with nothing handed out. A size key above 2,147,483,647 (or 0) is damage and fails.
+    // failure with nothing handed out. A size key of 0, or above the 268,435,440 bytes that one
+    // cipher call deciphers, is damage and fails before anything is allocated.
     LONG ReadStruct(LPCSTR section, LPCSTR key, BYTE** buffer, LPCSTR file,
                     DWORD* byteCount = nullptr);
 
