@@ -36,9 +36,7 @@ public:
     // is given; 0 when list or file is missing; -1 on any later failure, a name part that does
     // not decode included. Lines without "=" and keys without "_TFI_" are passed over, and so
     // are entries whose value cannot be read (missing, damaged, another length).
-    // Listing limits: a line of at most 1,041 characters, a name part of at most 521 digits and
-    // a value text of at most 259 bytes; an entry beyond them fails the listing (-1) rather than
-    // being cut or left out, and the pairs listed before it stay in the list handed out.
+    // Entries are listed whole whatever the length of their key name or value text.
     LONG ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LONG* count);
 
     // The stored integer, or defaultValue when there is none that can be read.
@@ -77,6 +75,5 @@ private:
     // The integer entry's value; false when there is none that can be read. Raises as above.
     bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
     // Appends the pair that one line of the section's listing stands for, if any.
-    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, std::size_t lineLength,
-                         CListWriter& result);
+    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, CListWriter& result);
 };
