@@ -36,16 +36,15 @@ public:
     // is given; 0 when list or file is missing; -1 on any later failure, a name part that does
     // not decode included. Lines without "=" and keys without "_TFI_" are passed over, and so
     // are entries whose value cannot be read (missing, damaged, another length).
-    // Listing limits: a line of at most 1,041 characters, a name part of at most 521 digits and
-    // a value text of at most 259 bytes; an entry beyond them fails the listing (-1) rather than
-    // being cut or left out, and the pairs listed before it stay in the list handed out.
+    // Entries are listed whole whatever the length of their key name or value text.
     LONG ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LONG* count);
 
     // The stored integer, or defaultValue when there is none that can be read.
     LONG ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, LPCSTR file);
 
     // The entry's n bytes in a new buffer; n also in *byteCount when given. 1 on success, 0 on
-    // failure with nothing handed out. A size key above 2,147,483,647 (or 0) is damage and fails.
+    // failure with nothing handed out. A size key of 0, or above the 268,435,440 bytes that one
+    // cipher call deciphers, is damage and fails before anything is allocated.
     LONG ReadStruct(LPCSTR section, LPCSTR key, BYTE** buffer, LPCSTR file,
                     DWORD* byteCount = nullptr);
 
@@ -76,6 +75,5 @@ private:
     // The integer entry's value; false when there is none that can be read. Raises as above.
     bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
     // Appends the pair that one line of the section's listing stands for, if any.
-    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, std::size_t lineLength,
-                         CListWriter& result);
+    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, CListWriter& result);
 };

@@ -12,11 +12,6 @@
 #include <cstring>
 
 namespace {
-// The listing's limits on what it takes from one line of a section.
-constexpr std::size_t kMaxLineLength = 1041;
-constexpr std::size_t kMaxNamePartLength = 521;
-constexpr std::size_t kMaxValueTextLength = 259;
-
 // A platform list: terminated texts up to an empty one, within the characters it placed.
 template <class Visit>
 void ForEachListedText(const CGrownBuffer& listed, Visit&& visit) {
@@ -37,23 +32,17 @@ CListWriter HandOutList(BYTE** list, DWORD size) {
     *list = result.release();
     return CListWriter(*list, size);
 }
-
-void RequireWithinLimit(std::size_t length, std::size_t limit) {
-    if (length > limit) {
-        throw _com_error(E_FAIL);
-    }
-}
 } // namespace
 
 void CEncryptedProfile::ListSectionLine(LPCSTR section, LPCSTR file, const char* line,
-                                        std::size_t lineLength, CListWriter& result) {
+                                        CListWriter& result) {
     const char* equals = FindAnsiText(line, "=");
     if (equals == nullptr) {
         return;
     }
-    RequireWithinLimit(lineLength, kMaxLineLength);
+    // Lines, names and values of any length are listed whole: the list buffers grow with the
+    // section, so no entry needs to be cut or refused for its size.
     const std::size_t namePartLength = static_cast<std::size_t>(equals - line);
-    RequireWithinLimit(namePartLength, kMaxNamePartLength);
     const CDecodedName name = DecodeHexName(m_cipherHolder, line, namePartLength);
     const char* mark = FindAnsiText(name.Text(), kSuffixMark);
     if (mark == nullptr || FindAnsiText(name.Text(), kSizeSuffix) != nullptr) {
@@ -86,7 +75,6 @@ void CEncryptedProfile::ListSectionLine(LPCSTR section, LPCSTR file, const char*
         value = reinterpret_cast<const char*>(bytes.get());
         valueLength = strnlen(value, byteCount);
     }
-    RequireWithinLimit(valueLength, kMaxValueTextLength);
     result.Append(keyText, keyLength);
     result.Append("=", 1);
     result.Append(value, valueLength);
@@ -121,8 +109,8 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);
         });
         CListWriter result = HandOutList(list, lines.m_size);
-        ForEachListedText(lines, [&](const char* line, std::size_t lineLength) {
-            ListSectionLine(section, file, line, lineLength, result);
+        ForEachListedText(lines, [&](const char* line, std::size_t) {
+            ListSectionLine(section, file, line, result);
         });
         if (count != nullptr) {
             *count = static_cast<LONG>(result.Length());

@@ -9,12 +9,13 @@
 #include <cstring>
 
 namespace {
-// The byte count a size key claims; 0 when it is missing or not one the format allows (a
-// hand-edited count must never size a block that wraps round).
+// The byte count a size key claims; 0 when it is missing or larger than any block that can be
+// deciphered. A hand-edited count must never size a block that wraps round, nor have a read
+// allocate and clear gigabytes for a block that could never be deciphered anyway.
 DWORD ReadStoredByteCount(const CStructEntryNames& names, LPCSTR file) {
     const UINT stored =
         GetPrivateProfileIntA(names.m_section.Text(), names.m_sizeKey.Text(), -1, file);
-    return stored <= kMaxStoredByteCount ? stored : 0;
+    return stored <= kMaxWritableByteCount ? stored : 0;
 }
 } // namespace
 

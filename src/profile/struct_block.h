@@ -6,11 +6,8 @@
 // The cipher works on whole blocks of this many bytes.
 constexpr DWORD kCipherBlockSize = 16;
 
-// The largest byte count a size key may claim; a larger one is damage, never a length.
-constexpr DWORD kMaxStoredByteCount = 2147483647u;
-
-// The largest struct entry the writers accept: the most one cipher call covers (its bit count
-// is a signed 32-bit number).
+// The largest struct entry the writers accept and the readers decipher: the most one cipher
+// call covers (its bit count is a signed 32-bit number).
 constexpr DWORD kMaxWritableByteCount = 268435440u;
 
 // byteCount rounded up to whole cipher blocks; raises E_INVALIDARG when that does not fit in

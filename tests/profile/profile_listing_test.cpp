@@ -116,47 +116,37 @@ TEST_F(ListingTest, PassesOverLinesThatAreNoReadableEntry) {
     EXPECT_EQ(texts, std::vector<std::string>{"Good=12"});
 }
 
-TEST_F(ListingTest, EntriesBeyondTheListingLimitsFailRatherThanBeingCut) {
+TEST_F(ListingTest, LongKeyNamesAndValuesAreListedWhole) {
     const struct {
         const char* m_name;
         std::string m_key;
         std::string m_value;
-        bool m_listed;
     } kCases[] = {
-        {"value text of 259 bytes", "K", std::string(259, 'v'), true},
-        {"value text of 260 bytes", "K", std::string(260, 'v'), false},
-        {"key name of 243 bytes", std::string(243, 'k'), "v", true},
-        {"key name of 244 bytes", std::string(244, 'k'), "v", false},
+        {"value text of 259 bytes", "K", std::string(259, 'v')},
+        {"value text of 260 bytes", "K", std::string(260, 'v')},
+        {"value text of 5,000 bytes", "K", std::string(5000, 'v')},
+        {"key name of 244 bytes", std::string(244, 'k'), "v"},
+        {"key name of 510 bytes, the longest a struct entry takes", std::string(510, 'k'), "v"},
     };
     for (const auto& c : kCases) {
-        m_file = m_folder.File("limits-" + std::to_string(&c - kCases) + ".ini");
+        m_file = m_folder.File("long-" + std::to_string(&c - kCases) + ".ini");
         ASSERT_NE(m_profile.WriteInt("S", "First", 1, m_file.c_str()), 0);
         ASSERT_NE(m_profile.WriteString("S", c.m_key.c_str(), c.m_value.c_str(), m_file.c_str()),
                   0);
         std::vector<std::string> texts;
-        const LONG result = List("S", &texts);
-        if (c.m_listed) {
-            EXPECT_GT(result, 0) << c.m_name;
-            EXPECT_EQ(texts, (std::vector<std::string>{"First=1", c.m_key + "=" + c.m_value}))
-                << c.m_name;
-        } else {
-            EXPECT_EQ(result, -1) << c.m_name;
-            EXPECT_EQ(texts, std::vector<std::string>{"First=1"}) << c.m_name;
-        }
-        // Beyond the listing, the entry itself reads whole.
-        EXPECT_EQ(ReadBytes("S", c.m_key.c_str()), BytesOf(c.m_value + std::string(2, '\0')))
-            << c.m_name;
+        const std::string pair = c.m_key + "=" + c.m_value;
+        EXPECT_EQ(List("S", &texts), static_cast<LONG>(8 + pair.size() + 1)) << c.m_name;
+        EXPECT_EQ(texts, (std::vector<std::string>{"First=1", pair})) << c.m_name;
     }
 }
 
 TEST_F(ListingTest, IntegerKeyNamesMayBeThreeBytesLonger) {
-    for (std::size_t length : {246u, 247u}) {
-        m_file = m_folder.File("int-" + std::to_string(length) + ".ini");
-        const std::string key(length, 'k');
-        ASSERT_NE(m_profile.WriteInt("S", key.c_str(), 4, m_file.c_str()), 0);
-        std::vector<std::string> texts;
-        EXPECT_EQ(List("S", &texts), length == 246 ? static_cast<LONG>(length + 3) : -1) << length;
-    }
+    m_file = m_folder.File("int.ini");
+    const std::string key(513, 'k');
+    ASSERT_NE(m_profile.WriteInt("S", key.c_str(), 4, m_file.c_str()), 0);
+    std::vector<std::string> texts;
+    EXPECT_EQ(List("S", &texts), static_cast<LONG>(key.size() + 3));
+    EXPECT_EQ(texts, std::vector<std::string>{key + "=4"});
 }
 
 TEST_F(ListingTest, ListsGrowPastTheirFirstBuffers) {

@@ -1,10 +1,18 @@
 #include "profile_test_support.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 using ReadingTest = ProfileTest;
 
 const Bytes kRemoveNow = {'R', 'e', 'm', 'o', 'v', 'e', ' ', 'n', 'o', 'w', '?', 0, 0};
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 TEST_F(ReadingTest, StringValueReadsBackWithItsTwoZeroBytes) {
     ASSERT_NE(m_profile.WriteString("Uninstall", "Caption", "Remove now?", m_file.c_str()), 0);
@@ -55,12 +63,14 @@ TEST_F(ReadingTest, SizeKeyEditedByHand) {
 
 TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
     ASSERT_NE(m_profile.WriteString("Uninstall", "Caption", "Remove now?", m_file.c_str()), 0);
-    // -1 is the missing mark; the others would exceed the format's counts or wrap the block
-    // length round to a short block; 0 is no entry the writers make.
+    // -1 is the missing mark; the others would exceed the format's counts, wrap the block
+    // length round to a short block, or claim more than one cipher call deciphers; 0 is no
+    // entry the writers make.
     // The struct key holds an empty block, which a wrapped length of 0 would read.
     EditValue("Uninstall", "Caption_TFI_STRUCT", "00");
-    for (const char* stored :
-         {"-1", "4294967295", "4294967290", "4294967281", "2147483648", "0", "", "x13"}) {
+    const long peakBefore = PeakResidentKilobytes();
+    for (const char* stored : {"-1", "4294967295", "4294967290", "4294967281", "2147483648",
+                               "2147483647", "268435441", "0", "", "x13"}) {
         EditValue("Uninstall", "Caption_TFI_SIZE", stored);
         BYTE untouched[1] = {};
         BYTE* buffer = untouched;
@@ -79,6 +89,8 @@ TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
                   0)
             << stored;
     }
+    // A block sized by such a count would have raised the peak by hundreds of megabytes.
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 64 * 1024);
 }
 
 TEST_F(ReadingTest, SizeKeyWithoutStructKeyHandsOutNothing) {
