@@ -2,13 +2,13 @@
 
 #include "bench_folder.h"
 #include "profile/encrypted_profile.h"
+#include "support/file_text.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <utility>
@@ -71,13 +71,6 @@ EntryWriter NamesEntryWriter(ProfileEncoding encoding, CEncryptedProfile& profil
     };
 }
 
-std::string ReadWhole(const std::string& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
 // Writes the entries chunk by chunk and joins the chunks: with one section, every chunk after
 // the first gives its lines without its section header.
 std::string MakeProfile(const std::string& name, int entryCount, bool oneSection,
@@ -95,7 +88,7 @@ std::string MakeProfile(const std::string& name, int entryCount, bool oneSection
         for (int index = first; index < entryCount && index < first + kChunkEntries; ++index) {
             write(index, chunk);
         }
-        std::string text = ReadWhole(chunk);
+        std::string text = ReadFileText(chunk);
         std::filesystem::remove(chunk);
         if (oneSection && first > 0) {
             text.erase(0, text.find('\n') + 1);

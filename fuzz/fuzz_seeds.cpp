@@ -66,7 +66,7 @@ std::string WrittenProfile() {
     WritePrivateProfileStructA("Uninstall", "Block", block, sizeof block, path.c_str());
     WritePrivateProfileStringA("Other", "Quoted", "\"two words\"", path.c_str());
     WritePrivateProfileStringA("Third", "Empty", "", path.c_str());
-    return ReadWholeFile(path);
+    return ReadFileText(path);
 }
 
 void WritePrivateProfileSeeds(const fs::path& root) {
@@ -137,7 +137,7 @@ void WriteEncryptedProfileSeeds(const fs::path& root) {
     profile.WriteInt("Uninstall", "Count", -42, path.c_str());
     const BYTE block[5] = {1, 2, 0, 4, 5};
     profile.WriteStruct("Other", "Block", block, sizeof block, path.c_str());
-    const std::string file = ReadWholeFile(path);
+    const std::string file = ReadFileText(path);
 
     CCorpus corpus(root, "encrypted_profile_fuzzer");
     for (std::uint8_t operation : {0, 1}) {

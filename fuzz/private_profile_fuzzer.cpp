@@ -69,7 +69,7 @@ std::vector<std::string> SplitList(const std::string& list) {
 
 CFileState ReadState(const std::string& path, DWORD shortSize) {
     CFileState state;
-    state.m_bytes = ReadWholeFile(path);
+    state.m_bytes = ReadFileText(path);
     state.m_sectionNames = ReadWholeList(
         [&](LPSTR buffer, DWORD count) {
             return GetPrivateProfileSectionNamesA(buffer, count, path.c_str());
