@@ -5,6 +5,7 @@
 #include "module/module_state.h"
 #include "object/creatable.h"
 #include "object/object_with_interface.h"
+#include "support/test_thing_interface.h"
 
 #include <cstring>
 #include <string>
@@ -13,19 +14,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct IWalkThing : IKelvoUnknown {
-    static constexpr GUID kInterfaceId = {
-        0x5A5A5A5A, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44}};
-    virtual int KELVO_CALL Answer() = 0;
-
-protected:
-    ~IWalkThing() = default;
-};
-
 constexpr CLSID kWalkClassId = {0x0A0B0C0D, 0x0E0F, 0x1011, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr CLSID kOtherClassId = {0x0D0C0B0A, 0x0E0F, 0x1011, {8, 7, 6, 5, 4, 3, 2, 1}};
 
-class CWalkThing : public CObjectWithInterface<IWalkThing> {
+class CWalkThing : public CObjectWithInterface<ITestThing> {
 public:
     int KELVO_CALL Answer() override { return 7; }
 };
@@ -67,8 +59,8 @@ TEST_F(ClassTableWalk, PassesOverRowsUntilOneHandsOutTheInterface) {
         {nullptr, nullptr, nullptr},
     };
     g_moduleState.m_classTable = table;
-    ASSERT_EQ(KelvoGetClassObject(&kWalkClassId, &IWalkThing::kInterfaceId, &m_object), S_OK);
-    auto* thing = static_cast<IWalkThing*>(m_object);
+    ASSERT_EQ(KelvoGetClassObject(&kWalkClassId, &ITestThing::kInterfaceId, &m_object), S_OK);
+    auto* thing = static_cast<ITestThing*>(m_object);
     EXPECT_EQ(thing->Answer(), 7);
     // The bare object went with its temporary reference; the thing holds only the caller's.
     EXPECT_EQ(KelvoModuleGetLockCount(), m_lockCountBefore + 1);
@@ -89,7 +81,7 @@ TEST_F(ClassTableWalk, CreatorStatusIsKeptWhenNoObjectIsHandedOut) {
           std::pair{S_OK, CLASS_E_CLASSNOTAVAILABLE}}) {
         g_creatorStatus = creatorStatus;
         m_object = &m_object;
-        EXPECT_EQ(KelvoGetClassObject(&kWalkClassId, &IWalkThing::kInterfaceId, &m_object),
+        EXPECT_EQ(KelvoGetClassObject(&kWalkClassId, &ITestThing::kInterfaceId, &m_object),
                   expected);
         EXPECT_EQ(m_object, nullptr);
     }

@@ -1,18 +1,10 @@
 #include "object/creatable.h"
 #include "object/object_with_interface.h"
+#include "support/test_thing_interface.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-struct ITestThing : IKelvoUnknown {
-    static constexpr GUID kInterfaceId = {
-        0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
-    virtual int KELVO_CALL Answer() = 0;
-
-protected:
-    ~ITestThing() = default;
-};
-
 constexpr GUID kOtherId = {0x99999999, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
 
 int g_liveThings = 0;
