@@ -80,7 +80,7 @@ std::string MakeProfile(const std::string& name, int entryCount, bool oneSection
         throw std::runtime_error("cannot key the profile");
     }
     const EntryWriter write = makeWriter(profile);
-    const CBenchFolder& folder = CBenchFolder::Instance();
+    const CTempDir& folder = BenchFolder();
     const std::string file = folder.File(name);
     std::ofstream joined(file, std::ios::binary | std::ios::trunc);
     for (int first = 0; first < entryCount; first += kChunkEntries) {

@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // file's bytes. The section text is also decoded as hex digits.
     const auto [operation, section, key, value, file] = CProfileFuzzInput::Take(data, size);
 
-    static const std::string path = CScratchFolder::Instance().File("fuzz.ini");
+    static const std::string path = ScratchFolder().File("fuzz.ini");
     WriteWholeFile(path, file);
 
     CEncryptedProfile profile;

@@ -55,7 +55,7 @@ void WriteKeyTextSeeds(const fs::path& root) {
 // Profiles as the write operations leave them: strings, structs, several sections, then the
 // same file with a foreign comment and line ends added by hand.
 std::string WrittenProfile() {
-    const std::string path = CScratchFolder::Instance().File("seed.ini");
+    const std::string path = ScratchFolder().File("seed.ini");
     std::remove(path.c_str());
     BYTE block[20];
     for (BYTE i = 0; i < sizeof block; ++i) {
@@ -124,7 +124,7 @@ void WriteRegistrySeeds(const fs::path& root) {
 
 // An encrypted profile as the uninstall helper reads it, written under the fuzzing key.
 void WriteEncryptedProfileSeeds(const fs::path& root) {
-    const std::string path = CScratchFolder::Instance().File("seed-encrypted.ini");
+    const std::string path = ScratchFolder().File("seed-encrypted.ini");
     std::remove(path.c_str());
     CEncryptedProfile profile;
     if (!KeyForFuzzing(profile.m_cipherHolder)) {

@@ -261,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // short buffer size (the other bits).
     const auto [operation, section, key, value, file] = CProfileFuzzInput::Take(data, size);
 
-    static const std::string path = CScratchFolder::Instance().File("fuzz.ini");
+    static const std::string path = ScratchFolder().File("fuzz.ini");
     std::remove(path.c_str());
     if ((operation & 4) == 0) {
         WriteWholeFile(path, file);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/file_text.h"
+#include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,28 +11,11 @@
 #include <string>
 #include <string_view>
 
-class CScratchFolder {
-public:
-    static const CScratchFolder& Instance() {
-        static const CScratchFolder folder;
-        return folder;
-    }
-    std::string File(const char* name) const { return (m_path / name).string(); }
-
-private:
-    CScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qaxfuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        m_path = pattern;
-    }
-    ~CScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::filesystem::path m_path;
-};
+// One folder per fuzzing process.
+inline const CTempDir& ScratchFolder() {
+    static const CTempDir folder(std::filesystem::temp_directory_path(), "qaxfuzz-");
+    return folder;
+}
 
 inline void WriteWholeFile(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)

@@ -1,23 +1,22 @@
-// A fresh folder per test, removed with everything in it when the test ends.
+// A fresh folder, removed with everything in it when its owner goes: per test, or per process
+// for the benchmarks and fuzzers.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 class CTempDir {
 public:
-    CTempDir() {
-        const char* root = std::getenv("QAXUTILS_TEST_TMPDIR");
-        std::filesystem::path base = root != nullptr && *root != '\0'
-                                         ? std::filesystem::path(root)
-                                         : std::filesystem::temp_directory_path();
+    // Under QAXUTILS_TEST_TMPDIR when set, else the system's temporary folder.
+    CTempDir() : CTempDir(DefaultBase(), "qaxutils-") {}
+
+    CTempDir(const std::filesystem::path& base, const std::string& prefix) {
         std::filesystem::create_directories(base);
-        std::string pattern = (base / "qaxutils-XXXXXX").string();
+        std::string pattern = (base / (prefix + "XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder under " << base;
+            throw std::runtime_error("cannot create a temporary folder under " + base.string());
         }
         m_path = pattern;
     }
@@ -32,5 +31,11 @@ public:
     std::string File(const std::string& name) const { return (m_path / name).string(); }
 
 private:
+    static std::filesystem::path DefaultBase() {
+        const char* root = std::getenv("QAXUTILS_TEST_TMPDIR");
+        return root != nullptr && *root != '\0' ? std::filesystem::path(root)
+                                                : std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path m_path;
 };
