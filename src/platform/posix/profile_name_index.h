@@ -8,6 +8,7 @@
 
 namespace qaxutils::posix {
 
+// Keyed by a secret drawn once per process, so that no file can aim its names at one slot.
 std::uint32_t FoldedNameHash(std::uint32_t scope, std::string_view name);
 bool FoldedNamesEqual(std::string_view first, std::string_view second);
 
@@ -59,6 +60,8 @@ public:
     }
 
     std::size_t MemoryBytes() const { return m_slots.capacity() * sizeof(CSlot); }
+    // The farthest that any name lies from its home slot: the longest search.
+    std::size_t LongestProbe() const;
 
 private:
     struct CSlot {
