@@ -19,8 +19,8 @@ std::uint64_t FoldCaseOfWord(std::uint64_t word) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const std::uint64_t low = word & kLow7;
-    const std::uint64_t atLeastA = low + 0x3F3F3F3F3F3F3F3Full;   // high bit: byte >= 'A'
-    const std::uint64_t pastZ = low + 0x2525252525252525ull;      // high bit: byte > 'Z'
+    const std::uint64_t atLeastA = low + 0x3F3F3F3F3F3F3F3Full;    // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low + 0x2525252525252525ull;       // high bit: byte > 'Z'
     const std::uint64_t upper = atLeastA & ~pastZ & ~word & kHigh; // and not above 0x7F
     return word | (upper >> 2);
 }
@@ -84,9 +84,7 @@ private:
 const std::array<std::uint64_t, 2>& ProcessHashKey() {
     static const std::array<std::uint64_t, 2> key = [] {
         std::random_device source;
-        const auto draw = [&] {
-            return (static_cast<std::uint64_t>(source()) << 32) ^ source();
-        };
+        const auto draw = [&] { return (static_cast<std::uint64_t>(source()) << 32) ^ source(); };
         return std::array<std::uint64_t, 2>{draw(), draw()};
     }();
     return key;
@@ -128,6 +126,42 @@ void CNameIndex::Grow() {
                 i = (i + 1) & Mask();
             }
             m_slots[i] = slot;
+        }
+    }
+}
+
+void CNameIndex::Remove(CScopedName name, std::uint32_t value) {
+    if (m_slots.empty()) {
+        return;
+    }
+    const std::uint32_t hash = FoldedNameHash(name.m_scope, name.m_name);
+    std::size_t hole = hash & Mask();
+    for (;; hole = (hole + 1) & Mask()) {
+        if (m_slots[hole].m_valuePlusOne == 0) {
+            return;
+        }
+        if (m_slots[hole].m_valuePlusOne == value + 1) {
+            break;
+        }
+    }
+    // Later slots of the run move back into the hole unless that would put them before their
+    // home slot, so that every search still finds them.
+    for (std::size_t next = (hole + 1) & Mask(); m_slots[next].m_valuePlusOne != 0;
+         next = (next + 1) & Mask()) {
+        const std::size_t home = m_slots[next].m_hash & Mask();
+        if (((next - home) & Mask()) >= ((next - hole) & Mask())) {
+            m_slots[hole] = m_slots[next];
+            hole = next;
+        }
+    }
+    m_slots[hole] = CSlot{0, 0};
+    --m_count;
+}
+
+void CNameIndex::ShiftValues(std::uint32_t from, std::int32_t delta) {
+    for (CSlot& slot : m_slots) {
+        if (slot.m_valuePlusOne > from) {
+            slot.m_valuePlusOne += static_cast<std::uint32_t>(delta);
         }
     }
 }

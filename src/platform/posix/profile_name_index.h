@@ -22,9 +22,10 @@ public:
         std::string_view m_name;
     };
 
-    // Keeps the first value inserted under a name, as the first section or key wins.
+    // Keeps the first value inserted under a name, as the first section or key wins: false when
+    // the name was there already.
     template <typename TNameOf>
-    void Insert(CScopedName name, std::uint32_t value, TNameOf nameOf) {
+    bool Insert(CScopedName name, std::uint32_t value, TNameOf nameOf) {
         if ((m_count + 1) * 2 > m_slots.size()) {
             Grow();
         }
@@ -34,10 +35,10 @@ public:
             if (slot.m_valuePlusOne == 0) {
                 slot = {hash, value + 1};
                 ++m_count;
-                return;
+                return true;
             }
             if (slot.m_hash == hash && Matches(nameOf(slot.m_valuePlusOne - 1), name)) {
-                return;
+                return false;
             }
         }
     }
@@ -58,6 +59,11 @@ public:
             }
         }
     }
+
+    // Takes out the value stored under the name (nothing when another value is).
+    void Remove(CScopedName name, std::uint32_t value);
+    // Moves every stored value from `from` on by delta, as entries before them come and go.
+    void ShiftValues(std::uint32_t from, std::int32_t delta);
 
     std::size_t MemoryBytes() const { return m_slots.capacity() * sizeof(CSlot); }
     // The farthest that any name lies from its home slot: the longest search.

@@ -56,10 +56,6 @@ std::uint64_t CProfileText::ParseCount() {
 
 void CProfileText::Parse() {
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
-    m_sections.clear();
-    m_entries.clear();
-    m_sectionIndex = CNameIndex();
-    m_keyIndex = CNameIndex();
     const std::string_view text(m_text);
     std::size_t position = 0;
     while (position < text.size()) {
@@ -76,31 +72,19 @@ void CProfileText::Parse() {
         if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
             const auto entryCount = static_cast<std::uint32_t>(m_entries.size());
             const std::string_view name = TrimBlanks(line.substr(1, close - 1));
-            const CSection section{static_cast<std::uint32_t>(name.data() - text.data()),
-                                   static_cast<std::uint32_t>(name.size()),
-                                   static_cast<std::uint32_t>(position),
-                                   0,
-                                   static_cast<std::uint32_t>(end),
-                                   entryCount,
-                                   entryCount};
-            m_sections.push_back(section);
-            m_sectionIndex.Insert({0, name}, static_cast<std::uint32_t>(m_sections.size() - 1),
-                                  [this](std::uint32_t i) { return SectionNameOf(i); });
+            m_sections.push_back({static_cast<std::uint32_t>(name.data() - text.data()),
+                                  static_cast<std::uint32_t>(name.size()),
+                                  static_cast<std::uint32_t>(position), 0,
+                                  static_cast<std::uint32_t>(end), entryCount, entryCount});
         } else if (!line.empty() && !m_sections.empty()) {
             // Lines before the first header belong to no section and are only carried along.
             CSection& section = m_sections.back();
             section.m_insertAt = static_cast<std::uint32_t>(end);
             if (line.front() != ';') {
-                const CEntryParts parts = SplitEntryLine(line);
-                const auto sectionNumber = static_cast<std::uint32_t>(m_sections.size() - 1);
                 m_entries.push_back({static_cast<std::uint32_t>(position),
                                      static_cast<std::uint32_t>(contentEnd),
-                                     static_cast<std::uint32_t>(end), sectionNumber});
-                if (parts.m_hasValue) {
-                    m_keyIndex.Insert({sectionNumber, parts.m_name},
-                                      static_cast<std::uint32_t>(m_entries.size() - 1),
-                                      [this](std::uint32_t i) { return KeyNameOf(i); });
-                }
+                                     static_cast<std::uint32_t>(end),
+                                     static_cast<std::uint32_t>(m_sections.size() - 1)});
                 section.m_entryEnd = static_cast<std::uint32_t>(m_entries.size());
             }
         }
@@ -109,6 +93,24 @@ void CProfileText::Parse() {
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         m_sections[i].m_end = i + 1 < m_sections.size() ? m_sections[i + 1].m_headerBegin
                                                         : static_cast<std::uint32_t>(text.size());
+    }
+    BuildIndexes();
+}
+
+void CProfileText::BuildIndexes() {
+    m_sectionIndex = CNameIndex();
+    m_keyIndex = CNameIndex();
+    for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
+        m_sectionIndex.Insert({0, NameOf(m_sections[i])}, i,
+                              [this](std::uint32_t n) { return SectionNameOf(n); });
+    }
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+        const CEntryParts parts = SplitEntryLine(TrimmedLine(m_entries[i]));
+        if (parts.m_hasValue &&
+            !m_keyIndex.Insert({m_entries[i].m_section, parts.m_name}, i,
+                               [this](std::uint32_t n) { return KeyNameOf(n); })) {
+            m_hasDuplicateKeys = true;
+        }
     }
 }
 

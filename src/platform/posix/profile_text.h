@@ -24,6 +24,8 @@ struct CProfileLine {
     std::uint32_t m_contentEnd;
     std::uint32_t m_end;
     std::uint32_t m_section;
+
+    bool operator==(const CProfileLine&) const = default;
 };
 
 // An entry line split at its first "=", both parts trimmed; no "=" leaves the whole line as name.
@@ -44,6 +46,8 @@ public:
         std::uint32_t m_insertAt; // after the section's last non-blank line
         std::uint32_t m_firstEntry;
         std::uint32_t m_entryEnd;
+
+        bool operator==(const CSection&) const = default;
     };
 
     // Parses the text; the object keeps it, and every name is a view into it.
@@ -67,7 +71,9 @@ public:
     std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
     std::string_view TrimmedLine(const CProfileLine& line) const;
 
-    // Edits in place; false when the text would not change.
+    // Edits in place; false when the text would not change. The tables and the index follow the
+    // edit (only a removed section has the index built again from the tables): a write never
+    // parses the whole text again.
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
     bool RemoveKey(std::string_view section, std::string_view key);
     bool RemoveSection(std::string_view section);
@@ -77,11 +83,11 @@ public:
 
 private:
     void Parse();
-    bool Replace(std::optional<std::string> next);
-    std::optional<std::string> WithValue(std::string_view section, std::string_view key,
-                                         std::string_view value) const;
-    std::optional<std::string> WithoutKey(std::string_view section, std::string_view key) const;
-    std::optional<std::string> WithoutSection(std::string_view section) const;
+    void BuildIndexes();
+    void AppendSection(std::string_view name, std::string_view key, std::string_view value);
+    void InsertEntry(std::uint32_t section, std::string_view key, std::string_view value);
+    void ReplaceEntry(std::uint32_t entry, const std::string& line);
+    std::uint32_t LastContentEndBefore(const CSection& section, std::uint32_t at) const;
     std::uint32_t IndexOf(const CSection& section) const;
     CNameIndex::CScopedName SectionNameOf(std::uint32_t section) const;
     CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;
@@ -91,6 +97,8 @@ private:
     std::vector<CProfileLine> m_entries;
     CNameIndex m_sectionIndex; // section numbers by name
     CNameIndex m_keyIndex;     // entry numbers by section number and key name
+    // A key stands twice in one section: removing the first one must bring the next to light.
+    bool m_hasDuplicateKeys = false;
 };
 
 } // namespace qaxutils::posix
