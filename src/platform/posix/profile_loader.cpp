@@ -13,22 +13,29 @@ namespace qaxutils::posix {
 
 namespace {
 
-// File times come from a coarse clock: a second same-size write within one tick would keep the
-// modification time. A file changed that recently is parsed but not cached, as git treats its
-// racily clean entries.
-constexpr std::int64_t kRacyNanoseconds = 50'000'000;
-
-bool ChangedTooRecently(const struct stat& status) {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t age = (now.tv_sec - status.st_mtim.tv_sec) * 1'000'000'000LL +
-                             (now.tv_nsec - status.st_mtim.tv_nsec);
-    return age < kRacyNanoseconds;
-}
-
 std::shared_ptr<const CProfileText> EmptyProfile() {
     static const auto empty = std::make_shared<const CProfileText>(std::string());
     return empty;
+}
+
+// Reads up to the size that fstat gave; 0 or the errno.
+int ReadAll(int fd, std::string& text) {
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return errno;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    text.resize(filled);
+    return 0;
 }
 
 } // namespace
@@ -40,9 +47,13 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
         return error == ENOENT ? EmptyProfile() : nullptr;
     }
     CProfileCache& cache = CProfileCache::Instance();
-    if (auto cached = cache.Find(path, CFileIdentity::Of(status))) {
-        return cached;
+    const CFileIdentity identity = CFileIdentity::Of(status);
+    const std::optional<CCachedProfile> cached = cache.Find(path, identity);
+    if (cached && CProfileCache::IsSettled(identity, cached->m_knownAt)) {
+        return cached->m_text;
     }
+    // Taken before the bytes are read: what they show is the file's state at this moment or later.
+    const std::int64_t knownAt = NowNanoseconds();
     CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0) {
         error = errno;
@@ -57,34 +68,26 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
         return nullptr;
     }
     std::string text(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(file.Get(), text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = errno;
-            return nullptr;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
+    if ((error = ReadAll(file.Get(), text)) != 0) {
+        return nullptr;
     }
     // A file that shrank under us is parsed as read but not cached under its old identity.
-    const bool whole = filled == text.size();
-    text.resize(filled);
+    const bool whole = text.size() == static_cast<std::size_t>(status.st_size);
+    const CFileIdentity opened = CFileIdentity::Of(status);
+    if (cached && whole && opened == identity && text == cached->m_text->Text()) {
+        cache.Store(path, identity, {cached->m_text, knownAt});
+        return cached->m_text;
+    }
     auto parsed = std::make_shared<const CProfileText>(std::move(text));
-    if (whole && !ChangedTooRecently(status)) {
-        cache.Store(path, CFileIdentity::Of(status), parsed);
+    if (whole) {
+        cache.Store(path, opened, {parsed, knownAt});
     }
     return parsed;
 }
 
 void RememberWrittenProfile(const std::string& path, const struct stat& written,
-                            std::shared_ptr<const CProfileText> text) {
-    CProfileCache::Instance().Store(path, CFileIdentity::Of(written), std::move(text));
+                            std::shared_ptr<const CProfileText> text, std::int64_t knownAt) {
+    CProfileCache::Instance().Store(path, CFileIdentity::Of(written), {std::move(text), knownAt});
 }
 
 } // namespace qaxutils::posix

@@ -1,6 +1,7 @@
 // POSIX: read views and write transactions of one thread on private-profile files.
 #include "platform/posix/profile_scope.h"
 
+#include "platform/posix/profile_cache.h"
 #include "platform/posix/profile_loader.h"
 #include "platform/posix/profile_update.h"
 #include "platform/win32.h"
@@ -121,13 +122,20 @@ BOOL CProfileScope::Commit() {
     if (pending->Text().size() > kMaxProfileBytes) {
         return FailProfileWrite(EFBIG);
     }
+    const std::int64_t knownAt = NowNanoseconds();
     struct stat written {};
     if (const int error = ReplaceProfileFile(*m_lock, m_target, pending->Text(), written);
         error != 0) {
         return FailProfileWrite(error);
     }
+    // The rename changed the new file's change time; still the file written if the inode is.
+    struct stat renamed {};
+    if (::stat(m_target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
+        renamed.st_ino == written.st_ino) {
+        written = renamed;
+    }
+    RememberWrittenProfile(m_target, written, pending, knownAt);
     m_lock.reset();
-    RememberWrittenProfile(m_target, written, pending);
     return TRUE;
 }
 
