@@ -1,6 +1,5 @@
-#include "module_host.h"
+#include "host/module_host.h"
 
-#include <cstdio>
 #include <dlfcn.h>
 
 namespace {
@@ -33,22 +32,4 @@ std::unique_ptr<CModuleHost> CModuleHost::Load(const std::string& path, std::str
 
 CModuleHost::~CModuleHost() {
     dlclose(m_library);
-}
-
-CModuleCommandLine SplitModuleOption(const CommandArgs& args) {
-    if (args.size() >= 2 && args[0] == "--module") {
-        return {std::string(args[1]), CommandArgs(args.begin() + 2, args.end())};
-    }
-    // The library built beside this tool.
-    return {QAXUTILS_DEFAULT_MODULE, args};
-}
-
-std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& commandLine) {
-    std::string error;
-    auto host = CModuleHost::Load(commandLine.m_modulePath, error);
-    if (host == nullptr) {
-        std::fprintf(stderr, "qaxutil: cannot load the module %s: %s\n",
-                     commandLine.m_modulePath.c_str(), error.c_str());
-    }
-    return host;
 }

@@ -1,8 +1,9 @@
 // POSIX implementation of the system control seam over the emulated system facts.
 #include "platform/control/system_control.h"
 
-#include "platform/posix/sid_layout.h"
-#include "platform/posix/system_facts.h"
+#include "platform/posix/kernel/resource_counters.h"
+#include "platform/posix/system/sid_layout.h"
+#include "platform/posix/system/system_facts.h"
 
 namespace qaxutils::control {
 namespace {

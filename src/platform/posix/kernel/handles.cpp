@@ -1,7 +1,7 @@
 // POSIX implementation of kernel32 GetCurrentProcess and CloseHandle over the layer's handle
 // table.
-#include "platform/posix/kernel_objects.h"
-#include "platform/posix/system_facts.h"
+#include "platform/posix/kernel/kernel_objects.h"
+#include "platform/posix/kernel/resource_counters.h"
 
 #include <map>
 #include <mutex>

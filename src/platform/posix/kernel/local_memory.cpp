@@ -1,5 +1,5 @@
 // POSIX implementation of kernel32 LocalAlloc and LocalFree: fixed blocks from the C heap.
-#include "platform/posix/system_facts.h"
+#include "platform/posix/kernel/resource_counters.h"
 #include "platform/win32.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // POSIX implementation of MultiByteToWideChar: the narrow encoding (ANSI code page) is UTF-8.
-#include "platform/posix/utf_conversion.h"
+#include "platform/posix/kernel/utf_conversion.h"
 #include "platform/win32.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // POSIX implementation of the UTF-8 / UTF-16 conversions of the Win32 layer.
-#include "platform/posix/utf_conversion.h"
+#include "platform/posix/kernel/utf_conversion.h"
 
 namespace qaxutils::posix {
 namespace {

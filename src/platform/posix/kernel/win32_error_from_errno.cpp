@@ -1,5 +1,5 @@
 // POSIX: mapping errno values to the Win32 error codes that callers report.
-#include "platform/posix/win32_error_from_errno.h"
+#include "platform/posix/kernel/win32_error_from_errno.h"
 
 #include <cerrno>
 

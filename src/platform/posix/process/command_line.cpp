@@ -1,5 +1,5 @@
 // POSIX implementation of the Windows command-line splitting rules.
-#include "platform/posix/command_line.h"
+#include "platform/posix/process/command_line.h"
 
 namespace qaxutils::posix {
 namespace {

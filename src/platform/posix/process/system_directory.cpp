@@ -1,5 +1,5 @@
 // POSIX implementation of GetSystemDirectoryA: the folder named by QAXUTILS_SYSTEM_DIR.
-#include "platform/posix/process_overrides.h"
+#include "platform/posix/process/process_overrides.h"
 #include "platform/win32.h"
 
 #include <cstdlib>

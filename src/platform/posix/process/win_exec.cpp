@@ -1,8 +1,8 @@
 // POSIX implementation of WinExec: starts the program directly (no shell), does not wait, and
 // leaves no child behind to reap.
-#include "platform/posix/command_line.h"
-#include "platform/posix/process_overrides.h"
-#include "platform/posix/win32_error_from_errno.h"
+#include "platform/posix/kernel/win32_error_from_errno.h"
+#include "platform/posix/process/command_line.h"
+#include "platform/posix/process/process_overrides.h"
 #include "platform/win32.h"
 
 #include <algorithm>

@@ -1,17 +1,17 @@
 // POSIX: the private-profile read operations (section names, sections, strings, integers,
 // structs).
-#include "platform/posix/profile_list.h"
-#include "platform/posix/profile_loader.h"
-#include "platform/posix/profile_struct_hex.h"
+#include "platform/posix/profile/engine/profile_list.h"
+#include "platform/posix/profile/engine/profile_loader.h"
+#include "platform/posix/profile/engine/profile_struct_hex.h"
 #include "platform/win32.h"
 
 #include <algorithm>
 #include <cstring>
 
-using qaxutils::posix::CopyListToBuffer;
-using qaxutils::posix::CProfileText;
-using qaxutils::posix::ListKind;
-using qaxutils::posix::SplitEntryLine;
+using qaxutils::profile_engine::CopyListToBuffer;
+using qaxutils::profile_engine::CProfileText;
+using qaxutils::profile_engine::ListKind;
+using qaxutils::profile_engine::SplitEntryLine;
 
 namespace {
 
@@ -21,7 +21,7 @@ std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
         return nullptr;
     }
     int error = 0;
-    return qaxutils::posix::LoadProfile(fileName, error);
+    return qaxutils::profile_engine::LoadProfile(fileName, error);
 }
 
 // Lists stop growing once they hold `limit` bytes: a buffer of that size gets the same cut list
@@ -48,11 +48,11 @@ std::string SectionLineList(const CProfileText& text, LPCSTR sectionName, bool k
     if (section == nullptr) {
         return items;
     }
-    for (const qaxutils::posix::CProfileLine& line : text.Entries(*section)) {
+    for (const qaxutils::profile_engine::CProfileLine& line : text.Entries(*section)) {
         if (items.size() >= limit) {
             break;
         }
-        const qaxutils::posix::CEntryParts parts = SplitEntryLine(text.TrimmedLine(line));
+        const qaxutils::profile_engine::CEntryParts parts = SplitEntryLine(text.TrimmedLine(line));
         if (keyNamesOnly && !parts.m_hasValue) {
             continue;
         }
@@ -175,7 +175,7 @@ BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT
         return FALSE;
     }
     // Decoded aside first, so that a failed read leaves the caller's buffer as it was.
-    const auto bytes = qaxutils::posix::DecodeStructHex(*value, sizeStruct);
+    const auto bytes = qaxutils::profile_engine::DecodeStructHex(*value, sizeStruct);
     if (!bytes) {
         return FALSE;
     }

@@ -1,15 +1,15 @@
 // POSIX: the private-profile write operations (strings and structs, deletion of keys and
 // sections).
-#include "platform/posix/profile_struct_hex.h"
-#include "platform/posix/profile_update.h"
+#include "platform/posix/profile/engine/profile_struct_hex.h"
+#include "platform/posix/profile/engine/profile_update.h"
 #include "platform/win32.h"
 
 #include <cerrno>
 #include <cstring>
 
-using qaxutils::posix::CProfileText;
-using qaxutils::posix::FailProfileWrite;
-using qaxutils::posix::UpdateProfile;
+using qaxutils::profile_engine::CProfileText;
+using qaxutils::profile_engine::FailProfileWrite;
+using qaxutils::profile_engine::UpdateProfile;
 
 namespace {
 
@@ -22,7 +22,7 @@ bool IsWritable(LPCSTR text, const char* forbidden) {
 // A key line that starts like a comment or a section header would not read back as that key
 // ("[x" with a "]" anywhere on its line would even start a new section).
 bool StartsLikeKey(LPCSTR keyName) {
-    const std::string_view key = qaxutils::posix::TrimBlanks(keyName);
+    const std::string_view key = qaxutils::profile_engine::TrimBlanks(keyName);
     return key.empty() || (key.front() != ';' && key.front() != '[');
 }
 
@@ -64,7 +64,7 @@ BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UI
         if (structure == nullptr) {
             return WriteEntry(section, key, nullptr, fileName);
         }
-        const std::string value = qaxutils::posix::EncodeStructHex(
+        const std::string value = qaxutils::profile_engine::EncodeStructHex(
             static_cast<const unsigned char*>(structure), sizeStruct);
         return WriteEntry(section, key, &value, fileName);
     } catch (...) {

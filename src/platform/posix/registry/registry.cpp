@@ -1,7 +1,7 @@
 // POSIX implementation of the read-only registry operations over a .reg export file named by
-// QAXUTILS_REGISTRY (or loaded through registry_control.h).
-#include "platform/control/registry_control.h"
-#include "platform/posix/registry_file.h"
+// QAXUTILS_REGISTRY (or loaded through the control).
+#include "platform/posix/registry/registry_file.h"
+#include "platform/posix/registry/registry_overrides.h"
 #include "platform/win32.h"
 
 #include <cstdio>
@@ -133,7 +133,7 @@ bool LoadControlledView(CRegistryView view) {
 }
 } // namespace
 
-namespace qaxutils::control {
+namespace qaxutils::posix {
 
 bool LoadRegistryText(std::string_view regFileBytes) {
     return LoadControlledView(ViewOfText(regFileBytes, "(loaded text)"));
@@ -167,7 +167,7 @@ std::vector<std::string> TakeClosedRegistryKeys() {
     return std::exchange(State().m_closedKeys, {});
 }
 
-} // namespace qaxutils::control
+} // namespace qaxutils::posix
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result) {
     (void)options;

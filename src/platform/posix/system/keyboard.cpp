@@ -1,5 +1,5 @@
 // POSIX implementation of user32 GetKeyboardType, answered from the emulated system facts.
-#include "platform/posix/system_facts.h"
+#include "platform/posix/system/system_facts.h"
 #include "platform/win32.h"
 
 namespace {

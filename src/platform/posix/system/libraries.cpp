@@ -1,9 +1,10 @@
 // POSIX implementation of kernel32 GetModuleHandleA, LoadLibraryA, FreeLibrary and GetProcAddress
 // over three pseudo libraries: "ntdll.dll" and "kernel32.dll", always resident, and
 // "wtsapi32.dll", present once loaded. No other library exists here.
-#include "platform/posix/session_exports.h"
-#include "platform/posix/system_facts.h"
-#include "platform/posix/version_verification.h"
+#include "platform/posix/kernel/resource_counters.h"
+#include "platform/posix/system/session_exports.h"
+#include "platform/posix/system/system_facts.h"
+#include "platform/posix/system/version_verification.h"
 
 #include <cstring>
 #include <string>

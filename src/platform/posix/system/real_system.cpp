@@ -1,5 +1,5 @@
 // POSIX implementation of the real-system facts: process credentials and the SSH environment.
-#include "platform/posix/real_system.h"
+#include "platform/posix/system/real_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,8 +56,8 @@ bool IsSet(const char* variable) {
 }
 } // namespace
 
-std::vector<control::TokenGroup> ReadProcessTokenGroups() {
-    std::vector<control::TokenGroup> groups = {{"S-1-1-0"}, {"S-1-5-32-545"}};
+std::vector<TokenGroup> ReadProcessTokenGroups() {
+    std::vector<TokenGroup> groups = {{"S-1-1-0"}, {"S-1-5-32-545"}};
     if (IsAdministratorAccount()) {
         groups.push_back({"S-1-5-32-544"});
     }

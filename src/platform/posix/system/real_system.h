@@ -2,7 +2,7 @@
 // remote), read at the moment they are asked for.
 #pragma once
 
-#include "platform/control/system_control.h"
+#include "platform/posix/system/system_facts.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace qaxutils::posix {
 
 // Everyone and Users for every process, and Administrators (S-1-5-32-544) for root and for
 // members of the sudo, wheel or admin group.
-std::vector<control::TokenGroup> ReadProcessTokenGroups();
+std::vector<TokenGroup> ReadProcessTokenGroups();
 
 // WTS_PROTOCOL_TYPE_RDP when the process runs under SSH (SSH_CONNECTION, SSH_CLIENT or SSH_TTY
 // set), else WTS_PROTOCOL_TYPE_CONSOLE.

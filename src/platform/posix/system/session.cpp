@@ -1,8 +1,9 @@
 // POSIX implementation of the run-time exports WTSQuerySessionInformationA and WTSFreeMemory over
 // the emulated session facts (by default the real session: remote under SSH, else the console).
-#include "platform/posix/real_system.h"
-#include "platform/posix/session_exports.h"
-#include "platform/posix/system_facts.h"
+#include "platform/posix/kernel/resource_counters.h"
+#include "platform/posix/system/real_system.h"
+#include "platform/posix/system/session_exports.h"
+#include "platform/posix/system/system_facts.h"
 
 #include <cstring>
 #include <new>

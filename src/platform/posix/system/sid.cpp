@@ -1,7 +1,8 @@
 // POSIX implementation of the advapi32 SID operations AllocateAndInitializeSid, EqualSid and
 // FreeSid, and of the SID text form the control seam takes.
-#include "platform/posix/sid_layout.h"
-#include "platform/posix/system_facts.h"
+#include "platform/posix/kernel/resource_counters.h"
+#include "platform/posix/system/sid_layout.h"
+#include "platform/posix/system/system_facts.h"
 
 #include <charconv>
 #include <cstring>

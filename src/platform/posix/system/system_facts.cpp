@@ -1,5 +1,5 @@
-// POSIX: the emulated system facts behind their lock, and the layer's resource counters.
-#include "platform/posix/system_facts.h"
+// POSIX: the emulated system facts behind their lock.
+#include "platform/posix/system/system_facts.h"
 
 #include <cctype>
 
@@ -8,7 +8,7 @@ namespace {
 std::mutex g_factsMutex;
 } // namespace
 
-DWORD SystemFacts::PackVersion(const control::SystemVersion& version) {
+DWORD SystemFacts::PackVersion(const SystemVersion& version) {
     const DWORD numbers = (version.m_majorVersion & 0xFF) | (version.m_minorVersion & 0xFF) << 8;
     if (version.m_platformId == VER_PLATFORM_WIN32_NT) {
         return numbers | (version.m_buildNumber & 0x7FFF) << 16;
@@ -21,11 +21,6 @@ CLockedSystemFacts::CLockedSystemFacts()
           static SystemFacts facts;
           return facts;
       }()) {}
-
-SystemCounters& Counters() noexcept {
-    static SystemCounters counters;
-    return counters;
-}
 
 std::string NormaliseLibraryName(const char* name) {
     std::string normalised(name);

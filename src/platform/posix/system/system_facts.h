@@ -1,10 +1,9 @@
 // POSIX: the emulated system facts that the version, keyboard, metrics, token, library and
-// session operations answer from, behind one lock, and the counts of what they have handed out.
+// session operations answer from, behind one lock.
 #pragma once
 
-#include "platform/control/system_control.h"
+#include "platform/win32.h"
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -15,6 +14,23 @@
 
 namespace qaxutils::posix {
 
+// What GetVersionExA reports; GetVersion packs the same numbers. The defaults are the emulated
+// system's: NT 5.1, build 2600, Service Pack 3, Terminal Services in single-user mode.
+struct SystemVersion {
+    DWORD m_majorVersion = 5;
+    DWORD m_minorVersion = 1;
+    DWORD m_buildNumber = 2600;
+    DWORD m_platformId = VER_PLATFORM_WIN32_NT;
+    std::string m_servicePack = "Service Pack 3";
+    WORD m_suiteMask = VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS;
+};
+
+// A group of the process token: its SID as text ("S-1-5-32-544") and its attributes.
+struct TokenGroup {
+    std::string m_sid;
+    DWORD m_attributes = SE_GROUP_MANDATORY | SE_GROUP_ENABLED_BY_DEFAULT | SE_GROUP_ENABLED;
+};
+
 // A token group: the SID's bytes and the group's attributes.
 struct SidAndAttributes {
     std::vector<BYTE> m_sid;
@@ -22,7 +38,7 @@ struct SidAndAttributes {
 };
 
 struct SystemFacts {
-    control::SystemVersion m_version;
+    SystemVersion m_version;
     DWORD m_versionValue = PackVersion(m_version);
     bool m_versionQueryFails = false;
     std::function<void()> m_versionQueryObserver;
@@ -43,7 +59,7 @@ struct SystemFacts {
 
     // GetVersion's layout: major in the low byte, minor in the next, the build in the high word
     // (NT) and the top bit set on systems that are not NT.
-    static DWORD PackVersion(const control::SystemVersion& version);
+    static DWORD PackVersion(const SystemVersion& version);
 };
 
 // The facts under the layer's lock, for as long as the value lives.
@@ -57,16 +73,6 @@ private:
     std::scoped_lock<std::mutex> m_lock;
     SystemFacts& m_facts;
 };
-
-// What the layer has handed out and not yet got back (the control census reads them).
-struct SystemCounters {
-    std::atomic<int> m_openHandles{0};
-    std::atomic<int> m_liveSids{0};
-    std::atomic<int> m_localBlocks{0};
-    std::atomic<int> m_sessionBuffers{0};
-    std::atomic<int> m_libraryLoads{0};
-};
-SystemCounters& Counters() noexcept;
 
 // Library names as the loader compares them: ASCII lower case, ".dll" added when the name has no
 // extension.

@@ -1,5 +1,5 @@
 // POSIX implementation of user32 GetSystemMetrics: metrics set through control, 0 for the rest.
-#include "platform/posix/system_facts.h"
+#include "platform/posix/system/system_facts.h"
 #include "platform/win32.h"
 
 int GetSystemMetrics(int index) {

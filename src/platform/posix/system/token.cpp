@@ -1,9 +1,9 @@
 // POSIX implementation of advapi32 OpenProcessToken and GetTokenInformation: a token is a
 // snapshot of the process's groups, taken when it is opened.
-#include "platform/posix/kernel_objects.h"
-#include "platform/posix/real_system.h"
-#include "platform/posix/sid_layout.h"
-#include "platform/posix/system_facts.h"
+#include "platform/posix/kernel/kernel_objects.h"
+#include "platform/posix/system/real_system.h"
+#include "platform/posix/system/sid_layout.h"
+#include "platform/posix/system/system_facts.h"
 
 #include <cstddef>
 #include <cstring>
@@ -21,7 +21,7 @@ public:
 
 std::vector<SidAndAttributes> ReadRealGroups() {
     std::vector<SidAndAttributes> groups;
-    for (const control::TokenGroup& group : ReadProcessTokenGroups()) {
+    for (const TokenGroup& group : ReadProcessTokenGroups()) {
         groups.push_back({ParseSidText(group.m_sid), group.m_attributes});
     }
     return groups;

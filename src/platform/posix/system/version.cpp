@@ -1,5 +1,5 @@
 // POSIX implementation of the kernel32 version queries, answered from the emulated system facts.
-#include "platform/posix/system_facts.h"
+#include "platform/posix/system/system_facts.h"
 #include "platform/win32.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ BOOL GetVersionExA(LPOSVERSIONINFOA versionInfo) {
     if (facts->m_versionQueryFails) {
         return FALSE;
     }
-    const qaxutils::control::SystemVersion& version = facts->m_version;
+    const qaxutils::posix::SystemVersion& version = facts->m_version;
     versionInfo->dwMajorVersion = version.m_majorVersion;
     versionInfo->dwMinorVersion = version.m_minorVersion;
     versionInfo->dwBuildNumber = version.m_buildNumber;

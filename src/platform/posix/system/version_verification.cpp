@@ -1,8 +1,8 @@
 // POSIX implementation of the run-time exports VerSetConditionMask and VerifyVersionInfoA over
 // the emulated system facts.
-#include "platform/posix/version_verification.h"
+#include "platform/posix/system/version_verification.h"
 
-#include "platform/posix/system_facts.h"
+#include "platform/posix/system/system_facts.h"
 
 namespace qaxutils::posix {
 namespace {

@@ -1,6 +1,6 @@
 // POSIX implementation of MessageBoxA: the box is drawn on the controlling terminal and
 // answered there, or answered by QAXUTILS_MESSAGEBOX_ANSWER for unattended runs.
-#include "platform/posix/message_box_overrides.h"
+#include "platform/posix/ui/message_box_overrides.h"
 #include "platform/win32.h"
 
 #include <algorithm>

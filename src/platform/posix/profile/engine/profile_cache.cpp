@@ -1,7 +1,7 @@
 // POSIX: a bounded, thread-safe cache of parsed private-profile files.
-#include "platform/posix/profile_cache.h"
+#include "platform/posix/profile/engine/profile_cache.h"
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 CFileIdentity CFileIdentity::Of(const struct stat& status) {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
@@ -60,4 +60,4 @@ void CProfileCache::Remove(std::list<CEntry>::iterator entry) {
     m_recent.erase(entry);
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,7 +1,7 @@
 // POSIX: the cache of parsed private-profile files, keyed by path and checked by file identity.
 #pragma once
 
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile/engine/profile_text.h"
 
 #include <cstdint>
 #include <list>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unordered_map>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 // What tells one state of a file from another: a write through this layer gives a new inode, a
 // write by anything else changes the size or the modification time (nanoseconds).
@@ -56,4 +56,4 @@ private:
     std::size_t m_bytes = 0;
 };
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

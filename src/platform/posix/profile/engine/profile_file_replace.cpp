@@ -1,7 +1,7 @@
 // POSIX: atomic replacement (temporary file, fsync, rename) and folder locking for profiles.
-#include "platform/posix/profile_file_replace.h"
+#include "platform/posix/profile/engine/profile_file_replace.h"
 
-#include "platform/posix/profile_fault_point.h"
+#include "platform/posix/profile/engine/profile_fault_point.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,11 +11,9 @@
 #include <memory>
 #include <sys/file.h>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 namespace {
-
-using control::ProfileFileStep;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -35,7 +33,7 @@ std::string TemporaryPathOf(const std::string& target) {
 
 int WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
-        const control::ProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
+        const ProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
         if (fault.m_error != 0) {
             return fault.m_error;
         }
@@ -67,7 +65,7 @@ int RunStep(ProfileFileStep step, TStep run) {
 
 int WriteTemporary(const std::string& temporary, const std::string& target, std::string_view text,
                    struct stat& written) {
-    CFileDescriptor file;
+    posix::CFileDescriptor file;
     int error = RunStep(ProfileFileStep::Open, [&] {
         file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         return file.IsOpen() ? 0 : -1;
@@ -134,4 +132,4 @@ std::string ResolveProfileWriteTarget(const std::string& path) {
     return resolved ? std::string(resolved.get()) : path;
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,13 +1,13 @@
 // POSIX: crash-safe replacement of a private-profile file, serialised across processes.
 #pragma once
 
-#include "platform/posix/file_descriptor.h"
+#include "platform/posix/kernel/file_descriptor.h"
 
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 // An exclusive advisory lock (flock) on the folder that holds the profile. The folder, unlike the
 // file, keeps its inode when the file is renamed over, so every writer locks the same object,
@@ -20,7 +20,7 @@ public:
     int FolderFd() const { return m_folder.Get(); }
 
 private:
-    CFileDescriptor m_folder; // the lock goes with the descriptor
+    posix::CFileDescriptor m_folder; // the lock goes with the descriptor
 };
 
 // Writes text to a temporary file beside the target, flushes it, gives it the target's permission
@@ -33,4 +33,4 @@ int ReplaceProfileFile(const CProfileFolderLock& lock, const std::string& target
 // The file a write must replace: the target of a symbolic link rather than the link itself.
 std::string ResolveProfileWriteTarget(const std::string& path);
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,9 +1,9 @@
 // POSIX: the double-zero-terminated lists of the private-profile operations.
-#include "platform/posix/profile_list.h"
+#include "platform/posix/profile/engine/profile_list.h"
 
 #include <cstring>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind) {
     if (buffer == nullptr || size == 0) {
@@ -28,4 +28,4 @@ DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKin
     return size - 2;
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

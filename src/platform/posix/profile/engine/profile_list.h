@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 // Where Windows fills the list of section names differently from the other lists.
 enum class ListKind {
@@ -22,4 +22,4 @@ enum class ListKind {
 // gets one zero; both return 0.
 DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind);
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

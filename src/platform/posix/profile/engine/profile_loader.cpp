@@ -1,15 +1,15 @@
 // POSIX: reading private-profile files through the parse cache.
-#include "platform/posix/profile_loader.h"
+#include "platform/posix/profile/engine/profile_loader.h"
 
-#include "platform/posix/file_descriptor.h"
-#include "platform/posix/profile_cache.h"
+#include "platform/posix/kernel/file_descriptor.h"
+#include "platform/posix/profile/engine/profile_cache.h"
 
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 namespace {
 
@@ -43,7 +43,7 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
     if (auto cached = cache.Find(path, CFileIdentity::Of(status))) {
         return cached;
     }
-    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    posix::CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0) {
         error = errno;
         return error == ENOENT ? EmptyProfile() : nullptr;
@@ -87,4 +87,4 @@ void RememberWrittenProfile(const std::string& path, const struct stat& written,
     CProfileCache::Instance().Store(path, CFileIdentity::Of(written), std::move(text));
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

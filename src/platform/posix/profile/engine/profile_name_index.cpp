@@ -1,7 +1,7 @@
 // POSIX: hashing and growth of the case-folded name index of profile texts.
-#include "platform/posix/profile_name_index.h"
+#include "platform/posix/profile/engine/profile_name_index.h"
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 namespace {
 
@@ -45,4 +45,4 @@ void CNameIndex::Grow() {
     }
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

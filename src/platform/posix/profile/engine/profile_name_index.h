@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 std::uint32_t FoldedNameHash(std::uint32_t scope, std::string_view name);
 bool FoldedNamesEqual(std::string_view first, std::string_view second);
@@ -76,4 +76,4 @@ private:
     std::size_t m_count = 0;
 };
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,9 +1,9 @@
 // POSIX: encoding and checked decoding of private-profile struct values.
-#include "platform/posix/profile_struct_hex.h"
+#include "platform/posix/profile/engine/profile_struct_hex.h"
 
 #include "platform/hex_digits.h"
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::optional<std::vector<unsigned char>> DecodeStructHex(std::string_view text,
     return bytes;
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

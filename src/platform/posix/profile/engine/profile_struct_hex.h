@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 // Two upper-case digits a byte, then the low 8 bits of the bytes' sum as two more.
 std::string EncodeStructHex(const unsigned char* bytes, std::size_t count);
@@ -16,4 +16,4 @@ std::string EncodeStructHex(const unsigned char* bytes, std::size_t count);
 // checksum matches.
 std::optional<std::vector<unsigned char>> DecodeStructHex(std::string_view text, std::size_t count);
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,9 +1,9 @@
 // POSIX: parsing and lookup of private-profile text (sections, keys, case-folded index).
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile/engine/profile_text.h"
 
 #include <atomic>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::string_view CProfileText::TrimmedLine(const CProfileLine& line) const {
         std::string_view(m_text).substr(line.m_begin, line.m_contentEnd - line.m_begin));
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,7 +1,7 @@
 // POSIX: the parsed text of one private-profile (INI) file: sections, entries and their index.
 #pragma once
 
-#include "platform/posix/profile_name_index.h"
+#include "platform/posix/profile/engine/profile_name_index.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 // Offsets are 32-bit to keep the index small; larger files are refused by the loader.
 inline constexpr std::size_t kMaxProfileBytes = UINT32_MAX;
@@ -84,4 +84,4 @@ private:
     CNameIndex m_keyIndex;     // entry numbers by section number and key name
 };
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

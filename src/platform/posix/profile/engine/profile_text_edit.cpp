@@ -1,7 +1,7 @@
 // POSIX: edits of private-profile text that keep every untouched byte of the file as it was.
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile/engine/profile_text.h"
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::optional<std::string> CProfileText::WithoutSection(std::string_view section
     return Spliced(m_text, found->m_headerBegin, found->m_end, {});
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

@@ -1,18 +1,18 @@
 // POSIX: locked, atomic read-modify-write of private-profile files.
-#include "platform/posix/profile_update.h"
+#include "platform/posix/profile/engine/profile_update.h"
 
-#include "platform/posix/profile_file_replace.h"
-#include "platform/posix/profile_loader.h"
-#include "platform/posix/win32_error_from_errno.h"
+#include "platform/posix/kernel/win32_error_from_errno.h"
+#include "platform/posix/profile/engine/profile_file_replace.h"
+#include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/win32.h"
 
 #include <cerrno>
 #include <new>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 BOOL FailProfileWrite(int error) {
-    return FailProfileWrite(error, Win32ErrorFromErrno(error));
+    return FailProfileWrite(error, posix::Win32ErrorFromErrno(error));
 }
 
 BOOL FailProfileWrite(int error, DWORD win32Error) {
@@ -57,4 +57,4 @@ BOOL UpdateProfile(LPCSTR fileName,
     }
 }
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine

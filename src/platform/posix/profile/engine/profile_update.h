@@ -1,14 +1,14 @@
 // POSIX: one read-modify-write of a private-profile file under the writers' lock.
 #pragma once
 
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile/engine/profile_text.h"
 #include "platform/posix/win32_types.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace qaxutils::posix {
+namespace qaxutils::profile_engine {
 
 // The edit gives the new text, or nothing when the file stays as it is. Returns TRUE, or FALSE
 // with errno and the last error set.
@@ -19,4 +19,4 @@ BOOL UpdateProfile(LPCSTR fileName,
 BOOL FailProfileWrite(int error);
 BOOL FailProfileWrite(int error, DWORD win32Error);
 
-} // namespace qaxutils::posix
+} // namespace qaxutils::profile_engine
