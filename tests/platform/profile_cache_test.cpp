@@ -1,6 +1,6 @@
 // The parse cache of profile files: an unchanged file is parsed once, any change is seen, and
 // large or binary files are read and rewritten without losing a byte.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,9 +121,9 @@ TEST(ProfileCache, AnotherProcessesWriteIsSeenAtOnce) {
             struct stat before {};
             const int fd = ::open(file.c_str(), O_WRONLY);
             const std::string text = std::string("[S]\r\nk=") + value + "\r\n";
-            const bool rewritten = fd >= 0 && ::fstat(fd, &before) == 0 &&
-                                   ::pwrite(fd, text.data(), text.size(), 0) ==
-                                       static_cast<ssize_t>(text.size());
+            const bool rewritten =
+                fd >= 0 && ::fstat(fd, &before) == 0 &&
+                ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
             const struct timespec times[2] = {before.st_atim, before.st_mtim};
             const bool timesKept = rewritten && ::futimens(fd, times) == 0;
             ::close(fd);

@@ -1,6 +1,6 @@
 // The case-folded name index of profile texts: ASCII case only, and no names that a file can
 // choose to share one slot.
-#include "platform/posix/profile_name_index.h"
+#include "platform/posix/profile/engine/profile_name_index.h"
 #include "support/fnv_colliding_names.h"
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using qaxutils::posix::CNameIndex;
+using qaxutils::profile_engine::CNameIndex;
 
 struct CNameTable {
     std::vector<std::string> m_names;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using qaxutils::posix::CProfileText;
+using qaxutils::profile_engine::CProfileText;
 
 using CEdit = std::function<bool(CProfileText&)>;
 

@@ -2,14 +2,14 @@
 // the section and entry tables, and what every name in them finds.
 #pragma once
 
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile/engine/profile_text.h"
 
 #include <algorithm>
 #include <span>
 
-inline bool SameProfileLayout(const qaxutils::posix::CProfileText& first,
-                              const qaxutils::posix::CProfileText& second) {
-    using qaxutils::posix::CProfileText;
+inline bool SameProfileLayout(const qaxutils::profile_engine::CProfileText& first,
+                              const qaxutils::profile_engine::CProfileText& second) {
+    using qaxutils::profile_engine::CProfileText;
     if (first.Text() != second.Text() || first.Sections() != second.Sections()) {
         return false;
     }
@@ -28,7 +28,8 @@ inline bool SameProfileLayout(const qaxutils::posix::CProfileText& first,
             return false;
         }
         for (const auto& line : entries) {
-            const auto name = qaxutils::posix::SplitEntryLine(first.TrimmedLine(line)).m_name;
+            const auto name =
+                qaxutils::profile_engine::SplitEntryLine(first.TrimmedLine(line)).m_name;
             const auto* mine = first.FindKey(section, name);
             const auto* theirs = second.FindKey(second.Sections()[i], name);
             if ((mine == nullptr) != (theirs == nullptr) || (mine != nullptr && *mine != *theirs)) {
