@@ -5,16 +5,16 @@
 
 #include <cstring>
 
-CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
-                                    DWORD blockSize, LPCSTR file) {
-    const CByteArrayOwner enciphered = AllocateZeroedBuffer(blockSize);
-    if (!GetPrivateProfileStructA(section, key, enciphered.get(), blockSize, file)) {
-        return nullptr;
+bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWORD blockSize,
+                         LPCSTR file, CBlockBuffers& buffers) {
+    buffers.m_enciphered.resize(blockSize);
+    if (!GetPrivateProfileStructA(section, key, buffers.m_enciphered.data(), blockSize, file)) {
+        return false;
     }
-    CByteArrayOwner plain = AllocateZeroedBuffer(blockSize);
+    buffers.m_plain.resize(blockSize);
     CHResultCheck check;
-    check = holder.DecryptBuffer(enciphered.get(), blockSize, plain.get());
-    return plain;
+    check = holder.DecryptBuffer(buffers.m_enciphered.data(), blockSize, buffers.m_plain.data());
+    return true;
 }
 
 bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, LPCSTR file) {

@@ -9,8 +9,6 @@
 
 #include <cstddef>
 
-class CListWriter;
-
 // Every operation encodes its names anew and asks the platform; nothing of a file is kept
 // between calls. No operation raises: each reports through its result. Buffers handed out come
 // from AllocateByteArray and are the caller's to free with FreeByteArray.
@@ -74,6 +72,4 @@ private:
     CByteArrayOwner ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file, DWORD* byteCount);
     // The integer entry's value; false when there is none that can be read. Raises as above.
     bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
-    // Appends the pair that one line of the section's listing stands for, if any.
-    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, CListWriter& result);
 };
