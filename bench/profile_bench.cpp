@@ -121,10 +121,9 @@ void ReadInt(benchmark::State& state) {
 bool ReplaceBare(const std::string& file, const std::string& bytes) {
     const std::string temporary = file + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const bool written = fd >= 0 &&
-                         ::write(fd, bytes.data(), bytes.size()) ==
-                             static_cast<ssize_t>(bytes.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
     return fd >= 0 && ::close(fd) == 0 && written &&
            std::rename(temporary.c_str(), file.c_str()) == 0;
 }

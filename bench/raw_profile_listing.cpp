@@ -39,7 +39,8 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 // Decodes the hex digits (whole blocks of them) and deciphers the blocks into plain.
-void Decipher(const twofish_ctx& schedule, std::string_view digits, std::vector<std::uint8_t>& plain) {
+void Decipher(const twofish_ctx& schedule, std::string_view digits,
+              std::vector<std::uint8_t>& plain) {
     const std::size_t count = digits.size() / 2 / TWOFISH_BLOCK_SIZE * TWOFISH_BLOCK_SIZE;
     std::vector<std::uint8_t> enciphered(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -95,7 +96,8 @@ std::string CRawProfileLister::ListSection(const std::string& file,
         const std::string_view plainName = TextOf(name);
         const std::size_t mark = plainName.find("_TFI_");
         // The size key's value is plain digits: nothing to decipher there.
-        if (mark == std::string_view::npos || plainName.find("_TFI_SIZE") != std::string_view::npos) {
+        if (mark == std::string_view::npos ||
+            plainName.find("_TFI_SIZE") != std::string_view::npos) {
             continue;
         }
         const std::string_view digits = line.substr(equals + 1);

@@ -55,10 +55,9 @@ CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::si
         // No name encodes to this; in a list it would even end the list early.
         throw _com_error(E_INVALIDARG);
     }
-    const bool canonical =
-        byteCount == RoundUpToBlocks(length + 2) &&
-        std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(length), plain.end(),
-                    [](BYTE b) { return b == 0; });
+    const bool canonical = byteCount == RoundUpToBlocks(length + 2) &&
+                           std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(length),
+                                       plain.end(), [](BYTE b) { return b == 0; });
     return {text, length, canonical};
 }
 

@@ -3,8 +3,8 @@
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
 #include "profile/entry_reading.h"
-#include "profile/hex_enciphered_name.h"
 #include "profile/growing_buffer.h"
+#include "profile/hex_enciphered_name.h"
 #include "profile/list_writer.h"
 #include "profile/profile_buffer.h"
 #include "status/com_error.h"
@@ -81,17 +81,17 @@ public:
         // Lines, names and values of any length are listed whole: the list buffers grow with
         // the section, so no entry needs to be cut or refused for its size.
         const std::string_view digits(line, static_cast<std::size_t>(equals - line));
-        const CDecodedNameView name = DecodeHexNameInto(m_holder, digits.data(), digits.size(),
-                                                        m_nameBuffers.m_enciphered,
-                                                        m_nameBuffers.m_plain);
+        const CDecodedNameView name =
+            DecodeHexNameInto(m_holder, digits.data(), digits.size(), m_nameBuffers.m_enciphered,
+                              m_nameBuffers.m_plain);
         const CSuffixMarks marks = FindSuffixMarks(name.m_text);
         if (marks.m_firstMark == nullptr) {
             return;
         }
         // The user's key name: the decoded name up to its suffix.
-        const std::string key(name.m_text, static_cast<std::size_t>(marks.m_firstMark - name.m_text));
-        const std::string_view suffix(marks.m_firstMark,
-                                      name.m_length - key.size());
+        const std::string key(name.m_text,
+                              static_cast<std::size_t>(marks.m_firstMark - name.m_text));
+        const std::string_view suffix(marks.m_firstMark, name.m_length - key.size());
         if (marks.m_hasSize) {
             if (name.m_canonical && suffix == kSizeSuffix) {
                 m_sizeKeyOf = key;
@@ -104,8 +104,9 @@ public:
         std::size_t valueLength = 0;
         if (marks.m_hasInt) {
             LONG stored = 0;
-            if (!ReadIntValue(m_holder, m_sectionName, KeyName(name, digits, key, suffix, kIntSuffix),
-                              m_file, m_valueBuffers, &stored)) {
+            if (!ReadIntValue(m_holder, m_sectionName,
+                              KeyName(name, digits, key, suffix, kIntSuffix), m_file,
+                              m_valueBuffers, &stored)) {
                 return;
             }
             valueLength = static_cast<std::size_t>(
@@ -195,8 +196,8 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
         });
         CListWriter result = HandOutList(list, lines.m_size);
         CSectionLister lister(m_cipherHolder, file, sectionName.Text(), result);
-        ForEachListedText(lines,
-                          [&](const char* line, std::size_t length) { lister.ListLine(line, length); });
+        ForEachListedText(
+            lines, [&](const char* line, std::size_t length) { lister.ListLine(line, length); });
         if (count != nullptr) {
             *count = static_cast<LONG>(result.Length());
         }

@@ -1,8 +1,8 @@
 // Reading struct and integer entries.
 #include "platform/profile_transaction.h"
-#include "profile/entry_reading.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
+#include "profile/entry_reading.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/operation_boundary.h"

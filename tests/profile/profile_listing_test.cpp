@@ -135,17 +135,16 @@ TEST_F(ListingTest, LinesOfOtherSpellingsListTheValueUnderTheKeyName) {
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    WriteRawFile("[" + ExpectedHexName("S") + "]\r\n" +
-                 structLine(ExpectedHexName("K_TFI_STRUCT"), "right") +
-                 ExpectedHexName("K_TFI_SIZE") + "=7\r\n" +
-                 structLine(spelling("K_TFI_STRUCT", {1, 2}), "garbage tail") +
-                 structLine(spelling("K_TFI_STRUCT", Bytes(20, 0)), "one block more") +
-                 structLine(upper, "right") + IntLine("N", 5) +
-                 spelling("N_TFI_INT", {9}) + "=00\r\n");
+    WriteRawFile(
+        "[" + ExpectedHexName("S") + "]\r\n" +
+        structLine(ExpectedHexName("K_TFI_STRUCT"), "right") + ExpectedHexName("K_TFI_SIZE") +
+        "=7\r\n" + structLine(spelling("K_TFI_STRUCT", {1, 2}), "garbage tail") +
+        structLine(spelling("K_TFI_STRUCT", Bytes(20, 0)), "one block more") +
+        structLine(upper, "right") + IntLine("N", 5) + spelling("N_TFI_INT", {9}) + "=00\r\n");
     std::vector<std::string> texts;
     EXPECT_GT(List("S", &texts), 0);
-    EXPECT_EQ(texts, (std::vector<std::string>{"K=right", "K=right", "K=right", "K=right", "N=5",
-                                               "N=5"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"K=right", "K=right", "K=right", "K=right", "N=5", "N=5"}));
 }
 
 TEST_F(ListingTest, LongKeyNamesAndValuesAreListedWhole) {

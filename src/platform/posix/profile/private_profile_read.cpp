@@ -182,13 +182,10 @@ BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT
     if (!value) {
         return FALSE;
     }
-    // Decoded aside first, so that a failed read leaves the caller's buffer as it was.
-    const auto bytes = qaxutils::profile_engine::DecodeStructHex(*value, sizeStruct);
-    if (!bytes) {
-        return FALSE;
-    }
-    std::memcpy(structure, bytes->data(), bytes->size());
-    return TRUE;
+    return qaxutils::profile_engine::DecodeStructHex(*value, static_cast<unsigned char*>(structure),
+                                                     sizeStruct)
+               ? TRUE
+               : FALSE;
 } catch (...) {
     return FALSE;
 }

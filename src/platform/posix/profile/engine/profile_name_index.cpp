@@ -10,10 +10,6 @@ namespace qaxutils::profile_engine {
 
 namespace {
 
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Eight bytes at once: each of 'A' to 'Z' gets 0x20 added, every other byte stays.
 std::uint64_t FoldCaseOfWord(std::uint64_t word) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
@@ -108,12 +104,15 @@ bool FoldedNamesEqual(std::string_view first, std::string_view second) {
     if (first.size() != second.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (FoldCase(first[i]) != FoldCase(second[i])) {
+    std::size_t at = 0;
+    for (; at + 8 <= first.size(); at += 8) {
+        if (FoldCaseOfWord(LoadWord(first.data() + at, 8)) !=
+            FoldCaseOfWord(LoadWord(second.data() + at, 8))) {
             return false;
         }
     }
-    return true;
+    return FoldCaseOfWord(LoadWord(first.data() + at, first.size() - at)) ==
+           FoldCaseOfWord(LoadWord(second.data() + at, second.size() - at));
 }
 
 void CNameIndex::Grow() {
