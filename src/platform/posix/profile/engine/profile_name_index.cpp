@@ -118,6 +118,10 @@ bool FoldedNamesEqual(std::string_view first, std::string_view second) {
 void CNameIndex::Grow() {
     std::vector<CSlot> old = std::move(m_slots);
     m_slots.assign(old.empty() ? 16 : old.size() * 2, CSlot{0, 0});
+    Rehash(old);
+}
+
+void CNameIndex::Rehash(const std::vector<CSlot>& old) {
     for (const CSlot& slot : old) {
         if (slot.m_valuePlusOne != 0) {
             std::size_t i = slot.m_hash & Mask();
@@ -126,6 +130,18 @@ void CNameIndex::Grow() {
             }
             m_slots[i] = slot;
         }
+    }
+}
+
+void CNameIndex::Reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count + 2) {
+        size *= 2;
+    }
+    if (size > m_slots.size()) {
+        std::vector<CSlot> old = std::move(m_slots);
+        m_slots.assign(size, CSlot{0, 0});
+        Rehash(old);
     }
 }
 
