@@ -13,11 +13,13 @@
 #include "raw_profile_listing.h"
 #include "support/file_text.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -78,6 +80,18 @@ struct CKeyedProfile : CEncryptedProfile {
     CKeyedProfile() { m_cipherHolder.SetKeyFromText(kBenchKeyText, 128); }
 };
 
+// What one check of a file's identity costs on this machine: a stat() of its path. A read must
+// make one, so that no other process's write stays hidden.
+double StatSeconds(const std::string& file) {
+    constexpr int kStats = 2000;
+    struct stat status {};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kStats; ++i) {
+        ::stat(file.c_str(), &status);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kStats;
+}
+
 void ReadStruct(benchmark::State& state) {
     CKeyedProfile profile;
     const std::string& file = SectionProfile(ProfileEncoding::Enciphered, EntryCount(state));
@@ -100,6 +114,7 @@ void ReadStruct(benchmark::State& state) {
                                             static_cast<UINT>(plain.size()),
                                             plainFile.c_str()) != FALSE;
         });
+    state.counters["stat_seconds"] = StatSeconds(file);
 }
 
 void ReadInt(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "scratch_file.h"
+#include "support/fnv_colliding_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +82,12 @@ void WritePrivateProfileSeeds(const fs::path& root) {
                            .Seed());
         }
     }
+    // Thousands of section names that a fixed hash would put on one slot.
+    std::string flood;
+    for (const std::string& name : FnvCollidingNames(12)) {
+        flood.append("[").append(name).append("]\r\nk=1\r\n");
+    }
+    corpus.Add(CProfileFuzzInput{0, "Flood", "k", "v", flood}.Seed());
 }
 
 // Command lines as uninstall registrations and the installer launch hold them.

@@ -4,9 +4,11 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "platform/control/control.h"
+#include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_text.h"
 #include "platform/win32.h"
 #include "scratch_file.h"
+#include "support/profile_text_layout.h"
 
 #include <cstring>
 #include <functional>
@@ -203,6 +205,10 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
         FUZZ_CHECK(after.m_bytes == before.m_bytes);
         return;
     }
+    // The tables and index that the write moved along are what parsing the new text gives.
+    int error = 0;
+    const auto cached = qaxutils::profile_engine::LoadProfile(path, error);
+    FUZZ_CHECK(cached && SameProfileLayout(*cached, CProfileText(after.m_bytes)));
     // Sections other than the written one read as before.
     FUZZ_CHECK(ReadOtherSections(path, after, names, section, shortSize) == othersBefore);
     // A name holding a zero byte is listed as several names; the lists then tell nothing.

@@ -4,9 +4,12 @@
 #include "platform/posix/kernel/file_descriptor.h"
 #include "platform/posix/profile/engine/profile_cache.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace qaxutils::profile_engine {
@@ -18,24 +21,56 @@ std::shared_ptr<const CProfileText> EmptyProfile() {
     return empty;
 }
 
-// Reads up to the size that fstat gave; 0 or the errno.
-int ReadAll(int fd, std::string& text) {
+// Reads from the given offset until the buffer is full or the file ends: the count read, or -1
+// with errno set.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    while (filled < size) {
+        const ssize_t got =
+            ::pread(fd, buffer + filled, size - filled, offset + static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            return errno;
+            return -1;
         }
         if (got == 0) {
             break;
         }
         filled += static_cast<std::size_t>(got);
     }
-    text.resize(filled);
+    return static_cast<ssize_t>(filled);
+}
+
+// Reads up to the size that fstat gave; 0 or the errno.
+int ReadAll(int fd, std::string& text) {
+    const ssize_t got = ReadAt(fd, text.data(), text.size(), 0);
+    if (got < 0) {
+        return errno;
+    }
+    text.resize(static_cast<std::size_t>(got));
     return 0;
+}
+
+// Whether the file holds exactly these bytes, read through a small buffer that stays in the
+// processor's cache rather than into a second copy of a file of many megabytes.
+bool HoldsExactly(int fd, std::string_view text) {
+    constexpr std::size_t kChunkBytes = 1 << 16;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+    for (std::size_t at = 0;; at += kChunkBytes) {
+        const ssize_t got = ReadAt(fd, chunk.get(), kChunkBytes, static_cast<off_t>(at));
+        if (got < 0) {
+            return false;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        if (count > text.size() - std::min(at, text.size()) ||
+            std::memcmp(chunk.get(), text.data() + at, count) != 0) {
+            return false;
+        }
+        if (count < kChunkBytes) {
+            return at + count == text.size();
+        }
+    }
 }
 
 } // namespace
@@ -67,17 +102,17 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
         error = EFBIG;
         return nullptr;
     }
+    const CFileIdentity opened = CFileIdentity::Of(status);
+    if (cached && opened == identity && HoldsExactly(file.Get(), cached->m_text->Text())) {
+        cache.Store(path, identity, {cached->m_text, knownAt});
+        return cached->m_text;
+    }
     std::string text(static_cast<std::size_t>(status.st_size), '\0');
     if ((error = ReadAll(file.Get(), text)) != 0) {
         return nullptr;
     }
     // A file that shrank under us is parsed as read but not cached under its old identity.
     const bool whole = text.size() == static_cast<std::size_t>(status.st_size);
-    const CFileIdentity opened = CFileIdentity::Of(status);
-    if (cached && whole && opened == identity && text == cached->m_text->Text()) {
-        cache.Store(path, identity, {cached->m_text, knownAt});
-        return cached->m_text;
-    }
     auto parsed = std::make_shared<const CProfileText>(std::move(text));
     if (whole) {
         cache.Store(path, opened, {parsed, knownAt});
