@@ -128,6 +128,10 @@ def check_targets(rows):
     else:
         yield description, "not measured", None
 
+    row = measured(rows, "profile/ReadSectionOverclaimed", "60")
+    yield ("ReadSection of 60 size keys claiming 256 MiB at least 0.5 of the section as written",
+           f"{row.ratio:.2f}" if row else "not measured", row.ratio >= 0.5 if row else None)
+
     for operation in ("profile/ReadStruct", "profile/ReadInt", "profile/ReadSection",
                       "profile/ReadSectionNames"):
         row = measured(rows, operation, "10000")
