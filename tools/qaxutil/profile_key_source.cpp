@@ -1,8 +1,14 @@
 #include "profile_key_source.h"
 
+#include "platform/posix/regular_file_read.h"
 #include "profile/profile_key_setting.h"
 
-#include <fstream>
+#include <cstdint>
+
+namespace {
+// A key text is at most 64 digits; the file's first line holds it and the rest is not read.
+constexpr std::uint64_t kMaxKeyFileBytes = 4096;
+} // namespace
 
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error) {
@@ -10,11 +16,15 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     std::string origin = "QAXUTILS_PROFILE_KEY";
     if (keyFile) {
         origin = "the key file " + std::string(*keyFile);
-        std::ifstream in{std::string(*keyFile)};
-        if (!in || !std::getline(in, fromFile)) {
-            *error = "cannot read " + origin;
+        const qaxutils::posix::CRegularFileRead file =
+            qaxutils::posix::ReadRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
+        if (file.m_error != 0) {
+            *error = "cannot read " + origin + " (" +
+                     qaxutils::posix::DescribeRegularFileError(file.m_error, kMaxKeyFileBytes) +
+                     ")";
             return false;
         }
+        fromFile = file.m_bytes.substr(0, file.m_bytes.find('\n'));
         if (!fromFile.empty() && fromFile.back() == '\r') {
             fromFile.pop_back();
         }

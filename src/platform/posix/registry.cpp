@@ -2,17 +2,15 @@
 // QAXUTILS_REGISTRY (or loaded through registry_control.h).
 #include "platform/control/registry_control.h"
 #include "platform/posix/registry_file.h"
+#include "platform/posix/regular_file_read.h"
 #include "platform/win32.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -64,16 +62,19 @@ CRegistryView ViewOfText(std::string_view bytes, const std::string& source) {
 }
 
 CRegistryView ViewOfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!file || !(bytes << file.rdbuf())) {
-        std::fprintf(stderr,
-                     "qaxutils: the registry file %s cannot be read (%s); its keys are "
-                     "unavailable\n",
-                     path.c_str(), std::strerror(errno));
+    const qaxutils::posix::CRegularFileRead file =
+        qaxutils::posix::ReadRegularFile(path, qaxutils::posix::kMaxRegistryFileBytes);
+    if (file.m_error != 0) {
+        std::fprintf(
+            stderr,
+            "qaxutils: the registry file %s cannot be read (%s); its keys are unavailable\n",
+            path.c_str(),
+            qaxutils::posix::DescribeRegularFileError(file.m_error,
+                                                      qaxutils::posix::kMaxRegistryFileBytes)
+                .c_str());
         return {nullptr, ERROR_FILE_NOT_FOUND};
     }
-    return ViewOfText(bytes.str(), path);
+    return ViewOfText(file.m_bytes, path);
 }
 
 // Reads the setting's file the first time it is needed and again when the setting changes.

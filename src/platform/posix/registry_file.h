@@ -3,6 +3,7 @@
 
 #include "platform/win32.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace qaxutils::posix {
+
+// The largest .reg file the view reads; a full export of a product's keys is far smaller.
+inline constexpr std::uint64_t kMaxRegistryFileBytes = 64u << 20;
 
 // Data as RegQueryValueExA hands it out: text values in the narrow encoding (UTF-8).
 struct CRegistryValue {
