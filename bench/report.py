@@ -128,6 +128,23 @@ def check_targets(rows):
     else:
         yield description, "not measured", None
 
+    small = measured(rows, "registry/ParseKeysThenDeletions", "1000")
+    large = measured(rows, "registry/ParseKeysThenDeletions", "40000")
+    description = ".reg keys and deletions: time per key at 40,000 at most 2x that at 1,000"
+    if small and large:
+        growth = (large.own / 40000) / (small.own / 1000)
+        yield description, f"{growth:.2f}x", growth <= 2.0
+    else:
+        yield description, "not measured", None
+
+    row = measured(rows, "memory/ParseRegistryDeepKey", "32000")
+    description = ".reg key of 32,000 parts: heap peak at most 10x the file's size"
+    if row:
+        growth = row.own / row.counters["file_bytes"]
+        yield description, f"{format_bytes(row.own)}, {growth:.1f}x", growth <= 10.0
+    else:
+        yield description, "not measured", None
+
     row = measured(rows, "profile/ReadSectionOverclaimed", "60")
     yield ("ReadSection of 60 size keys claiming 256 MiB at least 0.5 of the section as written",
            f"{row.ratio:.2f}" if row else "not measured", row.ratio >= 0.5 if row else None)

@@ -187,7 +187,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY
     }
     const std::string path = JoinedPath(base, subKey != nullptr ? subKey : "");
     // Root keys exist even when the file lists nothing under them.
-    if (path.find('\\') != std::string::npos && !view.m_tree->m_keys.contains(path)) {
+    if (path.find('\\') != std::string::npos && view.m_tree->Find(path) == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
     auto* open = new COpenKey{path};
@@ -214,13 +214,13 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
     if (view.m_unavailable != ERROR_SUCCESS) {
         return view.m_unavailable;
     }
-    const auto found = view.m_tree->m_keys.find(path);
-    if (found == view.m_tree->m_keys.end()) {
+    const qaxutils::posix::CRegistryKey* found = view.m_tree->Find(path);
+    if (found == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
-    const auto value = found->second.m_values.find(
-        qaxutils::posix::LowerAscii(valueName != nullptr ? valueName : ""));
-    if (value == found->second.m_values.end()) {
+    const auto value =
+        found->m_values.find(qaxutils::posix::LowerAscii(valueName != nullptr ? valueName : ""));
+    if (value == found->m_values.end()) {
         return ERROR_FILE_NOT_FOUND;
     }
     const std::vector<BYTE>& bytes = value->second.m_data;
