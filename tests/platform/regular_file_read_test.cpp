@@ -1,4 +1,4 @@
-#include "platform/posix/regular_file_read.h"
+#include "platform/posix/kernel/regular_file_read.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "profile_key_source.h"
 
-#include "platform/posix/regular_file_read.h"
+#include "platform/posix/kernel/regular_file_read.h"
 #include "profile/profile_key_setting.h"
 
 #include <cstdint>
