@@ -1,6 +1,6 @@
 #include "profile_key_source.h"
 
-#include "platform/posix/kernel/regular_file_read.h"
+#include "platform/whole_file_read.h"
 #include "profile/profile_key_setting.h"
 
 #include <cstdint>
@@ -16,15 +16,13 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     std::string origin = "QAXUTILS_PROFILE_KEY";
     if (keyFile) {
         origin = "the key file " + std::string(*keyFile);
-        const qaxutils::posix::CRegularFileRead file =
-            qaxutils::posix::ReadRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
-        if (file.m_error != 0) {
-            *error = "cannot read " + origin + " (" +
-                     qaxutils::posix::DescribeRegularFileError(file.m_error, kMaxKeyFileBytes) +
-                     ")";
+        const qaxutils::CWholeFileRead file =
+            qaxutils::ReadWholeRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
+        if (!file.m_bytes) {
+            *error = "cannot read " + origin + " (" + file.m_failure + ")";
             return false;
         }
-        fromFile = file.m_bytes.substr(0, file.m_bytes.find('\n'));
+        fromFile = file.m_bytes->substr(0, file.m_bytes->find('\n'));
         if (!fromFile.empty() && fromFile.back() == '\r') {
             fromFile.pop_back();
         }

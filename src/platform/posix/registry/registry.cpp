@@ -1,8 +1,8 @@
 // POSIX implementation of the read-only registry operations over a .reg export file named by
 // QAXUTILS_REGISTRY (or loaded through the control).
-#include "platform/posix/kernel/regular_file_read.h"
 #include "platform/posix/registry/registry_file.h"
 #include "platform/posix/registry/registry_overrides.h"
+#include "platform/whole_file_read.h"
 #include "platform/win32.h"
 
 #include <cstdio>
@@ -62,19 +62,16 @@ CRegistryView ViewOfText(std::string_view bytes, const std::string& source) {
 }
 
 CRegistryView ViewOfFile(const std::string& path) {
-    const qaxutils::posix::CRegularFileRead file =
-        qaxutils::posix::ReadRegularFile(path, qaxutils::posix::kMaxRegistryFileBytes);
-    if (file.m_error != 0) {
-        std::fprintf(
-            stderr,
-            "qaxutils: the registry file %s cannot be read (%s); its keys are unavailable\n",
-            path.c_str(),
-            qaxutils::posix::DescribeRegularFileError(file.m_error,
-                                                      qaxutils::posix::kMaxRegistryFileBytes)
-                .c_str());
+    const qaxutils::CWholeFileRead file =
+        qaxutils::ReadWholeRegularFile(path, qaxutils::posix::kMaxRegistryFileBytes);
+    if (!file.m_bytes) {
+        std::fprintf(stderr,
+                     "qaxutils: the registry file %s cannot be read (%s); its keys are "
+                     "unavailable\n",
+                     path.c_str(), file.m_failure.c_str());
         return {nullptr, ERROR_FILE_NOT_FOUND};
     }
-    return ViewOfText(file.m_bytes, path);
+    return ViewOfText(*file.m_bytes, path);
 }
 
 // Reads the setting's file the first time it is needed and again when the setting changes.
