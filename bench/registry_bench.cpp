@@ -3,7 +3,7 @@
 // 32,000 path parts, whose heap peak must stay within a small multiple of the file's size.
 #include "heap_peak.h"
 #include "paired_run.h"
-#include "platform/posix/registry_file.h"
+#include "platform/posix/registry/registry_file.h"
 
 #include <cstring>
 #include <map>
