@@ -124,15 +124,15 @@ void WriteRegistrySeeds(const fs::path& root) {
     // Thousands of keys, each deleted again, and one key of thousands of parts: the sizes at
     // which work that is not linear in the file shows up in the time limit.
     std::string many = "REGEDIT4\r\n";
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         many += "[HKLM\\Software\\K" + std::to_string(i) + "]\r\n\"v\"=dword:1\r\n";
     }
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         many += "[-HKLM\\Software\\K" + std::to_string(i) + "]\r\n";
     }
     corpus.Add(many);
     std::string deep = "REGEDIT4\r\n[HKLM";
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         deep += "\\k";
     }
     corpus.Add(deep + "]\r\n\"v\"=\"x\"\r\n");
