@@ -132,7 +132,7 @@ void WriteRegistrySeeds(const fs::path& root) {
     }
     corpus.Add(many);
     std::string deep = "REGEDIT4\r\n[HKLM";
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         deep += "\\k";
     }
     corpus.Add(deep + "]\r\n\"v\"=\"x\"\r\n");
