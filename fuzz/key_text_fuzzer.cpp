@@ -18,10 +18,10 @@ namespace {
 
 // The parsed key, written back as digits, must be the text's own prefix.
 void CheckParse(const std::string& text, LONG bitCount) {
-    KeyBytes key;
+    CKeyBytes key;
     std::memset(key.m_bytes, 0xA5, sizeof key.m_bytes);
     key.m_size = 99;
-    const KeyBytes before = key;
+    const CKeyBytes before = key;
     const bool parsed = ParseKeyText(text.c_str(), bitCount, key);
     if (!parsed) {
         FUZZ_CHECK(std::memcmp(&key, &before, sizeof key) == 0);

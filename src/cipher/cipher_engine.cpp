@@ -21,7 +21,7 @@ HRESULT CCipherEngine::InitFromKeyText(LPCSTR keyText, LONG bitCount) {
     if (m_initialised != 0) {
         return StatusFromWin32Error(ERROR_ALREADY_INITIALIZED);
     }
-    KeyBytes key;
+    CKeyBytes key;
     if (!ParseKeyText(keyText, bitCount, key)) {
         return E_FAIL;
     }
@@ -38,7 +38,7 @@ HRESULT CCipherEngine::InitFromSizeCode(DWORD seedWord, LONG sizeCode) {
     return InitFromKey(KeyFromSeedWord(seedWord, 128 + 64 * sizeCode));
 }
 
-HRESULT CCipherEngine::InitFromKey(const KeyBytes& key) {
+HRESULT CCipherEngine::InitFromKey(const CKeyBytes& key) {
     m_encryptKey = twofish_ctx{};
     m_cipher = CipherMode::None;
     SetTwofishKey(m_encryptKey, key);

@@ -42,7 +42,7 @@ public:
     BYTE m_initialised = 0;
 
 private:
-    HRESULT InitFromKey(const KeyBytes& key);
+    HRESULT InitFromKey(const CKeyBytes& key);
     HRESULT RunBlocks(CipherDirection direction, const BYTE* input, LONG byteCount,
                       BYTE* output) const;
 };

@@ -7,14 +7,14 @@ std::size_t KeySizeForBits(LONG bitCount) {
     return bitCount <= 192 ? 24 : 32;
 }
 
-KeyBytes ZeroKeyForBits(LONG bitCount) {
-    KeyBytes key;
+CKeyBytes ZeroKeyForBits(LONG bitCount) {
+    CKeyBytes key;
     key.m_size = KeySizeForBits(bitCount);
     return key;
 }
 
-KeyBytes KeyFromSeedWord(DWORD seedWord, LONG bitCount) {
-    KeyBytes key = ZeroKeyForBits(bitCount);
+CKeyBytes KeyFromSeedWord(DWORD seedWord, LONG bitCount) {
+    CKeyBytes key = ZeroKeyForBits(bitCount);
     for (int i = 0; i < 4; ++i) {
         key.m_bytes[i] = static_cast<BYTE>(seedWord >> (8 * i));
     }

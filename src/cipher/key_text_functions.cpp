@@ -19,7 +19,7 @@ HRESULT RunWithKeyText(CipherDirection direction, LPCSTR keyText, const BYTE* in
         input == nullptr || output == nullptr) {
         return E_INVALIDARG;
     }
-    KeyBytes key;
+    CKeyBytes key;
     if (!ParseKeyText(keyText, static_cast<LONG>(4 * keyDigits), key)) {
         return E_FAIL;
     }

@@ -2,11 +2,11 @@
 
 #include "platform/hex_digits.h"
 
-bool ParseKeyText(LPCSTR text, LONG bitCount, KeyBytes& out) {
+bool ParseKeyText(LPCSTR text, LONG bitCount, CKeyBytes& out) {
     if (text == nullptr || bitCount < 128 || bitCount > 256) {
         return false;
     }
-    KeyBytes key = ZeroKeyForBits(bitCount);
+    CKeyBytes key = ZeroKeyForBits(bitCount);
     if (text[0] != '\0') {
         // Stops at the terminator, since it is no digit, so a short text is never over-read.
         const int digitCount = (bitCount + 3) / 4;

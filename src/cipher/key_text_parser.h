@@ -10,4 +10,4 @@
 // An empty text is not parsed and gives the all-zero key of that size. Fails, leaving out as it
 // was, for a null text, a bit count out of range, or a non-digit (the terminator included) among
 // the characters read.
-bool ParseKeyText(LPCSTR text, LONG bitCount, KeyBytes& out);
+bool ParseKeyText(LPCSTR text, LONG bitCount, CKeyBytes& out);

@@ -1,6 +1,6 @@
 #include "cipher/twofish_blocks.h"
 
-void SetTwofishKey(twofish_ctx& schedule, const KeyBytes& key) {
+void SetTwofishKey(twofish_ctx& schedule, const CKeyBytes& key) {
     twofish_set_key(&schedule, key.m_size, key.m_bytes);
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr DWORD kTokenGroupsBufferSize = 4096;
 } // namespace
 
-bool IsAdministratorUser(const PlatformRecord& record) {
+bool IsAdministratorUser(const CPlatformRecord& record) {
     if (!IsNTCode(record.m_platformCode)) {
         return true;
     }

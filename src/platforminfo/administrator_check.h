@@ -4,4 +4,4 @@
 
 #include "platforminfo/platform_record.h"
 
-bool IsAdministratorUser(const PlatformRecord& record);
+bool IsAdministratorUser(const CPlatformRecord& record);

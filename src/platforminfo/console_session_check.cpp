@@ -26,7 +26,7 @@ bool QueryCurrentSession(PFN_WTSQuerySessionInformationA query, PFN_WTSFreeMemor
 }
 } // namespace
 
-bool IsLocalActiveSession(const PlatformRecord& record) {
+bool IsLocalActiveSession(const CPlatformRecord& record) {
     if (!IsNTCode(record.m_platformCode) || !record.m_isTerminalServer) {
         return true;
     }

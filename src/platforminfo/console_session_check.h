@@ -4,4 +4,4 @@
 
 #include "platforminfo/platform_record.h"
 
-bool IsLocalActiveSession(const PlatformRecord& record);
+bool IsLocalActiveSession(const CPlatformRecord& record);

@@ -6,12 +6,12 @@
 
 using PlatformYesNoQuery = HRESULT (KELVO_CALL IPlatformInfo::*)(BYTE*);
 
-struct NamedPlatformQuery {
+struct CNamedPlatformQuery {
     const char* m_name;
     PlatformYesNoQuery m_query;
 };
 
-inline constexpr NamedPlatformQuery kPlatformYesNoQueries[] = {
+inline constexpr CNamedPlatformQuery kPlatformYesNoQueries[] = {
     {"IsKnownPlatform", &IPlatformInfo::IsKnownPlatform},
     {"IsPlatformCode2Or3", &IPlatformInfo::IsPlatformCode2Or3},
     {"IsJapaneseKeyboard", &IPlatformInfo::IsJapaneseKeyboard},

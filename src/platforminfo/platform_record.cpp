@@ -10,8 +10,8 @@ namespace {
 constexpr int kJapaneseKeyboardType = 7;
 constexpr int kFirstJapaneseSubtype = 0x0D01;
 
-PlatformRecord ReadPlatform() {
-    PlatformRecord record;
+CPlatformRecord ReadPlatform() {
+    CPlatformRecord record;
     // GetVersionExA's result is not examined: when it fails the structure stays zeroed, its
     // platform id reads 0, and the code stays "unknown", as nothing valid was read.
     OSVERSIONINFOA version{};
@@ -38,11 +38,11 @@ LONG ClassifyVersion(const OSVERSIONINFOA& version) noexcept {
     }
 }
 
-const PlatformRecord& ClassifyPlatformOnce() {
+const CPlatformRecord& ClassifyPlatformOnce() {
     // The once flag is the record's "classified" mark: it is set only after the record is
     // complete, and callers that overlap the first wait for it.
     static std::once_flag classified;
-    static PlatformRecord record;
+    static CPlatformRecord record;
     std::call_once(classified, [] { record = ReadPlatform(); });
     return record;
 }

@@ -12,7 +12,7 @@ enum PlatformCode : LONG {
     kPlatformUnknown = 6,
 };
 
-struct PlatformRecord {
+struct CPlatformRecord {
     LONG m_platformCode = kPlatformUnknown;
     bool m_isJapaneseKeyboard = false;
     bool m_isTerminalServer = false;
@@ -27,4 +27,4 @@ inline bool IsNTCode(LONG platformCode) noexcept {
 
 // Classifies the system at the first call in the process; every caller, also one that overlaps
 // the first, returns only once the record is complete. Never reclassifies.
-const PlatformRecord& ClassifyPlatformOnce();
+const CPlatformRecord& ClassifyPlatformOnce();

@@ -9,7 +9,7 @@
 namespace {
 
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
+using qaxutils::control::CProfileStepFault;
 
 // Counts the platform's profile writes (each begins by opening its temporary file) and fails
 // the given step of the writes whose ordinal, counted from 1, is in failingWrites.
@@ -20,7 +20,7 @@ public:
         qaxutils::control::SetProfileFaultHook([this, failingWrites,
                                                 failingStep](ProfileFileStep step) {
             m_writes += step == ProfileFileStep::Open ? 1 : 0;
-            ProfileStepFault fault;
+            CProfileStepFault fault;
             const bool failing = std::find(failingWrites.begin(), failingWrites.end(), m_writes) !=
                                  failingWrites.end();
             fault.m_error = failing && step == failingStep ? EIO : 0;

@@ -32,7 +32,7 @@ CommandResult RunTool(const std::string& arguments) {
 
 TEST(PlatformCommand, PrintsTheElevenAnswersInSlotOrder) {
     std::string pattern = "GetPlatformCode: [0-6]\n";
-    for (const NamedPlatformQuery& query : kPlatformYesNoQueries) {
+    for (const CNamedPlatformQuery& query : kPlatformYesNoQueries) {
         pattern += std::string(query.m_name) + ": (yes|no)\n";
     }
     const CommandResult result = RunTool("platform");

@@ -5,12 +5,12 @@
 #include <string_view>
 
 namespace {
-struct CommandGroup {
+struct CCommandGroup {
     std::string_view m_name;
     int (*m_run)(const CommandArgs&);
 };
 
-constexpr CommandGroup kGroups[] = {
+constexpr CCommandGroup kGroups[] = {
     {"classes", RunModuleCommand},           {"location", RunModuleCommand},
     {"launch-registered", RunModuleCommand}, {"launch-msi", RunModuleCommand},
     {"uninstall", RunUninstallCommand},      {"profile", RunProfileCommand},
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (args.size() <= nameAt) {
         return PrintUsage();
     }
-    for (const CommandGroup& group : kGroups) {
+    for (const CCommandGroup& group : kGroups) {
         if (args[nameAt] == group.m_name) {
             return group.m_run(args);
         }

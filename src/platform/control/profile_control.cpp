@@ -16,7 +16,7 @@ void SetProfileFaultHook(ProfileFaultHook hook) {
 void FailProfileStep(unsigned stepIndex, int error) {
     auto taken = std::make_shared<unsigned>(0);
     SetProfileFaultHook([taken, stepIndex, error](ProfileFileStep) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         if ((*taken)++ == stepIndex) {
             fault.m_error = error;
         }

@@ -11,7 +11,7 @@ namespace qaxutils::control {
 // The file-system steps of one profile write and what each does when a hook is installed.
 using profile_engine::ProfileFaultHook;
 using profile_engine::ProfileFileStep;
-using profile_engine::ProfileStepFault;
+using profile_engine::CProfileStepFault;
 
 // Installs the hook that every step of every profile write consults; an empty hook removes it.
 void SetProfileFaultHook(ProfileFaultHook hook);
