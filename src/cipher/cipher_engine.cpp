@@ -3,6 +3,8 @@
 #include "cipher/cipher_limits.h"
 #include "cipher/key_text_parser.h"
 
+namespace qaxutils {
+
 HRESULT CheckBlockArguments(const BYTE* input, LONG byteCount, const BYTE* output) {
     // The cipher only ever sees whole blocks: a partial one would read and write past the caller's
     // buffers.
@@ -68,3 +70,5 @@ HRESULT CCipherEngine::RunBlocks(CipherDirection direction, const BYTE* input, L
     RunTwofishBlocks(schedule, direction, input, static_cast<std::size_t>(byteCount), output);
     return S_OK;
 }
+
+} // namespace qaxutils

@@ -1,5 +1,7 @@
 #include "cipher/key_bytes.h"
 
+namespace qaxutils {
+
 std::size_t KeySizeForBits(LONG bitCount) {
     if (bitCount <= 128) {
         return 16;
@@ -20,3 +22,5 @@ CKeyBytes KeyFromSeedWord(DWORD seedWord, LONG bitCount) {
     }
     return key;
 }
+
+} // namespace qaxutils

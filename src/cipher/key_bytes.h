@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 struct CKeyBytes {
     BYTE m_bytes[32] = {};
     std::size_t m_size = 0;
@@ -19,3 +21,5 @@ CKeyBytes ZeroKeyForBits(LONG bitCount);
 
 // A key of bitCount bits whose first four bytes are the seed word, least significant byte first.
 CKeyBytes KeyFromSeedWord(DWORD seedWord, LONG bitCount);
+
+} // namespace qaxutils

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 
 HRESULT RunWithKeyText(CipherDirection direction, LPCSTR keyText, const BYTE* input, LONG bitCount,
@@ -39,3 +40,5 @@ HRESULT EncryptWithKeyText(LPCSTR keyText, const BYTE* input, LONG bitCount, BYT
 HRESULT DecryptWithKeyText(LPCSTR keyText, const BYTE* input, LONG bitCount, BYTE* output) {
     return RunWithKeyText(CipherDirection::Decrypt, keyText, input, bitCount, output);
 }
+
+} // namespace qaxutils

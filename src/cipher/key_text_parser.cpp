@@ -2,6 +2,8 @@
 
 #include "platform/hex_digits.h"
 
+namespace qaxutils {
+
 bool ParseKeyText(LPCSTR text, LONG bitCount, CKeyBytes& out) {
     if (text == nullptr || bitCount < 128 || bitCount > 256) {
         return false;
@@ -21,3 +23,5 @@ bool ParseKeyText(LPCSTR text, LONG bitCount, CKeyBytes& out) {
     out = key;
     return true;
 }
+
+} // namespace qaxutils

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <nettle/twofish.h>
 
+namespace qaxutils {
+
 enum class CipherDirection { Encrypt, Decrypt };
 
 // key.m_size is 16, 24 or 32.
@@ -16,3 +18,5 @@ void SetTwofishKey(twofish_ctx& schedule, const CKeyBytes& key);
 // input itself but must not partly overlap it.
 void RunTwofishBlocks(const twofish_ctx& schedule, CipherDirection direction, const BYTE* input,
                       std::size_t byteCount, BYTE* output);
+
+} // namespace qaxutils

@@ -4,6 +4,8 @@
 #include "object/identifier.h"
 #include "object/identity_interface.h"
 
+namespace qaxutils {
+
 class CObjectRoot : public IKelvoUnknown {
 public:
     CObjectRoot() = default;
@@ -42,3 +44,5 @@ public:
 private:
     LONG m_refCount = 0;
 };
+
+} // namespace qaxutils

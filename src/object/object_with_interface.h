@@ -4,6 +4,8 @@
 
 #include "object/object_root.h"
 
+namespace qaxutils {
+
 // TInterface derives from IKelvoUnknown and names its identifier as kInterfaceId.
 template <class TInterface>
 class CObjectWithInterface : public CObjectRoot, public TInterface {
@@ -21,3 +23,5 @@ public:
     ULONG KELVO_CALL AddRef() override { return CObjectRoot::AddRef(); }
     ULONG KELVO_CALL Release() override { return CObjectRoot::Release(); }
 };
+
+} // namespace qaxutils

@@ -3,6 +3,7 @@
 
 #include "platforminfo/resource_owners.h"
 
+namespace qaxutils {
 namespace {
 // Group lists that need more are not read, and answer no.
 constexpr DWORD kTokenGroupsBufferSize = 4096;
@@ -39,3 +40,5 @@ bool IsAdministratorUser(const CPlatformRecord& record) {
     }
     return false;
 }
+
+} // namespace qaxutils

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 // One fixed-size fact about the current session; false when the query fails or returns less.
 template <class T>
@@ -48,3 +49,5 @@ bool IsLocalActiveSession(const CPlatformRecord& record) {
     DWORD state = 0;
     return QueryCurrentSession(query, freeMemory, WTSConnectState, &state) && state == WTSActive;
 }
+
+} // namespace qaxutils

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 
+namespace qaxutils {
 namespace {
 // Every query answers S_OK: a failing system call inside a check has already become its answer.
 // The body never throws; the boundary keeps that true whatever it calls.
@@ -50,7 +51,8 @@ HRESULT CPlatformInfo::IsPlatformCode2Or3(BYTE* answer) {
 }
 
 HRESULT CPlatformInfo::IsJapaneseKeyboard(BYTE* answer) {
-    return Answer(answer, [](const CPlatformRecord& record) { return record.m_isJapaneseKeyboard; });
+    return Answer(answer,
+                  [](const CPlatformRecord& record) { return record.m_isJapaneseKeyboard; });
 }
 
 HRESULT CPlatformInfo::IsDBCSEnabled(BYTE* answer) {
@@ -95,3 +97,5 @@ HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
                                                           reinterpret_cast<void**>(platformInfo));
     });
 }
+
+} // namespace qaxutils

@@ -4,6 +4,8 @@
 
 #include "platforminfo/platform_info_interface.h"
 
+namespace qaxutils {
+
 using PlatformYesNoQuery = HRESULT (KELVO_CALL IPlatformInfo::*)(BYTE*);
 
 struct CNamedPlatformQuery {
@@ -23,3 +25,5 @@ inline constexpr CNamedPlatformQuery kPlatformYesNoQueries[] = {
     {"IsAdministrator", &IPlatformInfo::IsAdministrator},
     {"IsConsoleSession", &IPlatformInfo::IsConsoleSession},
 };
+
+} // namespace qaxutils

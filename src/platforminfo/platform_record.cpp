@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+namespace qaxutils {
 namespace {
 // Windows keyboard type 7 is Japanese; subtypes from 0x0D01 are the Japanese layouts counted.
 constexpr int kJapaneseKeyboardType = 7;
@@ -46,3 +47,5 @@ const CPlatformRecord& ClassifyPlatformOnce() {
     std::call_once(classified, [] { record = ReadPlatform(); });
     return record;
 }
+
+} // namespace qaxutils

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
         throw _com_error(E_INVALIDARG);
@@ -53,3 +55,5 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     }
     return CDecodedName{std::move(plain), length};
 }
+
+} // namespace qaxutils

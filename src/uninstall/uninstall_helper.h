@@ -5,6 +5,8 @@
 #include "object/object_with_interface.h"
 #include "uninstall/uninstall_helper_interface.h"
 
+namespace qaxutils {
+
 class CUninstallHelper : public CObjectWithInterface<IUninstallHelper> {
 public:
     static constexpr const CLSID& kClassId = kUninstallHelperClassId;
@@ -19,3 +21,5 @@ public:
                                                  LPCSTR registrationName, LPCSTR failureText,
                                                  HWND owner) override;
 };
+
+} // namespace qaxutils

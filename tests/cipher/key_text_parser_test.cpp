@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 struct ParseCase {
@@ -60,3 +61,5 @@ TEST(KeyTextParser, NullTextFails) {
 }
 
 } // namespace
+
+} // namespace qaxutils

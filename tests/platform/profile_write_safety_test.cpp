@@ -19,10 +19,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
-using qaxutils::control::ProfileFileStep;
 using qaxutils::control::CProfileStepFault;
+using qaxutils::control::ProfileFileStep;
 
 const std::string kOldText = "; kept\r\n[S]\r\nk=old\r\n";
 const std::string kNewText = "; kept\r\n[S]\r\nk=new\r\n";
@@ -188,3 +189,5 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -199,3 +200,5 @@ TEST(PlatformChecks, ChecksAreAskedAtEveryCall) {
     EXPECT_EQ(seen.m_console[1], 0);
 }
 } // namespace
+
+} // namespace qaxutils

@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
 control::CSystemVersion Version(DWORD platformId, DWORD major, DWORD minor, DWORD build,
-                               WORD suiteMask = VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS) {
+                                WORD suiteMask = VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS) {
     return {major, minor, build, platformId, "", suiteMask};
 }
 constexpr WORD kNoSuites = 0;
@@ -213,3 +214,5 @@ TEST(PlatformClassification, OverlappingFirstConstructionsClassifyOnceAndSeeAFul
     }
 }
 } // namespace
+
+} // namespace qaxutils

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+namespace qaxutils {
 namespace {
 
-using qaxutils::control::ProfileFileStep;
 using qaxutils::control::CProfileStepFault;
+using qaxutils::control::ProfileFileStep;
 
 // Counts the platform's profile writes (each begins by opening its temporary file) and fails
 // the given step of the writes whose ordinal, counted from 1, is in failingWrites.
@@ -187,3 +188,5 @@ TEST_F(WritingTest, FailedIntegerWriteKeepsTheEarlierValue) {
 }
 
 } // namespace
+
+} // namespace qaxutils

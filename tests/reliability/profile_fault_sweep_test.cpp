@@ -22,10 +22,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
-using qaxutils::control::ProfileFileStep;
 using qaxutils::control::CProfileStepFault;
+using qaxutils::control::ProfileFileStep;
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -278,3 +279,5 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
+
 namespace profile_conformance {
 
 constexpr char kCanary = '\xCC';
@@ -106,3 +108,5 @@ inline std::string DescribeDifferences(const ProfileCase& row, const CProfileOut
 }
 
 } // namespace profile_conformance
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 struct CommandResult {
     std::string m_output;
@@ -46,3 +47,5 @@ TEST(PlatformCommand, ExtraWordsAreAUsageError) {
     EXPECT_EQ(result.m_output, "");
 }
 } // namespace
+
+} // namespace qaxutils

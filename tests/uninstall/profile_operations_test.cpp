@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -251,3 +252,5 @@ TEST(ProfileOperationsKeySetting, UnusableKeyTextEndsBothOperationsWithTheKeySet
     }
 }
 } // namespace
+
+} // namespace qaxutils

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 TEST(StringTable, HoldsTheFourTextsAndNothingElse) {
     EXPECT_STREQ(LoadModuleString(1), "QAXUTILS");
@@ -12,3 +13,5 @@ TEST(StringTable, HoldsTheFourTextsAndNothingElse) {
     EXPECT_EQ(LoadModuleString(5), nullptr);
 }
 } // namespace
+
+} // namespace qaxutils

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace qaxutils {} // namespace qaxutils
+
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     if (argc != 5) {
         std::fputs("usage: platform_info_host CODE TERMINAL-SERVER ADMINISTRATOR CONSOLE\n",
                    stderr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+namespace qaxutils {
 namespace {
 struct CCommandGroup {
     std::string_view m_name;
@@ -26,8 +27,10 @@ int PrintUsage() {
     return 2;
 }
 } // namespace
+} // namespace qaxutils
 
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     const CommandArgs args(argv + 1, argv + argc);
     // A leading --module PATH belongs to the module commands, which read it themselves.
     const std::size_t nameAt = args.size() >= 2 && args[0] == "--module" ? 2 : 0;

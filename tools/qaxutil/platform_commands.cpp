@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace qaxutils {
+
 int RunPlatformCommand(const CommandArgs& args) {
     if (args.size() != 1) {
         std::fputs("usage: qaxutil platform\n", stderr);
@@ -29,3 +31,5 @@ int RunPlatformCommand(const CommandArgs& args) {
     platformInfo->Release();
     return 0;
 }
+
+} // namespace qaxutils

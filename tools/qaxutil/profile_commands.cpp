@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kUsage[] =
@@ -319,3 +320,5 @@ int RunProfileCommand(const CommandArgs& args) {
     }
     return runner.Run();
 }
+
+} // namespace qaxutils
