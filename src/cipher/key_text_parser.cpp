@@ -1,6 +1,6 @@
 #include "cipher/key_text_parser.h"
 
-#include "platform/hex_digits.h"
+#include "text/hex_digits.h"
 
 namespace qaxutils {
 

@@ -1,10 +1,10 @@
 #include "profile/hex_enciphered_name.h"
 
-#include "platform/hex_digits.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/com_error.h"
 #include "status/hresult_check.h"
+#include "text/hex_digits.h"
 
 #include <cstring>
 
