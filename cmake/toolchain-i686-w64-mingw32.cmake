@@ -46,6 +46,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} "${QAXUTILS_NETTLE_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
+# Release builds carry debug information too; the shipped DLL keeps it in a file of its own.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-g")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-g")
+
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 # Programs built here run under Wine.
