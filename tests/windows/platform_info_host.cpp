@@ -9,6 +9,46 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+// The first constructions in the process, several at once, released together: the classification
+// runs once, under the compiler runtime's own guard, and each of them sees the complete record.
+constexpr int kFirstConstructions = 8;
+
+struct SFirstConstruction {
+    HANDLE m_start;
+    LONG m_code;
+};
+
+DWORD WINAPI ConstructAndReadCode(LPVOID argument) {
+    auto* work = static_cast<SFirstConstruction*>(argument);
+    WaitForSingleObject(work->m_start, INFINITE);
+    IPlatformInfo* info = nullptr;
+    if (CreatePlatformInfo(&info) == S_OK) {
+        info->GetPlatformCode(&work->m_code);
+        info->Release();
+    }
+    return 0;
+}
+
+void CheckOverlappingFirstConstructions(LONG expectedCode) {
+    HANDLE start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SFirstConstruction work[kFirstConstructions];
+    HANDLE threads[kFirstConstructions];
+    for (int i = 0; i < kFirstConstructions; ++i) {
+        work[i] = {start, -1};
+        threads[i] = CreateThread(nullptr, 0, ConstructAndReadCode, &work[i], 0, nullptr);
+    }
+    SetEvent(start);
+    WaitForMultipleObjects(kFirstConstructions, threads, TRUE, INFINITE);
+    for (int i = 0; i < kFirstConstructions; ++i) {
+        CHECK(work[i].m_code == expectedCode, "first construction %d sees code %ld", i,
+              static_cast<long>(work[i].m_code));
+        CloseHandle(threads[i]);
+    }
+    CloseHandle(start);
+}
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 6) {
         std::fputs("usage: platform_info_host VERSION CODE TERMINAL-SERVER ADMINISTRATOR CONSOLE\n",
@@ -24,6 +64,7 @@ int main(int argc, char** argv) {
                   version.dwMinorVersion);
     CHECK(std::strcmp(reported, argv[1]) == 0, "the system reports version %s, expected %s",
           reported, argv[1]);
+    CheckOverlappingFirstConstructions(std::atol(argv[2]));
 
     IPlatformInfo* info = nullptr;
     CHECK(CreatePlatformInfo(&info) == S_OK && info != nullptr, "no CPlatformInfo");
