@@ -73,4 +73,4 @@ if(outside)
   message(FATAL_ERROR "imports outside the allowed list (add a function only once it is known "
                       "that Windows 2000 exports it):\n  ${outside}")
 endif()
-message(STATUS "${count} imports, all of them in Windows 2000")
+message(STATUS "${count} imports, all of them on the list of Windows 2000 functions")
