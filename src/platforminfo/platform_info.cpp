@@ -93,8 +93,8 @@ HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
     *platformInfo = nullptr;
     // The creation protocol without the creatable wrapper: the module lock count stays alone.
     return RunStatusOperation([platformInfo] {
-        return CreateObject<CPlatformInfo, CPlatformInfo>(&IPlatformInfo::kInterfaceId,
-                                                          reinterpret_cast<void**>(platformInfo));
+        return CreateObject<CPlatformInfo, CUncounted<CPlatformInfo>>(
+            &IPlatformInfo::kInterfaceId, reinterpret_cast<void**>(platformInfo));
     });
 }
 

@@ -3,8 +3,6 @@
 
 #include "platforminfo/terminal_server_check.h"
 
-#include <mutex>
-
 namespace qaxutils {
 namespace {
 // Windows keyboard type 7 is Japanese; subtypes from 0x0D01 are the Japanese layouts counted.
@@ -40,11 +38,10 @@ LONG ClassifyVersion(const OSVERSIONINFOA& version) noexcept {
 }
 
 const CPlatformRecord& ClassifyPlatformOnce() {
-    // The once flag is the record's "classified" mark: it is set only after the record is
-    // complete, and callers that overlap the first wait for it.
-    static std::once_flag classified;
-    static CPlatformRecord record;
-    std::call_once(classified, [] { record = ReadPlatform(); });
+    // The static's guard is the record's "classified" mark: it is set only after the record is
+    // complete, and callers that overlap the first wait for it. The guard needs no thread library:
+    // the compiler runtime locks with the system's own primitives.
+    static const CPlatformRecord record = ReadPlatform();
     return record;
 }
 
