@@ -31,7 +31,7 @@ void CountedRelease(void* block) noexcept {
 }
 } // namespace
 
-namespace bench {
+namespace qaxutils::bench {
 std::size_t HeapBytesInUse() {
     return g_inUse.load();
 }
@@ -41,7 +41,7 @@ void ResetHeapPeak() {
 std::size_t HeapPeak() {
     return g_peak.load();
 }
-} // namespace bench
+} // namespace qaxutils::bench
 
 void* operator new(std::size_t size) {
     if (void* block = CountedAllocate(size)) {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace bench {
+namespace qaxutils::bench {
 
 // Bytes the heap held at its highest while call() ran, beyond what it held before.
 template <typename Call>
@@ -22,4 +22,4 @@ std::size_t HeapPeakGrowth(Call&& call) {
     return HeapPeak() - before;
 }
 
-} // namespace bench
+} // namespace qaxutils::bench

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr int kDeepKeyParts = 32000;
@@ -53,7 +54,7 @@ const std::string& CachedFile(int keyCount) {
 }
 
 bool Parses(const std::string& text) {
-    return qaxutils::posix::ParseRegistryFile(text).m_tree.has_value();
+    return posix::ParseRegistryFile(text).m_tree.has_value();
 }
 
 bool ScanLines(const std::string& text) {
@@ -104,5 +105,6 @@ BENCHMARK(ParseKeysThenDeletions)
 BENCHMARK(DeepKeyHeapPeak)->Name("memory/ParseRegistryDeepKey")->Arg(kDeepKeyParts)->Iterations(1);
 
 } // namespace
+} // namespace qaxutils
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 // The largest count the writers accept, far beyond the one-block texts beside it.
@@ -69,3 +70,4 @@ BENCHMARK(ReadSectionOverclaimed)
     ->UseManualTime();
 
 } // namespace
+} // namespace qaxutils

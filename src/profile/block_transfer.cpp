@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 namespace {
 // Blocks up to this size are read at once: clearing one costs less than asking for its text.
 constexpr DWORD kBlockSizeReadUnchecked = 64 * 1024;
@@ -63,3 +65,5 @@ CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byt
     check = holder.EncryptBuffer(plain.get(), blockSize, enciphered.get());
     return enciphered;
 }
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 namespace {
 // The list's length is reported as a signed 32-bit count.
 constexpr std::size_t kMaxListBytes = 0x7FFFFFFF;
@@ -44,3 +46,5 @@ void CListWriter::EndText() {
     Reserve(1);
     (*m_list)[m_length++] = 0;
 }
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 // Writes into a zero-filled buffer that belongs to the caller from the start, so that a failure
 // part-way leaves the caller owning what was made so far. The buffer grows when a text would not
 // fit (a listed value is read again through its key name, so the pairs may outgrow the lines they
@@ -28,3 +30,5 @@ private:
     std::size_t m_capacity;
     std::size_t m_length = 0;
 };
+
+} // namespace qaxutils

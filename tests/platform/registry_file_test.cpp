@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 using qaxutils::posix::CRegistryValue;
 using qaxutils::posix::LowerAscii;
@@ -211,3 +212,5 @@ TEST(RegistryFile, OddUtf16TextDataIsMalformed) {
         << parsed.m_error;
 }
 } // namespace
+
+} // namespace qaxutils

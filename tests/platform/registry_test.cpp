@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -170,3 +171,5 @@ TEST_F(Registry, ReadsTheFileNamedBySetting) {
     Open("Software", ERROR_FILE_NOT_FOUND);
 }
 } // namespace
+
+} // namespace qaxutils

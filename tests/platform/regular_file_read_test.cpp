@@ -9,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
-using qaxutils::posix::DescribeRegularFileError;
-using qaxutils::posix::ReadRegularFile;
+using posix::DescribeRegularFileError;
+using posix::ReadRegularFile;
 
 TEST(RegularFileRead, ReadsRegularFilesWholeAndRefusesTheRestWithoutBlocking) {
     const CTempDir folder;
@@ -66,3 +67,4 @@ TEST(RegularFileRead, FailuresAreDescribedInWords) {
 }
 
 } // namespace
+} // namespace qaxutils

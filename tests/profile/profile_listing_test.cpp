@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+namespace qaxutils {
 namespace {
 
 class ListingTest : public ProfileTest {
@@ -216,3 +217,5 @@ TEST_F(ListingTest, WrongKeyFindsNoSection) {
 }
 
 } // namespace
+
+} // namespace qaxutils

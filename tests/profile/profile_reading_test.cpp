@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace qaxutils {
 namespace {
 
 using ReadingTest = ProfileTest;
@@ -296,3 +297,5 @@ TEST_F(ReadingTest, EmptyKeyNameIsStoredUnderTheSuffixAlone) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint64_t kMaxKeyFileBytes = 4096;
 } // namespace
 
+namespace qaxutils {
+
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error) {
     std::string fromFile;
@@ -39,3 +41,5 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     }
     return true;
 }
+
+} // namespace qaxutils
