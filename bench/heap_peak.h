@@ -5,15 +5,12 @@
 
 namespace qaxutils::bench {
 
-// Bytes the heap held at its highest while call() ran, beyond what it held before.
-template <typename Call>
-std::size_t HeapPeakGrowth(Call&& call);
-
 std::size_t HeapBytesInUse();
 // Starts a new peak at the present use.
 void ResetHeapPeak();
 std::size_t HeapPeak();
 
+// Bytes the heap held at its highest while call() ran, beyond what it held before.
 template <typename Call>
 std::size_t HeapPeakGrowth(Call&& call) {
     const std::size_t before = HeapBytesInUse();
