@@ -14,9 +14,6 @@
 /* ---- Platform: calling convention and base types ---------------------------------------- */
 
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 /* Entry points and interface operations use the COM-style convention of 32-bit Windows; the
    DLL exports the entry points under their undecorated names. */
