@@ -27,15 +27,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${deb_release})
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "helper objects for a product's own programs
-QAXUTILS is a component library that a product's programs load to obtain
+    "QAXUTILS is a component library that a product's programs load to obtain
 helper objects through four C entry points. Its uninstall helper asks a
 yes/no question and starts the product's uninstaller, with texts given by the
 caller or read from an encrypted profile.
 .
 This package holds the shared library, its C and C++ header, the CMake and
 pkg-config files for building against it, and the qaxutil command-line tool.")
-# Dependencies from the linked shared objects; shlibs and the ldconfig trigger for our own.
+# Dependencies from the linked shared objects. Our own library's shlibs entry and the ldconfig
+# trigger (rather than maintainer scripts that call ldconfig) are written here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+file(WRITE ${PROJECT_BINARY_DIR}/deb/control/shlibs
+     "libqaxutils ${PROJECT_VERSION_MAJOR} qaxutils (>= ${PROJECT_VERSION})\n")
+file(WRITE ${PROJECT_BINARY_DIR}/deb/control/triggers "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/deb/control/shlibs
+                                       ${PROJECT_BINARY_DIR}/deb/control/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
