@@ -71,15 +71,24 @@ typedef GUID CLSID;
 
 /* ---- Identifiers -------------------------------------------------------------------------- */
 
+/* One object per program in C++17 and later (usable in constant expressions); a copy per
+   translation unit before, and in C. */
+#if defined(__cplusplus) &&                                                                        \
+    (__cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
+#define KELVO_IDENTIFIER inline constexpr
+#else
+#define KELVO_IDENTIFIER static const
+#endif
+
 /* The one class: the uninstall helper. */
-static const CLSID CLSID_CUninstallHelper = {
+KELVO_IDENTIFIER CLSID CLSID_CUninstallHelper = {
     0x48474E83, 0x70ED, 0x4108, {0x82, 0x56, 0x46, 0x36, 0x2E, 0xCC, 0x34, 0xF2}};
 /* The identity interface, offered by every object. */
-static const IID IID_IKelvoUnknown = {
+KELVO_IDENTIFIER IID IID_IKelvoUnknown = {
     0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-static const IID IID_IUninstallHelper = {
+KELVO_IDENTIFIER IID IID_IUninstallHelper = {
     0x2A584953, 0x52E7, 0x4EAA, {0xA8, 0x1E, 0xFA, 0xC3, 0xA2, 0xBC, 0xF2, 0x37}};
-static const IID IID_IPlatformInfo = {
+KELVO_IDENTIFIER IID IID_IPlatformInfo = {
     0x07B4AB83, 0xF597, 0x4A96, {0xA3, 0x48, 0xE0, 0xFC, 0x93, 0x39, 0x85, 0xF6}};
 
 /* ---- The class list that KelvoGetClassIDArray fills ---------------------------------------- */

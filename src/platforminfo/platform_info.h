@@ -3,9 +3,10 @@
 #pragma once
 
 #include "object/object_with_interface.h"
-#include "platforminfo/platform_info_interface.h"
 
-class CPlatformInfo : public CObjectWithInterface<IPlatformInfo> {
+#include <qaxutils/qaxutils.h>
+
+class CPlatformInfo : public CObjectWithInterface<IPlatformInfo, IID_IPlatformInfo> {
 public:
     CPlatformInfo();
 
