@@ -21,4 +21,7 @@ public:
     // The interface's identity slots act on the root's count.
     ULONG KELVO_CALL AddRef() override { return CObjectRoot::AddRef(); }
     ULONG KELVO_CALL Release() override { return CObjectRoot::Release(); }
+
+protected:
+    ~CObjectWithInterface() = default;
 };

@@ -91,7 +91,7 @@ HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
     *platformInfo = nullptr;
     // The creation protocol without the creatable wrapper: the module lock count stays alone.
     return RunStatusOperation([platformInfo] {
-        return CreateObject<CPlatformInfo, CPlatformInfo>(&IID_IPlatformInfo,
-                                                          reinterpret_cast<void**>(platformInfo));
+        return CreateObject<CPlatformInfo, CUncounted<CPlatformInfo>>(
+            &IID_IPlatformInfo, reinterpret_cast<void**>(platformInfo));
     });
 }

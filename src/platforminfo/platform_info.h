@@ -21,6 +21,10 @@ public:
     HRESULT KELVO_CALL IsTerminalServer(BYTE* answer) override;
     HRESULT KELVO_CALL IsAdministrator(BYTE* answer) override;
     HRESULT KELVO_CALL IsConsoleSession(BYTE* answer) override;
+
+protected:
+    // Destroyed through the root's Destroy only.
+    ~CPlatformInfo() = default;
 };
 
 // The library's way to a CPlatformInfo: a new object per call, handed out as IPlatformInfo with

@@ -3,8 +3,6 @@
 
 #include "platforminfo/terminal_server_check.h"
 
-#include <mutex>
-
 namespace {
 // Windows keyboard type 7 is Japanese; subtypes from 0x0D01 are the Japanese layouts counted.
 constexpr int kJapaneseKeyboardType = 7;
@@ -39,10 +37,9 @@ LONG ClassifyVersion(const OSVERSIONINFOA& version) noexcept {
 }
 
 const PlatformRecord& ClassifyPlatformOnce() {
-    // The once flag is the record's "classified" mark: it is set only after the record is
-    // complete, and callers that overlap the first wait for it.
-    static std::once_flag classified;
-    static PlatformRecord record;
-    std::call_once(classified, [] { record = ReadPlatform(); });
+    // The static's guard is the record's "classified" mark: it is set only after the record is
+    // complete, and callers that overlap the first wait for it. The guard needs no thread library:
+    // the compiler runtime locks with the system's own primitives.
+    static const PlatformRecord record = ReadPlatform();
     return record;
 }

@@ -19,4 +19,8 @@ public:
     HRESULT KELVO_CALL LaunchRegisteredUninstall(LPCSTR caption, LPCSTR questionText,
                                                  LPCSTR registrationName, LPCSTR failureText,
                                                  HWND owner) override;
+
+protected:
+    // Destroyed through the root's Destroy only.
+    ~CUninstallHelper() = default;
 };

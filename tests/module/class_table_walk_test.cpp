@@ -20,10 +20,16 @@ constexpr CLSID kOtherClassId = {0x0D0C0B0A, 0x0E0F, 0x1011, {8, 7, 6, 5, 4, 3, 
 class CWalkThing : public CObjectWithInterface<ITestThing, kTestThingId> {
 public:
     int KELVO_CALL Answer() override { return 7; }
+
+protected:
+    ~CWalkThing() = default;
 };
 
 // Offers the identity interface only.
-class CWalkBare : public CObjectRoot {};
+class CWalkBare : public CObjectRoot {
+protected:
+    ~CWalkBare() = default;
+};
 
 HRESULT g_creatorStatus = S_OK;
 std::vector<GUID> g_creatorRequests;

@@ -17,19 +17,24 @@ ULONG g_countSeenByFinalConstruct = 0;
 class CTestThing : public CObjectWithInterface<ITestThing, kTestThingId> {
 public:
     CTestThing() { ++g_liveThings; }
-    ~CTestThing() override { --g_liveThings; }
     int KELVO_CALL Answer() override { return 42; }
-    HRESULT FinalConstruct() override {
+    HRESULT KELVO_CALL FinalConstruct() override {
         if (g_finalConstructTakesReference) {
             g_countSeenByFinalConstruct = AddRef();
             Release();
         }
         return g_finalConstructStatus;
     }
+
+protected:
+    ~CTestThing() { --g_liveThings; }
 };
 
 // A class of the root alone: only the identity interface.
-class CBareThing : public CObjectRoot {};
+class CBareThing : public CObjectRoot {
+protected:
+    ~CBareThing() = default;
+};
 
 class ObjectModel : public ::testing::Test {
 protected:

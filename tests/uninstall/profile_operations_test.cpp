@@ -185,6 +185,9 @@ public:
     std::vector<CCall> m_calls;
     HRESULT m_status = S_OK;
 
+protected:
+    ~CRecordingHelper() = default;
+
 private:
     HRESULT Record(const char* operation, LPCSTR caption, LPCSTR questionText, LPCSTR target,
                    LPCSTR failureText, HWND owner) {
