@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 namespace control = qaxutils::control;
@@ -102,5 +103,7 @@ void LaunchRegisteredUninstall(benchmark::State& state) {
 
 BENCHMARK(GetClassObjectAndRelease)->Name("module/GetClassObjectAndRelease");
 BENCHMARK(LaunchRegisteredUninstall)->Name("module/LaunchRegisteredUninstall")->UseManualTime();
+
+} // namespace qaxutils
 
 BENCHMARK_MAIN();

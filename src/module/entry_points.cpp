@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
 constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
@@ -50,6 +51,10 @@ LONG NeededLocationLength(DWORD tried) {
     }
 }
 } // namespace
+} // namespace qaxutils
+
+// The entry points keep their C names outside our namespace and are written over it.
+using namespace qaxutils;
 
 extern "C" {
 

@@ -6,6 +6,8 @@
 
 #include <new>
 
+namespace qaxutils {
+
 // Most-derived layer of a creatable class: counts the object in the module lock count for as
 // long as it lives, and fills the root's destroying slot. Adds no fields.
 template <class T>
@@ -65,3 +67,5 @@ HRESULT KELVO_CALL CreateObject(const GUID* interfaceId, void** object) {
     }
     return status;
 }
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 
 #include <qaxutils/qaxutils.h>
 
+namespace qaxutils {
+
 // The slot order is part of the binary interface: 0 to 2 the identity operations, 3 Destroy,
 // 4 FinalRelease, 5 FinalConstruct. A virtual destructor would take two slots under the GCC ABI
 // (complete and deleting), so the root has none: the most-derived layer fills slot 3, the one
@@ -55,3 +57,5 @@ protected:
 private:
     LONG m_refCount = 0;
 };
+
+} // namespace qaxutils

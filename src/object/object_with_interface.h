@@ -4,6 +4,8 @@
 
 #include "object/object_root.h"
 
+namespace qaxutils {
+
 // TInterface derives from IKelvoUnknown; kInterfaceId is its identifier, one object of the
 // program (the public header's IID_ constants are).
 template <class TInterface, const IID& kInterfaceId>
@@ -25,3 +27,5 @@ public:
 protected:
     ~CObjectWithInterface() = default;
 };
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 
 #include <qaxutils/qaxutils.h>
 
+namespace qaxutils {
+
 class CPlatformInfo : public CObjectWithInterface<IPlatformInfo, IID_IPlatformInfo> {
 public:
     CPlatformInfo();
@@ -30,3 +32,5 @@ protected:
 // The library's way to a CPlatformInfo: a new object per call, handed out as IPlatformInfo with
 // a reference count of 1. E_OUTOFMEMORY when it cannot be built; *platformInfo is null then.
 HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo);
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 
 #include <qaxutils/qaxutils.h>
 
+namespace qaxutils {
+
 class CUninstallHelper : public CObjectWithInterface<IUninstallHelper, IID_IUninstallHelper> {
 public:
     static constexpr const CLSID& kClassId = CLSID_CUninstallHelper;
@@ -24,3 +26,5 @@ protected:
     // Destroyed through the root's Destroy only.
     ~CUninstallHelper() = default;
 };
+
+} // namespace qaxutils

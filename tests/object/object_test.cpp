@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 constexpr GUID kOtherId = {0x99999999, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
 
@@ -143,3 +144,5 @@ TEST_F(ObjectModel, CreateInstanceLeavesACountOfZero) {
     EXPECT_EQ(g_liveThings, 0);
 }
 } // namespace
+
+} // namespace qaxutils

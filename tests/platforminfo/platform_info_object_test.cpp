@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 // Another interface of the module, which this class does not offer.
 constexpr const IID& kOtherInterfaceId = IID_IUninstallHelper;
@@ -64,3 +65,5 @@ TEST(PlatformInfoObject, AnswersItsInterfacesAndLeavesTheLockCountAlone) {
     EXPECT_EQ(seen.m_lockCountAfter, 0);
 }
 } // namespace
+
+} // namespace qaxutils

@@ -7,9 +7,13 @@
 inline constexpr IID kTestThingId = {
     0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
+namespace qaxutils {
+
 struct ITestThing : IKelvoUnknown {
     virtual int KELVO_CALL Answer() = 0;
 
 protected:
     ~ITestThing() = default;
 };
+
+} // namespace qaxutils

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -254,3 +255,5 @@ TEST(ProfileOperationsKeySetting, UnusableKeyTextEndsBothOperationsWithTheKeySet
     }
 }
 } // namespace
+
+} // namespace qaxutils

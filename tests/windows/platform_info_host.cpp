@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 // The first constructions in the process, several at once, released together: the classification
 // runs once, under the compiler runtime's own guard, and each of them sees the complete record.
@@ -48,8 +49,10 @@ void CheckOverlappingFirstConstructions(LONG expectedCode) {
     CloseHandle(start);
 }
 } // namespace
+} // namespace qaxutils
 
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     if (argc != 6) {
         std::fputs("usage: platform_info_host VERSION CODE TERMINAL-SERVER ADMINISTRATOR CONSOLE\n",
                    stderr);

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string_view>
 
+namespace qaxutils {
 namespace {
-struct CommandGroup {
+struct CCommandGroup {
     std::string_view m_name;
     int (*m_run)(const CommandArgs&);
 };
 
-constexpr CommandGroup kGroups[] = {
+constexpr CCommandGroup kGroups[] = {
     {"classes", RunModuleCommand},           {"location", RunModuleCommand},
     {"launch-registered", RunModuleCommand}, {"launch-msi", RunModuleCommand},
     {"uninstall", RunUninstallCommand},      {"profile", RunProfileCommand},
@@ -27,8 +28,10 @@ int PrintUsage() {
     return 2;
 }
 } // namespace
+} // namespace qaxutils
 
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     const CommandArgs args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--version") {
         std::puts("qaxutil " QAXUTILS_VERSION);
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
     if (args.size() <= nameAt) {
         return PrintUsage();
     }
-    for (const CommandGroup& group : kGroups) {
+    for (const CCommandGroup& group : kGroups) {
         if (args[nameAt] == group.m_name) {
             return group.m_run(args);
         }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
 constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
@@ -155,3 +156,5 @@ int RunModuleCommand(const CommandArgs& args) {
     }
     return Launch(*host, words);
 }
+
+} // namespace qaxutils

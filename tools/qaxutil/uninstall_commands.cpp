@@ -9,6 +9,7 @@
 #include <qaxutils/qaxutils.h>
 #include <string>
 
+namespace qaxutils {
 namespace {
 int PrintUninstallUsage() {
     std::fputs("usage: qaxutil [--module PATH] uninstall --profile FILE (--msi | --registered)\n",
@@ -61,3 +62,5 @@ int RunUninstallCommand(const CommandArgs& args) {
     }
     return ReportCommandStatus("uninstall", status);
 }
+
+} // namespace qaxutils
