@@ -116,7 +116,7 @@ TEST(RegistryFile, DeletionsRemoveKeysWithTheirSubkeysAndValues) {
 }
 
 TEST(RegistryFile, ADeletionTakesItsSubtreeAndKeepsItsParentAndItsNamesakes) {
-    // "a!" and "ab" sort among a's subkeys but are none of them.
+    // "a!" sorts between a and its subkeys and "ab" right after them; neither is one of them.
     const auto parsed = ParseRegistryFile("REGEDIT4\n"
                                           "[HKLM\\A\\B\\C]\n"
                                           "[HKLM\\A!]\n"
