@@ -4,6 +4,7 @@
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/profile_fault_point.h"
 #include "platform/posix/profile_text.h"
+#include "platform/posix/profile_write_lock.h"
 
 #include <memory>
 
@@ -22,6 +23,10 @@ void FailProfileStep(unsigned stepIndex, int error) {
         }
         return fault;
     });
+}
+
+void SetProfileLockWait(std::chrono::milliseconds wait) {
+    posix::SetProfileLockWait(wait);
 }
 
 std::uint64_t ProfileParseCount() {

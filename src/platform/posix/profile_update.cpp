@@ -1,6 +1,7 @@
 // POSIX: locked, atomic read-modify-write of private-profile files.
 #include "platform/posix/profile_update.h"
 
+#include "platform/posix/profile_file_form.h"
 #include "platform/posix/profile_file_replace.h"
 #include "platform/posix/profile_loader.h"
 #include "platform/posix/win32_error_from_errno.h"
@@ -10,6 +11,23 @@
 #include <new>
 
 namespace qaxutils::posix {
+
+namespace {
+
+// A missing folder is a missing path to Windows, not a missing file; a lock that stays taken is
+// the file being in use by another.
+DWORD Win32ErrorOfLocking(int error) {
+    switch (error) {
+    case ENOENT:
+        return ERROR_PATH_NOT_FOUND;
+    case EWOULDBLOCK:
+        return ERROR_SHARING_VIOLATION;
+    default:
+        return Win32ErrorFromErrno(error);
+    }
+}
+
+} // namespace
 
 BOOL FailProfileWrite(int error) {
     return FailProfileWrite(error, Win32ErrorFromErrno(error));
@@ -24,13 +42,11 @@ BOOL FailProfileWrite(int error, DWORD win32Error) {
 BOOL UpdateProfile(LPCSTR fileName,
                    const std::function<std::optional<std::string>(const CProfileText&)>& edit) {
     try {
-        const std::string target = ResolveProfileWriteTarget(fileName);
-        CProfileFolderLock lock;
-        if (const int error = lock.Acquire(target); error != 0) {
-            // A missing folder is a missing path to Windows, not a missing file.
-            return error == ENOENT ? FailProfileWrite(error, ERROR_PATH_NOT_FOUND)
-                                   : FailProfileWrite(error);
+        CProfileWriteLock lock;
+        if (const int error = lock.Acquire(fileName); error != 0) {
+            return FailProfileWrite(error, Win32ErrorOfLocking(error));
         }
+        const std::string& target = lock.Target();
         int error = 0;
         const auto current = LoadProfile(target, error);
         if (!current) {
@@ -40,15 +56,21 @@ BOOL UpdateProfile(LPCSTR fileName,
         if (!next) {
             return TRUE;
         }
-        if (next->size() > kMaxProfileBytes) {
+        // The file keeps its encoding; a text that the encoding cannot hold leaves it as it was.
+        std::string bytes;
+        if ((error = EncodeProfileFile(*next, current->Form(), bytes)) != 0) {
+            return FailProfileWrite(error);
+        }
+        if (next->size() > kMaxProfileBytes || bytes.size() > kMaxProfileBytes) {
             return FailProfileWrite(EFBIG);
         }
         struct stat written {};
-        if ((error = ReplaceProfileFile(lock, target, *next, written)) != 0) {
+        if ((error = ReplaceProfileFile(lock, target, bytes, written)) != 0) {
             return FailProfileWrite(error);
         }
-        RememberWrittenProfile(target, written,
-                               std::make_shared<const CProfileText>(std::move(*next)));
+        RememberWrittenProfile(
+            target, written,
+            std::make_shared<const CProfileText>(std::move(*next), current->Form()));
         return TRUE;
     } catch (const std::bad_alloc&) {
         return FailProfileWrite(ENOMEM);

@@ -30,7 +30,11 @@ DWORD Win32ErrorFromErrno(int error) {
     case EINVAL:
         return ERROR_INVALID_PARAMETER;
     case EWOULDBLOCK:
-        return ERROR_LOCK_VIOLATION;
+        return ERROR_SHARING_VIOLATION;
+    case EMLINK:
+        return ERROR_NOT_SUPPORTED;
+    case EILSEQ:
+        return ERROR_NO_UNICODE_TRANSLATION;
     default:
         return ERROR_WRITE_FAULT;
     }
