@@ -267,10 +267,10 @@ TEST_F(ProfileReplace, FilesTheWriterMayNotWriteAreRefused) {
         EXPECT_FALSE(outcome.m_written);
         EXPECT_FALSE(outcome.m_deleted);
         EXPECT_EQ(outcome.m_error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        EXPECT_EQ(ReadFileText(m_file), kOldText);
         EXPECT_EQ(StatusOf(m_file).st_mode & 07777, c.m_mode);
-        ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
         ASSERT_EQ(chown(m_file.c_str(), geteuid(), getegid()), 0);
+        ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
+        EXPECT_EQ(ReadFileText(m_file), kOldText);
     }
 }
 
