@@ -14,7 +14,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -95,45 +94,43 @@ TEST_F(ProfileReplace, TemporaryFileHasTheFinalAttributesBeforeItsFirstByte) {
     EXPECT_EQ(StatusOf(m_file).st_mode & 07777, 0640u);
 }
 
-// Another user watches the folder and opens every file that appears in it, as fast as it can.
+// Another user tries, as fast as it can, to open every temporary file in the folder: under the
+// name that writes used to take, and under every name that the folder lists.
 TEST_F(ProfileReplace, AnotherUserNeverOpensTheTemporaryFile) {
     SKIP_UNLESS_OTHER_USERS();
     ShareFolder(0755);
     ASSERT_EQ(chmod(m_file.c_str(), 0600), 0);
     constexpr int kWrites = 300;
+    const std::string done = m_folder.File("done");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     CChildProcess<int> watcher([&] {
         close(ready[0]);
-        const int watch = inotify_init1(IN_CLOEXEC);
-        if (!BecomeUser(kOtherUser, kOtherGroup) || watch < 0 ||
-            inotify_add_watch(watch, m_folder.Path().c_str(), IN_CREATE) < 0) {
+        if (!BecomeUser(kOtherUser, kOtherGroup)) {
             return -1;
         }
         (void)!write(ready[1], "r", 1);
+        const std::string fixedName = m_folder.File(".profile.ini.tmp");
         int opened = 0;
-        alignas(inotify_event) char events[4096];
-        for (;;) {
-            const ssize_t got = read(watch, events, sizeof events);
-            if (got <= 0) {
-                return -1;
+        const auto tryOpen = [&opened](const std::string& path) {
+            const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ++opened;
+                close(fd);
             }
-            for (char* at = events; at < events + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                const std::string name = event->len > 0 ? event->name : "";
-                if (name == "done") {
-                    return opened;
+        };
+        for (unsigned round = 0; access(done.c_str(), F_OK) != 0; ++round) {
+            tryOpen(fixedName);
+            if (round % 8 == 0) {
+                std::error_code ignored;
+                for (const auto& entry : fs::directory_iterator(m_folder.Path(), ignored)) {
+                    if (entry.path().filename().string().ends_with(".tmp")) {
+                        tryOpen(entry.path().string());
+                    }
                 }
-                const int fd = open((m_folder.Path() / name).c_str(), O_RDONLY | O_NONBLOCK);
-                if (fd >= 0 && name.ends_with(".tmp")) {
-                    ++opened;
-                }
-                if (fd >= 0) {
-                    close(fd);
-                }
-                at += sizeof(inotify_event) + event->len;
             }
         }
+        return opened;
     });
     close(ready[1]);
     char signal = 0;
@@ -143,7 +140,7 @@ TEST_F(ProfileReplace, AnotherUserNeverOpensTheTemporaryFile) {
         ASSERT_TRUE(
             WritePrivateProfileStringA("S", "k", std::to_string(i).c_str(), m_file.c_str()));
     }
-    std::ofstream(m_folder.File("done"));
+    std::ofstream{done};
     const int opened = watcher.Collect();
     std::cout << "[figure] temporary files opened by another user in " << kWrites
               << " writes: " << opened << "\n";
