@@ -37,8 +37,7 @@ constexpr std::string_view kMixedSection =
     "[S]\r\n; comment\r\n\r\n  k1 = v1  \r\nnovalue\r\nk2=\r\n[T]\r\nz=1\r\n"sv;
 constexpr std::string_view kStruct = "[S]\r\nk=010203040A\r\n"sv;
 // "[S]\r\nk=v\r\n" in UTF-16LE with its byte-order mark.
-constexpr std::string_view kUtf16Section =
-    "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0"sv;
+constexpr std::string_view kUtf16Section = "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0"sv;
 
 inline constexpr ProfileCase kProfileCases[] = {
     // Section names: the size - 2 rule around the needed 12 bytes, and the small sizes. Windows

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -118,6 +119,8 @@ TEST_F(ProfileLock, WriterHoldingTheLockMakesOthersGiveUpAfterTheWait) {
     EXPECT_FALSE(outcome->m_written);
     EXPECT_EQ(outcome->m_error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_GE(outcome->m_milliseconds, 300);
+    std::cout << "[figure] write behind a held lock (300 ms wait) gave up after: "
+              << outcome->m_milliseconds << " ms\n";
     EXPECT_EQ(ReadFileText(m_file), kOldText);
     close(held);
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
@@ -142,6 +145,8 @@ TEST_F(ProfileLock, PlantedLockFileIsRefusedAtOnceOrReplaced) {
     EXPECT_FALSE(refused->m_written);
     EXPECT_EQ(refused->m_error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_LT(refused->m_milliseconds, 1000);
+    std::cout << "[figure] write behind a planted lock file refused after: "
+              << refused->m_milliseconds << " ms\n";
 
     const std::optional<CWriteOutcome> byRoot = WriteInChild(file);
     ASSERT_TRUE(byRoot);

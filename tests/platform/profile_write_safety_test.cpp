@@ -180,6 +180,9 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
         generation = std::stoi(value + 3);
         ASSERT_EQ(ReadFileText(file), LayoutWith(ValueOf(generation))) << "after kill " << kill;
     }
+    // What killed writers left is cleared by the next write.
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "last", file.c_str()));
+    EXPECT_EQ(LeftoversBeside(file), 0u);
 }
 
 } // namespace
