@@ -1,7 +1,7 @@
 // The writers' lock of a profile: nobody who may only read the profile can take it, a writer that
 // holds it too long makes the others give up with ERROR_SHARING_VIOLATION instead of hanging, and
 // a lock file planted by another user is replaced or refused at once.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/child_process.h"
 #include "support/file_text.h"

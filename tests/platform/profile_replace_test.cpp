@@ -1,7 +1,7 @@
 // What the atomic replace of a profile keeps and refuses: the temporary file is never open to
 // others, its name cannot be taken first, the owner, group and mode stay, read-only and
 // hard-linked files are refused, and links are followed to their targets.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/child_process.h"
 #include "support/file_text.h"

@@ -1,17 +1,17 @@
 // Control of the POSIX layer: the private-profile fault hook and cache counters.
 #include "platform/control/profile_control.h"
 
-#include "platform/posix/profile_cache.h"
-#include "platform/posix/profile_fault_point.h"
-#include "platform/posix/profile_text.h"
-#include "platform/posix/profile_write_lock.h"
+#include "platform/posix/profile/engine/profile_cache.h"
+#include "platform/posix/profile/engine/profile_fault_point.h"
+#include "platform/posix/profile/engine/profile_text.h"
+#include "platform/posix/profile/engine/profile_write_lock.h"
 
 #include <memory>
 
 namespace qaxutils::control {
 
 void SetProfileFaultHook(ProfileFaultHook hook) {
-    posix::InstallProfileFaultHook(std::move(hook));
+    profile_engine::InstallProfileFaultHook(std::move(hook));
 }
 
 void FailProfileStep(unsigned stepIndex, int error) {
@@ -26,15 +26,15 @@ void FailProfileStep(unsigned stepIndex, int error) {
 }
 
 void SetProfileLockWait(std::chrono::milliseconds wait) {
-    posix::SetProfileLockWait(wait);
+    profile_engine::SetProfileLockWait(wait);
 }
 
 std::uint64_t ProfileParseCount() {
-    return posix::CProfileText::ParseCount();
+    return profile_engine::CProfileText::ParseCount();
 }
 
 void ClearProfileCache() {
-    posix::CProfileCache::Instance().Clear();
+    profile_engine::CProfileCache::Instance().Clear();
 }
 
 } // namespace qaxutils::control
