@@ -11,7 +11,9 @@ inline std::size_t LeftoversBeside(const std::filesystem::path& profile) {
     std::size_t left = 0;
     for (const auto& entry : std::filesystem::directory_iterator(profile.parent_path())) {
         const std::string name = entry.path().filename().string();
-        left += name.starts_with(prefix) && name.ends_with(".tmp") ? 1 : 0;
+        if (name.starts_with(prefix) && name.ends_with(".tmp")) {
+            ++left;
+        }
     }
     return left;
 }
