@@ -29,7 +29,7 @@ DWORD Win32ErrorFromErrno(int error) {
         return ERROR_NOT_ENOUGH_MEMORY;
     case EINVAL:
         return ERROR_INVALID_PARAMETER;
-    case EWOULDBLOCK:
+    case EWOULDBLOCK: // a lock that another holds for longer than one waits
         return ERROR_SHARING_VIOLATION;
     case EMLINK:
         return ERROR_NOT_SUPPORTED;

@@ -12,23 +12,6 @@
 
 namespace qaxutils::profile_engine {
 
-namespace {
-
-// A missing folder is a missing path to Windows, not a missing file; a lock that stays taken is
-// the file being in use by another.
-DWORD Win32ErrorOfLocking(int error) {
-    switch (error) {
-    case ENOENT:
-        return ERROR_PATH_NOT_FOUND;
-    case EWOULDBLOCK:
-        return ERROR_SHARING_VIOLATION;
-    default:
-        return posix::Win32ErrorFromErrno(error);
-    }
-}
-
-} // namespace
-
 BOOL FailProfileWrite(int error) {
     return FailProfileWrite(error, posix::Win32ErrorFromErrno(error));
 }
@@ -44,7 +27,9 @@ BOOL UpdateProfile(LPCSTR fileName,
     try {
         CProfileWriteLock lock;
         if (const int error = lock.Acquire(fileName); error != 0) {
-            return FailProfileWrite(error, Win32ErrorOfLocking(error));
+            // A missing folder is a missing path to Windows, not a missing file.
+            return error == ENOENT ? FailProfileWrite(error, ERROR_PATH_NOT_FOUND)
+                                   : FailProfileWrite(error);
         }
         const std::string& target = lock.Target();
         int error = 0;

@@ -50,8 +50,8 @@ int CProfileWriteLock::Acquire(const std::string& profilePath) {
         }
         // The lock counts only if the name still leads to the file we locked: another writer may
         // have put a fresh lock file in place of one it could not trust.
-        struct stat locked {
-        }, named{};
+        struct stat locked {};
+        struct stat named {};
         if (::fstat(m_lockFile.Get(), &locked) == 0 &&
             ::fstatat(m_folder.Get(), m_lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             SameFile(locked, named)) {
