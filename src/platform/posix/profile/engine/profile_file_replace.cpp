@@ -125,6 +125,13 @@ int WriteTemporary(int fd, const CProfileWriteTarget& target, std::string_view b
     return ::fstat(fd, &written) != 0 ? errno : 0;
 }
 
+// The temporary files of replaces of this profile: ".<name>.<12 random characters>.tmp".
+bool IsProfileTemporaryName(std::string_view fileName, std::string_view profileName) {
+    const std::string prefix = TemporaryPrefixOf(profileName);
+    return fileName.size() == prefix.size() + kRandomCharacters + kTemporarySuffix.size() &&
+           fileName.starts_with(prefix) && fileName.ends_with(kTemporarySuffix);
+}
+
 // Removes what a killed writer left: temporary files of this profile that belong to this writer
 // or to the profile's owner (never another user's file that merely has such a name).
 void RemoveLeftTemporaries(int folder, const std::string& profileName,
@@ -156,12 +163,6 @@ void RemoveLeftTemporaries(int folder, const std::string& profileName,
 }
 
 } // namespace
-
-bool IsProfileTemporaryName(std::string_view fileName, std::string_view profileName) {
-    const std::string prefix = TemporaryPrefixOf(profileName);
-    return fileName.size() == prefix.size() + kRandomCharacters + kTemporarySuffix.size() &&
-           fileName.starts_with(prefix) && fileName.ends_with(kTemporarySuffix);
-}
 
 int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
                        std::string_view bytes, struct stat& written) {

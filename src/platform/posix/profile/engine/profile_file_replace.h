@@ -19,7 +19,4 @@ namespace qaxutils::profile_engine {
 int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
                        std::string_view bytes, struct stat& written);
 
-// The temporary files of replaces of this profile: ".<name>.<12 random characters>.tmp".
-bool IsProfileTemporaryName(std::string_view fileName, std::string_view profileName);
-
 } // namespace qaxutils::profile_engine
