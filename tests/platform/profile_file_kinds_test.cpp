@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 using namespace std::chrono_literals;
@@ -133,3 +134,4 @@ TEST_F(ProfileUtf16, WritesThatCannotKeepTheEncodingLeaveTheFile) {
 }
 
 } // namespace
+} // namespace qaxutils

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 using namespace std::chrono_literals;
@@ -155,3 +156,4 @@ TEST_F(ProfileLock, PlantedLockFileIsRefusedAtOnceOrReplaced) {
 }
 
 } // namespace
+} // namespace qaxutils

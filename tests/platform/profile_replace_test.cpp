@@ -21,11 +21,12 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 namespace fs = std::filesystem;
+using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
 
 const std::string kOldText = "[S]\r\nk=old\r\n";
 const std::string kNewText = "[S]\r\nk=new\r\n";
@@ -64,7 +65,7 @@ protected:
                     }
                 }
             }
-            return ProfileStepFault{};
+            return CProfileStepFault{};
         });
         EXPECT_TRUE(WritePrivateProfileStringA("S", "k", value, m_file.c_str()));
         qaxutils::control::SetProfileFaultHook({});
@@ -161,7 +162,7 @@ TEST_F(ProfileReplace, TemporaryNameCannotBeTakenFirst) {
                     }
                 }
             }
-            return ProfileStepFault{};
+            return CProfileStepFault{};
         });
         EXPECT_TRUE(WritePrivateProfileStringA("S", "k", value, m_file.c_str()));
     }
@@ -342,3 +343,4 @@ TEST_F(ProfileReplace, AnotherUsersLinkInASharedFolderIsNotFollowed) {
 }
 
 } // namespace
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace qaxutils {
+
 inline std::size_t LeftoversBeside(const std::filesystem::path& profile) {
     const std::string prefix = "." + profile.filename().string() + ".";
     std::size_t left = 0;
@@ -17,3 +19,5 @@ inline std::size_t LeftoversBeside(const std::filesystem::path& profile) {
     }
     return left;
 }
+
+} // namespace qaxutils

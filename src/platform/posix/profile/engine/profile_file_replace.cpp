@@ -45,7 +45,7 @@ int MakeTemporaryName(const std::string& profileName, std::string& name) {
 
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
+        const CProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
         if (fault.m_error != 0) {
             return fault.m_error;
         }
