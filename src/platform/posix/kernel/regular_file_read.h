@@ -1,18 +1,27 @@
-// POSIX: reading a whole regular file of bounded size without ever blocking on its opening.
+// POSIX: reading a whole regular file of bounded size, never blocking on what is not one.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 
 namespace qaxutils::posix {
 
-// Opens the file (following links) without blocking, so that a FIFO or a device given in place of
-// a file cannot stall the caller, and reads it whole. Gives 0 with the bytes and the status of the
-// open file, or an errno: EISDIR for a folder, EINVAL for anything else that is not a regular
-// file, EFBIG when it holds more than maxBytes. A file that shrinks while it is read gives the
-// bytes read; `bytes.size() != status.st_size` tells the caller.
-int ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes,
-                    struct stat& status);
+struct CRegularFileRead {
+    // 0 when read; else an errno: EINVAL for what is no regular file (FIFO, device, socket),
+    // EISDIR for a folder, EFBIG for a file above the limit, or what open or read gave.
+    int m_error = 0;
+    std::string m_bytes;
+    struct stat m_status {}; // of the opened file, when it could be opened
+};
+
+// Opens the path (following links) without blocking and without taking a controlling terminal,
+// checks on the open descriptor that it is a regular file of at most maxBytes, and reads it
+// whole. A file that grows past the limit while it is read is refused too.
+CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes);
+
+// The reason of a failed read in words: "not a regular file", "larger than N bytes", or the
+// system's text for the errno.
+std::string DescribeRegularFileError(int error, std::uint64_t maxBytes);
 
 } // namespace qaxutils::posix

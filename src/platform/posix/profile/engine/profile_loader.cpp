@@ -43,13 +43,14 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
     if (auto cached = cache.Find(path, CFileIdentity::Of(status))) {
         return cached;
     }
-    std::string bytes;
-    if ((error = posix::ReadRegularFile(path.c_str(), kMaxProfileBytes, bytes, status)) != 0) {
+    posix::CRegularFileRead read = posix::ReadRegularFile(path, kMaxProfileBytes);
+    if ((error = read.m_error) != 0) {
         return error == ENOENT ? EmptyProfile() : nullptr;
     }
-    // A file that shrank under us is parsed as read but not cached under its old identity.
-    const bool whole = bytes.size() == static_cast<std::size_t>(status.st_size);
-    CDecodedProfile decoded = DecodeProfileFile(std::move(bytes));
+    status = read.m_status;
+    // A file that changed size under us is parsed as read but not cached under its old identity.
+    const bool whole = read.m_bytes.size() == static_cast<std::size_t>(status.st_size);
+    CDecodedProfile decoded = DecodeProfileFile(std::move(read.m_bytes));
     if (decoded.m_text.size() > kMaxProfileBytes) {
         error = EFBIG;
         return nullptr;
