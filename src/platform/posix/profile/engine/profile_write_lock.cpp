@@ -123,7 +123,7 @@ int CProfileWriteLock::WaitForLock() {
             return EWOULDBLOCK;
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::microseconds(1000));
+        pause = std::min(pause * 2, std::chrono::microseconds(250));
     }
     return 0;
 }
