@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 using bench::RunPaired;
@@ -297,3 +298,5 @@ BENCHMARK(ReadSectionConfigparser)
     ->Iterations(1)
     ->UseManualTime();
 BENCHMARK(ReadSectionNames)->Name("profile/ReadSectionNames")->Apply(EntryCounts);
+
+} // namespace qaxutils

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <utility>
 
+namespace qaxutils {
 namespace {
 
 std::string Formatted(const char* format, int index) {
@@ -139,3 +140,5 @@ std::string WritableSectionProfile(ProfileEncoding encoding, int entryCount) {
     std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
 }
+
+} // namespace qaxutils

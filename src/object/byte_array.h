@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace qaxutils {
+
 // Null when memory is exhausted; never throws.
 inline BYTE* AllocateByteArray(std::size_t count) noexcept {
     return static_cast<BYTE*>(std::malloc(count != 0 ? count : 1));
@@ -29,3 +31,5 @@ struct CByteArrayDeleter {
 
 // Scoped owner of a buffer from AllocateByteArray.
 using CByteArrayOwner = std::unique_ptr<BYTE[], CByteArrayDeleter>;
+
+} // namespace qaxutils

@@ -4,12 +4,15 @@
 
 #include "object/object_root.h"
 
-// TInterface derives from IKelvoUnknown and names its identifier as kInterfaceId.
-template <class TInterface>
+namespace qaxutils {
+
+// TInterface derives from IKelvoUnknown; kInterfaceId is its identifier, one object of the
+// program (the public header's IID_ constants are).
+template <class TInterface, const IID& kInterfaceId>
 class CObjectWithInterface : public CObjectRoot, public TInterface {
 public:
     HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) override {
-        if (AreIdsEqual(interfaceId, TInterface::kInterfaceId)) {
+        if (AreIdsEqual(interfaceId, kInterfaceId)) {
             *object = static_cast<TInterface*>(this);
             AddRef();
             return S_OK;
@@ -20,4 +23,9 @@ public:
     // The interface's identity slots act on the root's count.
     ULONG KELVO_CALL AddRef() override { return CObjectRoot::AddRef(); }
     ULONG KELVO_CALL Release() override { return CObjectRoot::Release(); }
+
+protected:
+    ~CObjectWithInterface() = default;
 };
+
+} // namespace qaxutils

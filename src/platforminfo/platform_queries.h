@@ -2,16 +2,18 @@
 // all (the command-line tool, the tests).
 #pragma once
 
-#include "platforminfo/platform_info_interface.h"
+#include <qaxutils/qaxutils.h>
+
+namespace qaxutils {
 
 using PlatformYesNoQuery = HRESULT (KELVO_CALL IPlatformInfo::*)(BYTE*);
 
-struct NamedPlatformQuery {
+struct CNamedPlatformQuery {
     const char* m_name;
     PlatformYesNoQuery m_query;
 };
 
-inline constexpr NamedPlatformQuery kPlatformYesNoQueries[] = {
+inline constexpr CNamedPlatformQuery kPlatformYesNoQueries[] = {
     {"IsKnownPlatform", &IPlatformInfo::IsKnownPlatform},
     {"IsPlatformCode2Or3", &IPlatformInfo::IsPlatformCode2Or3},
     {"IsJapaneseKeyboard", &IPlatformInfo::IsJapaneseKeyboard},
@@ -23,3 +25,5 @@ inline constexpr NamedPlatformQuery kPlatformYesNoQueries[] = {
     {"IsAdministrator", &IPlatformInfo::IsAdministrator},
     {"IsConsoleSession", &IPlatformInfo::IsConsoleSession},
 };
+
+} // namespace qaxutils

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace qaxutils {
+
 // Working room for reading and deciphering blocks, kept across the entries of a listing so that
 // each entry needs no allocation of its own.
 struct CBlockBuffers {
@@ -27,3 +29,5 @@ bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, 
 // Enciphers the byteCount data bytes followed by zero bytes up to blockSize.
 CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byteCount,
                               DWORD blockSize);
+
+} // namespace qaxutils

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 // Every operation encodes its names anew and asks the platform; nothing of a file is kept
 // between calls. No operation raises: each reports through its result. Buffers handed out come
 // from AllocateByteArray and are the caller's to free with FreeByteArray.
@@ -51,10 +53,11 @@ public:
     LONG ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* destination, DWORD expectedCount,
                           LPCSTR file);
 
-    // Stores byteCount bytes (1 to 268,435,440) as a struct entry: the size key, then the block.
-    // Returns the platform's result for the block, 0 for every earlier failure. When the block
-    // cannot be written, the size key gets back its earlier value (or goes, if it had none), so
-    // the earlier entry still reads.
+    // Stores byteCount bytes (1 to 268,435,440) as a struct entry: the size key, then the block,
+    // in one profile write transaction, so that on POSIX both land in one replace of the file or
+    // neither does. Returns the platform's result for the block, 0 for every earlier failure.
+    // Where the platform writes at once (Windows) and the block cannot be written, the size key
+    // gets back its earlier value (or goes, if it had none), so the earlier entry still reads.
     LONG WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount, LPCSTR file);
 
     // Stores the text and two zero bytes as a struct entry.
@@ -73,3 +76,5 @@ private:
     // The integer entry's value; false when there is none that can be read. Raises as above.
     bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
 };
+
+} // namespace qaxutils

@@ -2,6 +2,8 @@
 
 #include "profile/struct_block.h"
 
+namespace qaxutils {
+
 DWORD ReadStoredByteCount(LPCSTR section, LPCSTR sizeKey, LPCSTR file) {
     // A hand-edited count must never size a block that wraps round, nor have a read allocate and
     // clear gigabytes for a block that could never be deciphered anyway.
@@ -28,3 +30,5 @@ bool ReadIntValue(CCipherHolder& holder, LPCSTR section, LPCSTR intKey, LPCSTR f
     *value = LoadIntegerBlock(buffers.m_plain.data());
     return true;
 }
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 #include "platform/win32.h"
 #include "profile/block_transfer.h"
 
+namespace qaxutils {
+
 // The byte count that the size key claims; 0 when it is missing or larger than any block that
 // can be deciphered.
 DWORD ReadStoredByteCount(LPCSTR section, LPCSTR sizeKey, LPCSTR file);
@@ -18,3 +20,5 @@ bool ReadStructBytes(CCipherHolder& holder, LPCSTR section, LPCSTR sizeKey, LPCS
 // The integer entry's value; false when there is none that can be read. Raises as above.
 bool ReadIntValue(CCipherHolder& holder, LPCSTR section, LPCSTR intKey, LPCSTR file,
                   CBlockBuffers& buffers, LONG* value);
+
+} // namespace qaxutils

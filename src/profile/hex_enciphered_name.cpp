@@ -1,14 +1,16 @@
 #include "profile/hex_enciphered_name.h"
 
 #include "cipher/cipher_limits.h"
-#include "platform/hex_digits.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/com_error.h"
 #include "status/hresult_check.h"
+#include "text/hex_digits.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace qaxutils {
 
 CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
@@ -69,3 +71,5 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     std::memcpy(text.get(), name.m_text, name.m_length);
     return CDecodedName{std::move(text), name.m_length};
 }
+
+} // namespace qaxutils

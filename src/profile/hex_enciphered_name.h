@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace qaxutils {
+
 // An encoded name: a terminated text of 32 hex digits per enciphered block.
 class CHexName {
 public:
@@ -49,3 +51,5 @@ struct CDecodedNameView {
 };
 CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount,
                                    std::vector<BYTE>& enciphered, std::vector<BYTE>& plain);
+
+} // namespace qaxutils

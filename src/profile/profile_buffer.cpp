@@ -2,6 +2,8 @@
 
 #include "status/com_error.h"
 
+namespace qaxutils {
+
 CByteArrayOwner AllocateZeroedBuffer(std::size_t count) {
     CByteArrayOwner buffer(AllocateZeroedByteArray(count));
     if (buffer == nullptr) {
@@ -9,3 +11,5 @@ CByteArrayOwner AllocateZeroedBuffer(std::size_t count) {
     }
     return buffer;
 }
+
+} // namespace qaxutils

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+namespace qaxutils {
 namespace {
 // A platform list: terminated texts up to an empty one, within the characters it placed.
 template <class Visit>
@@ -27,14 +28,6 @@ void ForEachListedText(const CGrownBuffer& listed, Visit&& visit) {
         visit(at, length);
         at += length + 1;
     }
-}
-
-// Hands the zero-filled result list to the caller before it is filled, so that a failure
-// part-way leaves the caller owning what was made so far.
-CListWriter HandOutList(BYTE** list, DWORD size) {
-    CByteArrayOwner result = AllocateZeroedBuffer(size);
-    *list = result.release();
-    return CListWriter(*list, size);
 }
 } // namespace
 
@@ -174,7 +167,7 @@ LONG CEncryptedProfile::ReadSectionNames(BYTE** list, LPCSTR file) {
         const CGrownBuffer names = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionNamesA(buffer, size, file);
         });
-        CListWriter result = HandOutList(list, names.m_size);
+        CListWriter result(list, names.m_size);
         ForEachListedText(names, [&](const char* digits, std::size_t length) {
             const CDecodedName name = DecodeHexName(m_cipherHolder, digits, length);
             result.Append(name.Text(), name.m_length);
@@ -194,7 +187,7 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
         const CGrownBuffer lines = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);
         });
-        CListWriter result = HandOutList(list, lines.m_size);
+        CListWriter result(list, lines.m_size);
         CSectionLister lister(m_cipherHolder, file, sectionName.Text(), result);
         ForEachListedText(
             lines, [&](const char* line, std::size_t length) { lister.ListLine(line, length); });
@@ -204,3 +197,5 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
         return static_cast<LONG>(result.Length());
     });
 }
+
+} // namespace qaxutils

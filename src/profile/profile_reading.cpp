@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 CByteArrayOwner CEncryptedProfile::ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file,
                                                    DWORD* byteCount) {
     const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
@@ -82,3 +84,5 @@ LONG CEncryptedProfile::ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, L
         return value;
     });
 }
+
+} // namespace qaxutils

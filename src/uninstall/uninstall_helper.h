@@ -3,11 +3,14 @@
 #pragma once
 
 #include "object/object_with_interface.h"
-#include "uninstall/uninstall_helper_interface.h"
 
-class CUninstallHelper : public CObjectWithInterface<IUninstallHelper> {
+#include <qaxutils/qaxutils.h>
+
+namespace qaxutils {
+
+class CUninstallHelper : public CObjectWithInterface<IUninstallHelper, IID_IUninstallHelper> {
 public:
-    static constexpr const CLSID& kClassId = kUninstallHelperClassId;
+    static constexpr const CLSID& kClassId = CLSID_CUninstallHelper;
 
     HRESULT KELVO_CALL LaunchMsiUninstallFromProfile(LPCSTR profileFileName, HWND owner) override;
     HRESULT KELVO_CALL LaunchMsiUninstall(LPCSTR caption, LPCSTR questionText,
@@ -18,4 +21,10 @@ public:
     HRESULT KELVO_CALL LaunchRegisteredUninstall(LPCSTR caption, LPCSTR questionText,
                                                  LPCSTR registrationName, LPCSTR failureText,
                                                  HWND owner) override;
+
+protected:
+    // Destroyed through the root's Destroy only.
+    ~CUninstallHelper() = default;
 };
+
+} // namespace qaxutils

@@ -3,13 +3,13 @@
 #include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <signal.h>
 #include <string>
@@ -19,18 +19,14 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
+using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
 
 const std::string kOldText = "; kept\r\n[S]\r\nk=old\r\n";
 const std::string kNewText = "; kept\r\n[S]\r\nk=new\r\n";
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
-}
 
 class ProfileFaultTest : public testing::Test {
 protected:
@@ -57,7 +53,7 @@ TEST_F(ProfileFaultTest, FailedStepBeforeRenameLeavesOldFileAndNoTemporary) {
         EXPECT_EQ(GetLastError(), c.m_lastError);
         EXPECT_EQ(errno, c.m_errno);
         EXPECT_EQ(ReadFileText(m_file), kOldText);
-        EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
+        EXPECT_EQ(LeftoversBeside(m_file), 0u);
         char value[8] = {};
         GetPrivateProfileStringA("S", "k", "", value, sizeof value, m_file.c_str());
         EXPECT_STREQ(value, "old");
@@ -98,7 +94,7 @@ TEST_F(ProfileFaultTest, FailedFolderSyncIsReportedThoughTheFileIsReplaced) {
 
 TEST_F(ProfileFaultTest, ShortWritesAreCompleted) {
     qaxutils::control::SetProfileFaultHook([](ProfileFileStep) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         fault.m_writeLimit = 3;
         return fault;
     });
@@ -109,7 +105,7 @@ TEST_F(ProfileFaultTest, ShortWritesAreCompleted) {
 TEST_F(ProfileFaultTest, DiskFullAfterShortWriteLeavesOldFile) {
     int writes = 0;
     qaxutils::control::SetProfileFaultHook([&writes](ProfileFileStep step) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         if (step == ProfileFileStep::Write) {
             fault.m_writeLimit = 5;
             fault.m_error = ++writes == 2 ? ENOSPC : 0;
@@ -119,7 +115,7 @@ TEST_F(ProfileFaultTest, DiskFullAfterShortWriteLeavesOldFile) {
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_EQ(ReadFileText(m_file), kOldText);
-    EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
+    EXPECT_EQ(LeftoversBeside(m_file), 0u);
 }
 
 TEST_F(ProfileFaultTest, ReplacementKeepsPermissions) {
@@ -185,6 +181,11 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
         generation = std::stoi(value + 3);
         ASSERT_EQ(ReadFileText(file), LayoutWith(ValueOf(generation))) << "after kill " << kill;
     }
+    // What killed writers left is cleared by the next write.
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "last", file.c_str()));
+    EXPECT_EQ(LeftoversBeside(file), 0u);
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 TEST(MultiByteToWideChar, WidensUtf8WithItsTerminator) {
     // "é" is two bytes and one unit; U+1F600 is four bytes and two units.
@@ -42,7 +43,7 @@ TEST(GetSystemDirectoryA, AnswersTheControlledOrDefaultFolderWithoutTrailingSepa
     qaxutils::control::SetSystemDirectory(std::nullopt);
     unsetenv("QAXUTILS_SYSTEM_DIR");
     ASSERT_GT(GetSystemDirectoryA(folder, sizeof folder), 0u);
-    EXPECT_STREQ(folder, "/usr/lib/qaxutils/system");
+    EXPECT_STREQ(folder, QAXUTILS_DEFAULT_SYSTEM_DIR);
     setenv("QAXUTILS_SYSTEM_DIR", "/from/setting", 1);
     GetSystemDirectoryA(folder, sizeof folder);
     EXPECT_STREQ(folder, "/from/setting");
@@ -63,3 +64,5 @@ TEST(GetModuleFileNameA, NamesTheProgramForNullAndCutsToTheBuffer) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 } // namespace
+
+} // namespace qaxutils

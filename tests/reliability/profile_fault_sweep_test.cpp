@@ -8,24 +8,24 @@
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
+using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -100,7 +100,7 @@ public:
     void Install() {
         qaxutils::control::SetProfileFaultHook([this](ProfileFileStep step) {
             m_steps.push_back(step);
-            return ProfileStepFault{};
+            return CProfileStepFault{};
         });
     }
     std::vector<ProfileFileStep> m_steps;
@@ -110,7 +110,7 @@ public:
 // step with this index among the write steps, do.
 struct CFaultPlan {
     std::string m_description;
-    std::function<ProfileStepFault(ProfileFileStep step, std::size_t index, std::size_t write)>
+    std::function<CProfileStepFault(ProfileFileStep step, std::size_t index, std::size_t write)>
         m_fault;
 };
 
@@ -171,12 +171,12 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                 const std::string at =
                     "step " + std::to_string(failing) + " errno " + std::to_string(error);
                 plans.push_back({at, [=](ProfileFileStep, std::size_t index, std::size_t) {
-                                     return ProfileStepFault{index == failing ? error : 0};
+                                     return CProfileStepFault{index == failing ? error : 0};
                                  }});
                 // A disk that stays full: this step and every later one fail.
                 plans.push_back(
                     {at + " and on", [=](ProfileFileStep, std::size_t index, std::size_t) {
-                         return ProfileStepFault{index >= failing ? error : 0};
+                         return CProfileStepFault{index >= failing ? error : 0};
                      }});
             }
         }
@@ -187,7 +187,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                              [=](ProfileFileStep step, std::size_t, std::size_t write) {
                                  const bool full =
                                      step == ProfileFileStep::Write && write >= failing;
-                                 return ProfileStepFault{full ? ENOSPC : 0, limit};
+                                 return CProfileStepFault{full ? ENOSPC : 0, limit};
                              }});
         }
 
@@ -198,7 +198,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
             bool injected = false;
             bool failedSyncFolderOnly = true;
             qaxutils::control::SetProfileFaultHook([&](ProfileFileStep step) {
-                const ProfileStepFault fault = plan.m_fault(step, index++, writeIndex);
+                const CProfileStepFault fault = plan.m_fault(step, index++, writeIndex);
                 writeIndex += step == ProfileFileStep::Write ? 1 : 0;
                 if (fault.m_error != 0) {
                     failedSyncFolderOnly =
@@ -223,10 +223,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                 ++wronglyReported;
                 ADD_FAILURE() << "reported success: " << plan.m_description;
             }
-            temporariesLeft += static_cast<std::size_t>(std::distance(
-                                   std::filesystem::directory_iterator(m_folder.Path()),
-                                   std::filesystem::directory_iterator())) -
-                               1;
+            temporariesLeft += LeftoversBeside(m_file);
         }
     }
     RecordFigure("fault injection: cases tried", tried);
@@ -239,3 +236,5 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
@@ -418,3 +419,5 @@ TEST(ProfileLoad, ReadsBesideAWriterOfAlternatingLengthsAreWhole) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
+
+namespace qaxutils {
 
 // The body runs in the child only; it must not report through gtest (the child's reports are
 // lost), only return its observations. A child that throws or cannot hand its result back
@@ -83,6 +89,24 @@ public:
         return result;
     }
 
+    // Waits at most this long for the child's result; a child still running then is killed, and
+    // the result is nothing (for operations that must not hang).
+    std::optional<T> CollectWithin(std::chrono::milliseconds limit) {
+        pollfd ready{m_resultPipe, POLLIN, 0};
+        int polled = 0;
+        do {
+            polled = poll(&ready, 1, static_cast<int>(limit.count()));
+        } while (polled < 0 && errno == EINTR);
+        if (polled == 0 && m_child > 0) {
+            kill(m_child, SIGKILL);
+            close(m_resultPipe);
+            m_resultPipe = -1;
+            waitpid(m_child, nullptr, 0);
+            return std::nullopt;
+        }
+        return Collect();
+    }
+
 private:
     pid_t m_child = -1;
     int m_resultPipe = -1;
@@ -92,3 +116,5 @@ template <class T, class Body>
 T RunInChildProcess(Body&& body) {
     return CChildProcess<T>(std::forward<Body>(body)).Collect();
 }
+
+} // namespace qaxutils

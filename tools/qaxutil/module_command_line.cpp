@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+namespace qaxutils {
+
 CModuleCommandLine SplitModuleOption(const CommandArgs& args) {
     if (args.size() >= 2 && args[0] == "--module") {
         return {std::string(args[1]), CommandArgs(args.begin() + 2, args.end())};
     }
-    // The library built beside this tool.
+    // The library by its shared-object name, found through the run path.
     return {QAXUTILS_DEFAULT_MODULE, args};
 }
 
@@ -19,3 +21,5 @@ std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& comman
     }
     return host;
 }
+
+} // namespace qaxutils

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+namespace qaxutils {
 namespace {
 struct CStatusName {
     HRESULT m_status;
@@ -31,7 +32,9 @@ constexpr std::pair<DWORD, std::string_view> kWin32ErrorNames[] = {
     {ERROR_NOT_ENOUGH_MEMORY, "ERROR_NOT_ENOUGH_MEMORY"},
     {ERROR_BAD_FORMAT, "ERROR_BAD_FORMAT"},
     {ERROR_WRITE_FAULT, "ERROR_WRITE_FAULT"},
+    {ERROR_SHARING_VIOLATION, "ERROR_SHARING_VIOLATION"},
     {ERROR_LOCK_VIOLATION, "ERROR_LOCK_VIOLATION"},
+    {ERROR_NOT_SUPPORTED, "ERROR_NOT_SUPPORTED"},
     {ERROR_HANDLE_DISK_FULL, "ERROR_HANDLE_DISK_FULL"},
     {ERROR_DISK_FULL, "ERROR_DISK_FULL"},
     {ERROR_INSUFFICIENT_BUFFER, "ERROR_INSUFFICIENT_BUFFER"},
@@ -40,6 +43,7 @@ constexpr std::pair<DWORD, std::string_view> kWin32ErrorNames[] = {
     {ERROR_MORE_DATA, "ERROR_MORE_DATA"},
     {ERROR_NO_MORE_ITEMS, "ERROR_NO_MORE_ITEMS"},
     {ERROR_BADDB, "ERROR_BADDB"},
+    {ERROR_NO_UNICODE_TRANSLATION, "ERROR_NO_UNICODE_TRANSLATION"},
     {ERROR_ALREADY_INITIALIZED, "ERROR_ALREADY_INITIALIZED"},
 };
 
@@ -76,3 +80,5 @@ int ReportCommandStatus(std::string_view command, HRESULT status) {
                  DescribeStatus(status).c_str());
     return 1;
 }
+
+} // namespace qaxutils

@@ -1,9 +1,9 @@
 // Control of the POSIX layer: the private-profile fault hook and cache counters.
 #include "platform/control/profile_control.h"
 
-#include "platform/posix/profile/engine/profile_cache.h"
 #include "platform/posix/profile/engine/profile_fault_point.h"
 #include "platform/posix/profile/engine/profile_text.h"
+#include "platform/posix/profile/engine/profile_write_lock.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ void SetProfileFaultHook(ProfileFaultHook hook) {
 void FailProfileStep(unsigned stepIndex, int error) {
     auto taken = std::make_shared<unsigned>(0);
     SetProfileFaultHook([taken, stepIndex, error](ProfileFileStep) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         if ((*taken)++ == stepIndex) {
             fault.m_error = error;
         }
@@ -24,12 +24,12 @@ void FailProfileStep(unsigned stepIndex, int error) {
     });
 }
 
-std::uint64_t ProfileParseCount() {
-    return profile_engine::CProfileText::ParseCount();
+void SetProfileLockWait(std::chrono::milliseconds wait) {
+    profile_engine::SetProfileLockWait(wait);
 }
 
-void ClearProfileCache() {
-    profile_engine::CProfileCache::Instance().Clear();
+std::uint64_t ProfileParseCount() {
+    return profile_engine::CProfileText::ParseCount();
 }
 
 } // namespace qaxutils::control

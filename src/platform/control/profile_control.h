@@ -4,14 +4,15 @@
 
 #include "platform/posix/profile/engine/profile_fault_point.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace qaxutils::control {
 
 // The file-system steps of one profile write and what each does when a hook is installed.
+using profile_engine::CProfileStepFault;
 using profile_engine::ProfileFaultHook;
 using profile_engine::ProfileFileStep;
-using profile_engine::ProfileStepFault;
 
 // Installs the hook that every step of every profile write consults; an empty hook removes it.
 void SetProfileFaultHook(ProfileFaultHook hook);
@@ -20,11 +21,12 @@ void SetProfileFaultHook(ProfileFaultHook hook);
 // the errno value; every other step runs normally.
 void FailProfileStep(unsigned stepIndex, int error);
 
+// How long a profile writer waits for another writer's lock before the write fails with
+// ERROR_SHARING_VIOLATION (5 seconds unless set).
+void SetProfileLockWait(std::chrono::milliseconds wait);
+
 // How many profile texts have been parsed in this process; unchanged files are served from the
 // cache without a parse.
 std::uint64_t ProfileParseCount();
-
-// Forgets every cached profile.
-void ClearProfileCache();
 
 } // namespace qaxutils::control

@@ -2,7 +2,9 @@
 #include "platform/posix/profile/engine/profile_loader.h"
 
 #include "platform/posix/kernel/file_descriptor.h"
+#include "platform/posix/kernel/regular_file_read.h"
 #include "platform/posix/profile/engine/profile_cache.h"
+#include "platform/posix/profile/engine/profile_file_form.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,16 +44,6 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     return static_cast<ssize_t>(filled);
 }
 
-// Reads up to the size that fstat gave; 0 or the errno.
-int ReadAll(int fd, std::string& text) {
-    const ssize_t got = ReadAt(fd, text.data(), text.size(), 0);
-    if (got < 0) {
-        return errno;
-    }
-    text.resize(static_cast<std::size_t>(got));
-    return 0;
-}
-
 // Whether the file holds exactly these bytes, read through a small buffer that stays in the
 // processor's cache rather than into a second copy of a file of many megabytes.
 bool HoldsExactly(int fd, std::string_view text) {
@@ -73,6 +65,15 @@ bool HoldsExactly(int fd, std::string_view text) {
     }
 }
 
+// Whether the file at the path is still the one of this identity and holds exactly these bytes.
+bool StillHolds(const std::string& path, const CFileIdentity& identity, std::string_view text) {
+    // O_NONBLOCK: whatever stands at the path now, opening it never waits.
+    posix::CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    return file.IsOpen() && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+           CFileIdentity::Of(status) == identity && HoldsExactly(file.Get(), text);
+}
+
 } // namespace
 
 std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& error) {
@@ -89,31 +90,29 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
     }
     // Taken before the bytes are read: what they show is the file's state at this moment or later.
     const std::int64_t knownAt = NowNanoseconds();
-    posix::CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0) {
-        error = errno;
-        return error == ENOENT ? EmptyProfile() : nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return nullptr;
-    }
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxProfileBytes) {
-        error = EFBIG;
-        return nullptr;
-    }
-    const CFileIdentity opened = CFileIdentity::Of(status);
-    if (cached && opened == identity && HoldsExactly(file.Get(), cached->m_text->Text())) {
+    if (cached && cached->m_text->Form() == ProfileFileForm::Narrow &&
+        StillHolds(path, identity, cached->m_text->Text())) {
         cache.Store(path, identity, {cached->m_text, knownAt});
         return cached->m_text;
     }
-    std::string text(static_cast<std::size_t>(status.st_size), '\0');
-    if ((error = ReadAll(file.Get(), text)) != 0) {
+    posix::CRegularFileRead read = posix::ReadRegularFile(path, kMaxProfileBytes);
+    if ((error = read.m_error) != 0) {
+        return error == ENOENT ? EmptyProfile() : nullptr;
+    }
+    // A file that changed size under us is parsed as read but not cached under its old identity.
+    const bool whole = read.m_bytes.size() == static_cast<std::size_t>(read.m_status.st_size);
+    const CFileIdentity opened = CFileIdentity::Of(read.m_status);
+    CDecodedProfile decoded = DecodeProfileFile(std::move(read.m_bytes));
+    if (decoded.m_text.size() > kMaxProfileBytes) {
+        error = EFBIG;
         return nullptr;
     }
-    // A file that shrank under us is parsed as read but not cached under its old identity.
-    const bool whole = text.size() == static_cast<std::size_t>(status.st_size);
-    auto parsed = std::make_shared<const CProfileText>(std::move(text));
+    if (cached && whole && opened == identity && decoded.m_form == cached->m_text->Form() &&
+        decoded.m_text == cached->m_text->Text()) {
+        cache.Store(path, identity, {cached->m_text, knownAt});
+        return cached->m_text;
+    }
+    auto parsed = std::make_shared<const CProfileText>(std::move(decoded.m_text), decoded.m_form);
     if (whole) {
         cache.Store(path, opened, {parsed, knownAt});
     }

@@ -41,7 +41,8 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine) {
             true};
 }
 
-CProfileText::CProfileText(std::string text) : m_text(std::move(text)) {
+CProfileText::CProfileText(std::string text, ProfileFileForm form)
+    : m_text(std::move(text)), m_form(form) {
     Parse();
 }
 

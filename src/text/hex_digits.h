@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace qaxutils {
+
 // Every character's digit value, -1 for a character that is no digit: one look-up a digit, for
 // the files of many thousands of enciphered names.
 inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
@@ -32,3 +34,5 @@ constexpr int HexPairValue(char high, char low) noexcept {
 
 inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+} // namespace qaxutils
