@@ -109,7 +109,8 @@ HRESULT CCipherHolder::EncryptPadded(const BYTE* input, std::uint64_t inputBytes
         check = EncryptBuffer(input, static_cast<DWORD>(wholeBytes), result.get());
         if (paddedBytes > wholeBytes) {
             BYTE lastBlock[kCipherBlockBytes] = {};
-            std::memcpy(lastBlock, input + wholeBytes, inputBytes - wholeBytes);
+            std::memcpy(lastBlock, input + wholeBytes,
+                        static_cast<std::size_t>(inputBytes - wholeBytes));
             check = EncryptBuffer(lastBlock, kCipherBlockBytes, result.get() + wholeBytes);
         }
         *buffer = result.release();

@@ -88,8 +88,9 @@ CReaderResult RunReader(const std::string& file) {
                 ++result.m_failedReads;
                 continue;
             }
-            result.m_valuesGoneBack += value < seen[writer] ? 1 : 0;
-            seen[writer] = value;
+            long& last = seen[static_cast<std::size_t>(writer)];
+            result.m_valuesGoneBack += value < last ? 1 : 0;
+            last = value;
         }
     }
     return result;

@@ -83,7 +83,9 @@ std::string NarrowUtf16(std::u16string_view wide) {
         const char16_t unit = wide[at];
         if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < wide.size() && wide[at + 1] >= 0xDC00 &&
             wide[at + 1] <= 0xDFFF) {
-            AppendUtf8(narrow, 0x10000 + ((unit - 0xD800) << 10) + (wide[++at] - 0xDC00));
+            const char16_t low = wide[++at];
+            AppendUtf8(narrow, 0x10000 + (static_cast<char32_t>(unit - 0xD800) << 10) +
+                                   static_cast<char32_t>(low - 0xDC00));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendUtf8(narrow, kReplacement);
         } else {
