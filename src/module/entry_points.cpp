@@ -62,11 +62,11 @@ extern "C" {
 
 KELVO_EXPORT HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID* interfaceId,
                                                     void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
     return RunStatusOperation([&] {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
         HRESULT status = S_OK;
         for (const CClassTableRow* row = g_moduleState.m_classTable;
              row != nullptr && row->m_classId != nullptr; ++row) {

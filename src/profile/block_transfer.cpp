@@ -14,8 +14,7 @@ CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCST
         return nullptr;
     }
     CByteArrayOwner plain = AllocateZeroedBuffer(blockSize);
-    CHResultCheck check;
-    check = holder.DecryptBuffer(enciphered.get(), blockSize, plain.get());
+    RaiseIfFailed(holder.DecryptBuffer(enciphered.get(), blockSize, plain.get()));
     return plain;
 }
 
@@ -30,8 +29,7 @@ CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byt
     const CByteArrayOwner plain = AllocateZeroedBuffer(blockSize);
     std::memcpy(plain.get(), data, byteCount);
     CByteArrayOwner enciphered = AllocateZeroedBuffer(blockSize);
-    CHResultCheck check;
-    check = holder.EncryptBuffer(plain.get(), blockSize, enciphered.get());
+    RaiseIfFailed(holder.EncryptBuffer(plain.get(), blockSize, enciphered.get()));
     return enciphered;
 }
 

@@ -14,10 +14,9 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
         throw _com_error(E_INVALIDARG);
     }
-    CHResultCheck check;
     BYTE* enciphered = nullptr;
     DWORD byteCount = 0;
-    check = holder.EncryptString(name, &enciphered, &byteCount);
+    RaiseIfFailed(holder.EncryptString(name, &enciphered, &byteCount));
     const CByteArrayOwner bytes(enciphered);
 
     // Two digits a byte and two closing zero bytes.
@@ -46,8 +45,8 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
 
     // One byte more than the blocks, so the name is terminated even without a zero byte.
     CByteArrayOwner plain = AllocateZeroedBuffer(byteCount + 1);
-    CHResultCheck check;
-    check = holder.DecryptBuffer(enciphered.get(), static_cast<DWORD>(byteCount), plain.get());
+    RaiseIfFailed(
+        holder.DecryptBuffer(enciphered.get(), static_cast<DWORD>(byteCount), plain.get()));
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(plain.get()));
     if (length == 0) {
         // No name encodes to this; in a list it would even end the list early.

@@ -1,5 +1,6 @@
 // POSIX: the private-profile read operations (section names, sections, strings, integers,
 // structs).
+#include "platform/posix/kernel/win32_boundary.h"
 #include "platform/posix/profile/engine/profile_list.h"
 #include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_struct_hex.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+using qaxutils::posix::RunWin32Operation;
 using qaxutils::profile_engine::CopyListToBuffer;
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::ListKind;
@@ -107,80 +109,97 @@ UINT ParseProfileInt(std::string_view text) {
 
 } // namespace
 
-DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) try {
-    const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnBuffer, size,
-                            ListKind::kSectionNames);
-} catch (...) {
-    return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
+DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> DWORD {
+            const auto text = LoadForRead(fileName);
+            return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(),
+                                    returnBuffer, size, ListKind::kSectionNames);
+        },
+        [&](int) -> DWORD {
+            return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
+        });
 }
 
-DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size,
-                                LPCSTR fileName) try {
-    const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false, size)
-                                            : std::string(),
-                            returnedString, size, ListKind::kEntries);
-} catch (...) {
-    return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
+DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> DWORD {
+            const auto text = LoadForRead(fileName);
+            return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false, size)
+                                                    : std::string(),
+                                    returnedString, size, ListKind::kEntries);
+        },
+        [&](int) -> DWORD {
+            return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
+        });
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText,
-                               LPSTR returnedString, DWORD size, LPCSTR fileName) try {
-    if (returnedString == nullptr || size == 0) {
-        return 0;
-    }
-    const auto text = LoadForRead(fileName);
-    if (appName == nullptr) {
-        return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnedString,
-                                size, ListKind::kSectionNames);
-    }
-    if (keyName == nullptr) {
-        return CopyListToBuffer(text ? SectionLineList(*text, appName, true, size) : std::string(),
-                                returnedString, size, ListKind::kEntries);
-    }
-    if (const auto value = FindValue(text.get(), appName, keyName)) {
-        return CopyText(Unquoted(*value), returnedString, size);
-    }
-    // Windows drops trailing blanks of the default.
-    std::string_view fallback = defaultText != nullptr ? defaultText : "";
-    while (!fallback.empty() && fallback.back() == ' ') {
-        fallback.remove_suffix(1);
-    }
-    return CopyText(fallback, returnedString, size);
-} catch (...) {
-    returnedString[0] = '\0';
-    return 0;
+                               LPSTR returnedString, DWORD size, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> DWORD {
+            if (returnedString == nullptr || size == 0) {
+                return 0;
+            }
+            const auto text = LoadForRead(fileName);
+            if (appName == nullptr) {
+                return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(),
+                                        returnedString, size, ListKind::kSectionNames);
+            }
+            if (keyName == nullptr) {
+                return CopyListToBuffer(text ? SectionLineList(*text, appName, true, size)
+                                             : std::string(),
+                                        returnedString, size, ListKind::kEntries);
+            }
+            if (const auto value = FindValue(text.get(), appName, keyName)) {
+                return CopyText(Unquoted(*value), returnedString, size);
+            }
+            // Windows drops trailing blanks of the default.
+            std::string_view fallback = defaultText != nullptr ? defaultText : "";
+            while (!fallback.empty() && fallback.back() == ' ') {
+                fallback.remove_suffix(1);
+            }
+            return CopyText(fallback, returnedString, size);
+        },
+        [&](int) -> DWORD {
+            // Only past the argument checks: the buffer holds at least the terminator.
+            returnedString[0] = '\0';
+            return 0;
+        });
 }
 
-UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) try {
-    const auto text = LoadForRead(fileName);
-    const auto value = FindValue(text.get(), appName, keyName);
-    if (!value || Unquoted(*value).empty()) {
-        return static_cast<UINT>(defaultValue);
-    }
-    return ParseProfileInt(Unquoted(*value));
-} catch (...) {
-    return static_cast<UINT>(defaultValue);
+UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> UINT {
+            const auto text = LoadForRead(fileName);
+            const auto value = FindValue(text.get(), appName, keyName);
+            if (!value || Unquoted(*value).empty()) {
+                return static_cast<UINT>(defaultValue);
+            }
+            return ParseProfileInt(Unquoted(*value));
+        },
+        [&](int) -> UINT { return static_cast<UINT>(defaultValue); });
 }
 
 BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
-                              LPCSTR fileName) try {
-    if (structure == nullptr) {
-        return FALSE;
-    }
-    const auto text = LoadForRead(fileName);
-    const auto value = FindValue(text.get(), section, key);
-    if (!value) {
-        return FALSE;
-    }
-    // Decoded aside first, so that a failed read leaves the caller's buffer as it was.
-    const auto bytes = qaxutils::profile_engine::DecodeStructHex(*value, sizeStruct);
-    if (!bytes) {
-        return FALSE;
-    }
-    std::memcpy(structure, bytes->data(), bytes->size());
-    return TRUE;
-} catch (...) {
-    return FALSE;
+                              LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> BOOL {
+            if (structure == nullptr) {
+                return FALSE;
+            }
+            const auto text = LoadForRead(fileName);
+            const auto value = FindValue(text.get(), section, key);
+            if (!value) {
+                return FALSE;
+            }
+            // Decoded aside first, so that a failed read leaves the caller's buffer as it was.
+            const auto bytes = qaxutils::profile_engine::DecodeStructHex(*value, sizeStruct);
+            if (!bytes) {
+                return FALSE;
+            }
+            std::memcpy(structure, bytes->data(), bytes->size());
+            return TRUE;
+        },
+        [&](int) -> BOOL { return FALSE; });
 }
