@@ -94,7 +94,7 @@ HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
     return RunStatusOperation([platformInfo] {
         *platformInfo = nullptr;
         return CreateObject<CPlatformInfo, CUncounted<CPlatformInfo>>(
-            &IPlatformInfo::kInterfaceId, reinterpret_cast<void**>(platformInfo));
+            &IID_IPlatformInfo, reinterpret_cast<void**>(platformInfo));
     });
 }
 
