@@ -7,7 +7,11 @@
 #include "uninstall/uninstall_helper_interface.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,61 @@ TEST(ModuleLoad, ObjectsMadeAndReleasedOnManyThreadsKeepTheLockCountRight) {
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(outOfBounds, 0);
     EXPECT_EQ(host->m_getLockCount(), 0);
+}
+
+// In a child process: four threads make and release helpers without end, and once each has made
+// some, the process calls exit(0) with them still inside the module, as a host that returns from
+// main without stopping its threads does. The module's unload then runs beside them.
+[[noreturn]] void ExitWhileThreadsMakeHelpers() {
+    constexpr int kExitThreads = 4;
+    constexpr long kMadeBeforeExit = 200;
+    std::string error;
+    // Never unloaded by hand: the exit unloads it.
+    const CModuleHost* host = CModuleHost::Load(QAXUTILS_MODULE_PATH, error).release();
+    if (host == nullptr) {
+        _exit(3);
+    }
+    std::atomic<int> ready = 0;
+    for (int t = 0; t < kExitThreads; ++t) {
+        std::thread([host, &ready] {
+            for (long made = 0;; ++made) {
+                void* object = nullptr;
+                if (host->m_getClassObject(&kUninstallHelperClassId,
+                                           &IUninstallHelper::kInterfaceId, &object) != S_OK) {
+                    _exit(4);
+                }
+                static_cast<IUninstallHelper*>(object)->Release();
+                if (made == kMadeBeforeExit) {
+                    ready.fetch_add(1);
+                    ready.notify_all();
+                }
+            }
+        }).detach();
+    }
+    for (int seen = ready.load(); seen < kExitThreads; seen = ready.load()) {
+        ready.wait(seen);
+    }
+    std::exit(0);
+}
+
+TEST(ModuleLoad, ExitWhileManyThreadsMakeHelpersEndsTheProcessCleanly) {
+    constexpr int kRuns = 20;
+    unsigned long long crashed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::fflush(nullptr); // the child's exit must not write our buffered output again
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ExitWhileThreadsMakeHelpers();
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        crashed += clean ? 0 : 1;
+        EXPECT_TRUE(clean) << "run " << run << ": wait status " << status;
+    }
+    RecordFigure("module exit: runs", kRuns);
+    RecordFigure("module exit: runs that did not end cleanly", crashed);
 }
 
 } // namespace

@@ -1,18 +1,21 @@
 // POSIX: critical sections as recursive mutexes (a Windows critical section may be re-entered by
-// its owning thread).
+// its owning thread), built in the section's own storage.
 #include "platform/win32.h"
 
 #include <mutex>
 #include <new>
 
 namespace {
+static_assert(sizeof(std::recursive_mutex) <= sizeof(CRITICAL_SECTION::m_storage) &&
+              alignof(std::recursive_mutex) <= alignof(CRITICAL_SECTION));
+
 std::recursive_mutex& MutexOf(LPCRITICAL_SECTION section) {
-    return *static_cast<std::recursive_mutex*>(section->m_impl);
+    return *std::launder(reinterpret_cast<std::recursive_mutex*>(section->m_storage));
 }
 } // namespace
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section) {
-    section->m_impl = new std::recursive_mutex();
+    new (section->m_storage) std::recursive_mutex();
 }
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
@@ -24,6 +27,5 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section) {
 }
 
 void DeleteCriticalSection(LPCRITICAL_SECTION section) {
-    delete &MutexOf(section);
-    section->m_impl = nullptr;
+    MutexOf(section).~recursive_mutex();
 }

@@ -1,5 +1,7 @@
 // POSIX implementation of the loader's calls to the entry routine: process attach when the
 // shared object is loaded, process detach when it is unloaded. Built into the shared object only.
+// An unload may be the process's exit, which, unlike Windows', leaves the other threads running;
+// a destructor cannot tell it from dlclose, so every detach is reported as the process ending.
 #include "module/entry_routine.h"
 
 #include <dlfcn.h>
@@ -17,7 +19,10 @@ __attribute__((constructor)) void AttachProcess() {
     DllMain(OwnInstance(), DLL_PROCESS_ATTACH, nullptr);
 }
 
+// Windows' non-null reserved argument of a detach at process exit.
+char kProcessEnding = 0;
+
 __attribute__((destructor)) void DetachProcess() {
-    DllMain(OwnInstance(), DLL_PROCESS_DETACH, nullptr);
+    DllMain(OwnInstance(), DLL_PROCESS_DETACH, &kProcessEnding);
 }
 } // namespace

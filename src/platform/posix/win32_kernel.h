@@ -24,9 +24,11 @@
 LONG InterlockedIncrement(LONG volatile* addend);
 LONG InterlockedDecrement(LONG volatile* addend);
 
-// A recursive lock, as a Windows critical section is.
+// A recursive lock, as a Windows critical section is. The lock lives in the section's own
+// storage: a section that is never deleted (one still in use as the process ends) holds nothing
+// outside it.
 struct CRITICAL_SECTION {
-    void* m_impl;
+    alignas(16) unsigned char m_storage[64];
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 void InitializeCriticalSection(LPCRITICAL_SECTION section);
