@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,39 @@ TEST_F(EntryPoints, LibraryLocationNegotiatesItsLength) {
     ASSERT_EQ(m_host->m_getLibraryLocation(location, &length),
               static_cast<LONG>(std::strlen(expected)));
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), expected);
+}
+
+// The process's peak resident size in KiB since the last reset (writing 5 to clear_refs).
+std::optional<long> PeakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(EntryPoints, LibraryLocationWorksByThePathNotByAnOverstatedLength) {
+    char expected[PATH_MAX];
+    ASSERT_NE(realpath(QAXUTILS_MODULE_PATH, expected), nullptr);
+    const std::size_t pathLength = std::strlen(expected);
+    for (const LONG overstated : {LONG{0x7FFFFFFF}, LONG{256} << 20}) {
+        WCHAR location[PATH_MAX + 16];
+        std::fill(std::begin(location), std::end(location), u'#');
+        LONG length = overstated;
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const auto before = PeakResident();
+        ASSERT_EQ(m_host->m_getLibraryLocation(location, &length), static_cast<LONG>(pathLength))
+            << overstated;
+        const auto peak = PeakResident();
+        EXPECT_EQ(length, overstated);
+        EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), expected);
+        EXPECT_EQ(location[pathLength + 1], u'#') << "written past the terminator";
+        if (before && peak) {
+            EXPECT_LT(*peak - *before, 8 * 1024) << "KiB more at the peak, length " << overstated;
+        }
+    }
 }
 
 TEST(LibraryLocation, CountsNarrowBytesAndAsksForRoomWhenThePathIsLong) {
