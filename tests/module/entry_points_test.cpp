@@ -199,4 +199,43 @@ TEST(LibraryLocation, CountsNarrowBytesAndAsksForRoomWhenThePathIsLong) {
               static_cast<LONG>(deep.string().size()));
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), deep.string());
 }
+// Changes the working folder for as long as it lives.
+class CWorkingFolder {
+public:
+    explicit CWorkingFolder(const std::filesystem::path& folder)
+        : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    CWorkingFolder(const CWorkingFolder&) = delete;
+    CWorkingFolder& operator=(const CWorkingFolder&) = delete;
+    ~CWorkingFolder() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST(LibraryLocation, StaysTheLoadedFileWhenTheHostChangesFolder) {
+    const CTempDir folder;
+    // A decoy copy where the loaded name, relative, would point after a change of folder.
+    for (const char* copy : {"rel/libqaxutils.so", "decoy/rel/libqaxutils.so"}) {
+        std::filesystem::create_directories((folder.Path() / copy).parent_path());
+        std::filesystem::copy_file(QAXUTILS_MODULE_PATH, folder.Path() / copy);
+    }
+    char loaded[PATH_MAX];
+    ASSERT_NE(realpath(folder.File("rel/libqaxutils.so").c_str(), loaded), nullptr);
+
+    const CWorkingFolder inFolder(folder.Path());
+    const auto host = LoadModule("./rel/libqaxutils.so");
+    ASSERT_NE(host, nullptr);
+    for (const char* workingFolder : {".", "decoy", "/"}) {
+        std::filesystem::current_path(workingFolder);
+        WCHAR location[PATH_MAX];
+        LONG length = PATH_MAX;
+        EXPECT_EQ(host->m_getLibraryLocation(location, &length),
+                  static_cast<LONG>(std::strlen(loaded)))
+            << workingFolder;
+        EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), loaded)
+            << "after changing to " << workingFolder;
+    }
+}
 } // namespace
