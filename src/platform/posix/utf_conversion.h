@@ -11,4 +11,8 @@ std::u16string WidenUtf8(std::string_view narrow);
 // Unpaired surrogates become U+FFFD.
 std::string NarrowUtf16(std::u16string_view wide);
 
+// Decodes one well-formed sequence at `at` and steps over it, or steps over one byte and answers
+// U+FFFD.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at);
+
 } // namespace qaxutils::posix
