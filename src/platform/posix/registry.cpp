@@ -66,6 +66,16 @@ CRegistryView ViewOfText(std::string_view bytes, const std::string& source) {
 CRegistryView ViewOfFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
+    // Copying an empty file copies nothing, which the stream counts as a failure.
+    const bool empty = file && file.peek() == std::ifstream::traits_type::eof() && !file.bad();
+    if (empty) {
+        // Not a registry script, as the registry editor's import tells of such a file.
+        std::fprintf(stderr,
+                     "qaxutils: the registry file %s is not a registry export (the file is "
+                     "empty); its keys are unavailable\n",
+                     path.c_str());
+        return {nullptr, ERROR_BADDB};
+    }
     if (!file || !(bytes << file.rdbuf())) {
         std::fprintf(stderr,
                      "qaxutils: the registry file %s cannot be read (%s); its keys are "
