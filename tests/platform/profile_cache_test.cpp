@@ -1,6 +1,6 @@
 // The parse cache of profile files: an unchanged file is parsed once, any change is seen, and
 // large or binary files are read and rewritten without losing a byte.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // qaxutil uninstall: the profile-driven operations, reached only through the loaded module's
 // entry points and the helper's interface slots.
 #include "commands.h"
-#include "module_host.h"
+#include "module_command_line.h"
 #include "status_text.h"
 #include "uninstall/uninstall_helper_interface.h"
 
