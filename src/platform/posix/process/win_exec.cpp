@@ -100,13 +100,8 @@ std::string PathOfProgram(std::string_view program) {
     return path.find('/') == std::string::npos ? FindInSearchPath(path) : path;
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
 // How Windows reads an unquoted program with blanks in it: the first reading that names a file
-// is the program; folders are passed over. When none does, the first reading that is no folder
+// is the program; folders are passed over. When none does, the first reading that names nothing
 // is the program, and its failure the result. No reading longer than a path can be is tried.
 qaxutils::posix::CCommandLine ChooseProgram(std::string_view commandLine, std::string& path) {
     qaxutils::posix::CProgramReadings readings(commandLine);
@@ -116,12 +111,12 @@ qaxutils::posix::CCommandLine ChooseProgram(std::string_view commandLine, std::s
             break;
         }
         const std::string candidate = PathOfProgram(readings.Program());
-        if (!IsFolder(candidate)) {
-            if (!candidate.empty() && Exists(candidate)) {
-                path = candidate;
-                return readings.Split();
-            }
+        struct stat info {};
+        if (candidate.empty() || stat(candidate.c_str(), &info) != 0) {
             failing = failing.value_or(readings);
+        } else if (!S_ISDIR(info.st_mode)) {
+            path = candidate;
+            return readings.Split();
         }
     } while (readings.Next());
     const auto chosen = failing.value_or(qaxutils::posix::CProgramReadings(commandLine));
