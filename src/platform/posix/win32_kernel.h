@@ -24,11 +24,9 @@
 LONG InterlockedIncrement(LONG volatile* addend);
 LONG InterlockedDecrement(LONG volatile* addend);
 
-// A recursive lock, as a Windows critical section is. The lock lives in the section's own
-// storage: a section that is never deleted (one still in use as the process ends) holds nothing
-// outside it.
+// A recursive lock, as a Windows critical section is.
 struct CRITICAL_SECTION {
-    alignas(16) unsigned char m_storage[64];
+    void* m_impl;
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 void InitializeCriticalSection(LPCRITICAL_SECTION section);

@@ -1,5 +1,6 @@
 // POSIX implementation of the read-only registry operations over a .reg export file named by
 // QAXUTILS_REGISTRY (or loaded through the control).
+#include "platform/module_lifetime.h"
 #include "platform/posix/registry/registry_file.h"
 #include "platform/posix/registry/registry_overrides.h"
 #include "platform/win32.h"
@@ -41,8 +42,8 @@ struct CRegistryState {
 };
 
 CRegistryState& State() {
-    static CRegistryState state;
-    return state;
+    static qaxutils::CModuleLifetime<CRegistryState> state;
+    return state.Object();
 }
 
 CRegistryView ViewOfText(std::string_view bytes, const std::string& source) {

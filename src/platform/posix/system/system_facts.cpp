@@ -1,6 +1,8 @@
 // POSIX: the emulated system facts behind their lock.
 #include "platform/posix/system/system_facts.h"
 
+#include "platform/module_lifetime.h"
+
 #include <cctype>
 
 namespace qaxutils::posix {
@@ -18,8 +20,8 @@ DWORD SystemFacts::PackVersion(const SystemVersion& version) {
 
 CLockedSystemFacts::CLockedSystemFacts()
     : m_lock(g_factsMutex), m_facts([]() -> SystemFacts& {
-          static SystemFacts facts;
-          return facts;
+          static qaxutils::CModuleLifetime<SystemFacts> facts;
+          return facts.Object();
       }()) {}
 
 std::string NormaliseLibraryName(const char* name) {
