@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+namespace qaxutils {
 namespace {
 constexpr LONG kHeaderSize = 4;
 constexpr LONG kRecordSize = 528;
@@ -63,6 +64,10 @@ std::string ReadLibraryFileName() {
     }
 }
 } // namespace
+} // namespace qaxutils
+
+// The entry points keep their C names outside our namespace and are written over it.
+using namespace qaxutils;
 
 extern "C" {
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace qaxutils {
+
 LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount,
                                     LPCSTR file) {
     return RunResultOperation(0, [&]() -> LONG {
@@ -79,3 +81,5 @@ LONG CEncryptedProfile::WriteInt(LPCSTR section, LPCSTR key, LONG value, LPCSTR 
                                           block.get(), kCipherBlockSize, file);
     });
 }
+
+} // namespace qaxutils

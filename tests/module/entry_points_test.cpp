@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 constexpr GUID kOtherId = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
@@ -239,3 +240,5 @@ TEST(LibraryLocation, StaysTheLoadedFileWhenTheHostChangesFolder) {
     }
 }
 } // namespace
+
+} // namespace qaxutils

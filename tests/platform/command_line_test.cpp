@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 using qaxutils::posix::SplitCommandLine;
 
@@ -65,3 +66,5 @@ TEST(CommandLine, ReadsAnUnquotedProgramEndingAtEachBlankInTurn) {
     EXPECT_EQ(readings.Split().m_arguments, (std::vector<std::string>{"--quiet", "a b"}));
 }
 } // namespace
+
+} // namespace qaxutils

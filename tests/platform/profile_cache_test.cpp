@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 using qaxutils::control::ProfileParseCount;
@@ -95,3 +96,5 @@ TEST(ProfileCache, BinaryAndLongLinesAreKeptOnRewrite) {
 }
 
 } // namespace
+
+} // namespace qaxutils

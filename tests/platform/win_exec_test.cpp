@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace fs = std::filesystem;
 
@@ -181,3 +182,5 @@ TEST(WinExecRecording, RecordsCommandLinesInsteadOfStarting) {
     EXPECT_TRUE(qaxutils::control::RecordedCommandLines().empty());
 }
 } // namespace
+
+} // namespace qaxutils

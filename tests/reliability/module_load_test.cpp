@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr int kThreads = 12;
@@ -200,3 +201,5 @@ TEST(ModuleLoad, ExitWhileManyThreadsUseTheModuleEndsTheProcessCleanly) {
 }
 
 } // namespace
+
+} // namespace qaxutils

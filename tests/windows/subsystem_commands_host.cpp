@@ -5,7 +5,10 @@
 
 #include <cstdio>
 
+namespace qaxutils {} // namespace qaxutils
+
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     const CommandArgs args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "profile") {
         return RunProfileCommand(args);

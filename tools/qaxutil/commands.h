@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace qaxutils {
+
 using CommandArgs = std::vector<std::string_view>;
 
 // classes, location, launch-registered, launch-msi: through the loaded module only.
@@ -15,3 +17,5 @@ int RunUninstallCommand(const CommandArgs& args);
 int RunProfileCommand(const CommandArgs& args);
 // platform: the platform information answers.
 int RunPlatformCommand(const CommandArgs& args);
+
+} // namespace qaxutils

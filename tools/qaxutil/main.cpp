@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string_view>
 
+namespace qaxutils {
 namespace {
-struct CommandGroup {
+struct CCommandGroup {
     std::string_view m_name;
     int (*m_run)(const CommandArgs&);
 };
 
-constexpr CommandGroup kGroups[] = {
+constexpr CCommandGroup kGroups[] = {
     {"classes", RunModuleCommand},           {"location", RunModuleCommand},
     {"launch-registered", RunModuleCommand}, {"launch-msi", RunModuleCommand},
     {"uninstall", RunUninstallCommand},      {"profile", RunProfileCommand},
@@ -26,15 +27,17 @@ int PrintUsage() {
     return 2;
 }
 } // namespace
+} // namespace qaxutils
 
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     const CommandArgs args(argv + 1, argv + argc);
     // A leading --module PATH belongs to the module commands, which read it themselves.
     const std::size_t nameAt = args.size() >= 2 && args[0] == "--module" ? 2 : 0;
     if (args.size() <= nameAt) {
         return PrintUsage();
     }
-    for (const CommandGroup& group : kGroups) {
+    for (const CCommandGroup& group : kGroups) {
         if (args[nameAt] == group.m_name) {
             return group.m_run(args);
         }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace qaxutils {
+
 CModuleCommandLine SplitModuleOption(const CommandArgs& args) {
     if (args.size() >= 2 && args[0] == "--module") {
         return {std::string(args[1]), CommandArgs(args.begin() + 2, args.end())};
@@ -19,3 +21,5 @@ std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& comman
     }
     return host;
 }
+
+} // namespace qaxutils

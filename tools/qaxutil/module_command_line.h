@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace qaxutils {
+
 // The words of a module command: the library to load (--module PATH, or the one built with the
 // tool) and the rest, the subcommand's name first.
 struct CModuleCommandLine {
@@ -17,3 +19,5 @@ CModuleCommandLine SplitModuleOption(const CommandArgs& args);
 
 // Loads the command line's module, saying why on stderr when it cannot.
 std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& commandLine);
+
+} // namespace qaxutils

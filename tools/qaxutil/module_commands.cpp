@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 constexpr LONG kHeaderSize = 4;
 constexpr LONG kRecordSize = 528;
@@ -154,3 +155,5 @@ int RunModuleCommand(const CommandArgs& args) {
     }
     return Launch(*host, words);
 }
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace qaxutils {
+
 int RunPlatformCommand(const CommandArgs& args) {
     if (args.size() != 1) {
         std::fputs("usage: qaxutil platform\n", stderr);
@@ -21,7 +23,7 @@ int RunPlatformCommand(const CommandArgs& args) {
     LONG code = 0;
     platformInfo->GetPlatformCode(&code);
     std::printf("GetPlatformCode: %d\n", static_cast<int>(code));
-    for (const NamedPlatformQuery& query : kPlatformYesNoQueries) {
+    for (const CNamedPlatformQuery& query : kPlatformYesNoQueries) {
         BYTE answer = 0;
         (platformInfo->*query.m_query)(&answer);
         std::printf("%s: %s\n", query.m_name, answer != 0 ? "yes" : "no");
@@ -29,3 +31,5 @@ int RunPlatformCommand(const CommandArgs& args) {
     platformInfo->Release();
     return 0;
 }
+
+} // namespace qaxutils

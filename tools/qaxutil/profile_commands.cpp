@@ -1,11 +1,11 @@
 // qaxutil profile: writing and reading encrypted profiles from the command line.
 #include "commands.h"
-#include "platform/hex_digits.h"
 #include "profile/ansi_text_search.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
 #include "profile/struct_block.h"
 #include "profile_key_source.h"
+#include "text/hex_digits.h"
 
 #include <cctype>
 #include <cerrno>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kUsage[] =
@@ -319,3 +320,5 @@ int RunProfileCommand(const CommandArgs& args) {
     }
     return runner.Run();
 }
+
+} // namespace qaxutils

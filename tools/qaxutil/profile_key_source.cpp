@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+namespace qaxutils {
+
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error) {
     std::string fromFile;
@@ -31,3 +33,5 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     }
     return true;
 }
+
+} // namespace qaxutils

@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+namespace qaxutils {
+
 // Keys the holder from the first line of keyFile when given, else from the configured profile
 // key text. On failure, *error says where the key came from and what is wrong with it, without
 // the key itself.
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error);
+
+} // namespace qaxutils

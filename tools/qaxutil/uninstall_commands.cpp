@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+namespace qaxutils {
 namespace {
 int PrintUninstallUsage() {
     std::fputs("usage: qaxutil [--module PATH] uninstall --profile FILE (--msi | --registered)\n",
@@ -60,3 +61,5 @@ int RunUninstallCommand(const CommandArgs& args) {
     }
     return ReportCommandStatus("uninstall", status);
 }
+
+} // namespace qaxutils

@@ -12,20 +12,20 @@ namespace {
 // Handle values are multiples of 4 from 4, as Windows hands them out; never reused.
 constexpr ULONG_PTR kHandleStep = 4;
 
-struct HandleTable {
+struct CHandleTable {
     std::mutex m_mutex;
     ULONG_PTR m_lastValue = 0;
     std::map<HANDLE, std::shared_ptr<CKernelObject>> m_objects;
 };
 
-HandleTable& Table() {
-    static qaxutils::CModuleLifetime<HandleTable> table;
+CHandleTable& Table() {
+    static CModuleLifetime<CHandleTable> table;
     return table.Object();
 }
 } // namespace
 
 HANDLE InsertKernelObject(std::shared_ptr<CKernelObject> object) {
-    HandleTable& table = Table();
+    CHandleTable& table = Table();
     const std::scoped_lock lock(table.m_mutex);
     table.m_lastValue += kHandleStep;
     const auto handle = reinterpret_cast<HANDLE>(table.m_lastValue);
@@ -35,7 +35,7 @@ HANDLE InsertKernelObject(std::shared_ptr<CKernelObject> object) {
 }
 
 std::shared_ptr<CKernelObject> FindKernelObject(HANDLE handle) {
-    HandleTable& table = Table();
+    CHandleTable& table = Table();
     const std::scoped_lock lock(table.m_mutex);
     const auto found = table.m_objects.find(handle);
     return found == table.m_objects.end() ? nullptr : found->second;
@@ -55,7 +55,7 @@ BOOL CloseHandle(HANDLE handle) {
     }
     std::shared_ptr<CKernelObject> object;
     {
-        HandleTable& table = Table();
+        CHandleTable& table = Table();
         const std::scoped_lock lock(table.m_mutex);
         const auto found = table.m_objects.find(handle);
         if (found == table.m_objects.end()) {

@@ -49,13 +49,6 @@ void CProfileCache::Store(const std::string& path, const CFileIdentity& identity
     m_bytes += bytes;
 }
 
-void CProfileCache::Clear() {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_recent.clear();
-    m_byPath.clear();
-    m_bytes = 0;
-}
-
 void CProfileCache::Remove(std::list<CEntry>::iterator entry) {
     m_bytes -= entry->m_text->MemoryBytes();
     m_byPath.erase(entry->m_path);

@@ -36,7 +36,6 @@ public:
     // go first.
     void Store(const std::string& path, const CFileIdentity& identity,
                std::shared_ptr<const CProfileText> text);
-    void Clear();
 
 private:
     static constexpr std::size_t kMaxBytes = 64u << 20;
