@@ -5,12 +5,12 @@
 #include "figures.h"
 #include "host/module_host.h"
 #include "support/temp_dir.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <qaxutils/qaxutils.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -43,8 +43,8 @@ TEST(ModuleLoad, ObjectsMadeAndReleasedOnManyThreadsKeepTheLockCountRight) {
                 IUninstallHelper* held[kHeldAtOnce] = {};
                 for (IUninstallHelper*& helper : held) {
                     void* object = nullptr;
-                    if (host->m_getClassObject(&kUninstallHelperClassId,
-                                               &IUninstallHelper::kInterfaceId, &object) != S_OK) {
+                    if (host->m_getClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper,
+                                               &object) != S_OK) {
                         ++failures;
                         continue;
                     }
@@ -52,7 +52,7 @@ TEST(ModuleLoad, ObjectsMadeAndReleasedOnManyThreadsKeepTheLockCountRight) {
                     ++created;
                     // A second reference through the identity interface, dropped again.
                     void* identity = nullptr;
-                    if (helper->QueryInterface(IKelvoUnknown::kInterfaceId, &identity) != S_OK ||
+                    if (helper->QueryInterface(IID_IKelvoUnknown, &identity) != S_OK ||
                         static_cast<IKelvoUnknown*>(identity)->Release() != 1) {
                         ++failures;
                     }
@@ -114,8 +114,7 @@ struct CExitCase {
 // One round of the work; false when the module answered what it should not.
 bool DoExitWork(const CModuleHost& host, ExitWork work, const char* profile) {
     void* object = nullptr;
-    if (host.m_getClassObject(&kUninstallHelperClassId, &IUninstallHelper::kInterfaceId, &object) !=
-        S_OK) {
+    if (host.m_getClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, &object) != S_OK) {
         return false;
     }
     auto* helper = static_cast<IUninstallHelper*>(object);

@@ -22,7 +22,8 @@ int PrintUsage() {
     std::fputs("usage: qaxutil [--module PATH] classes | location | launch-registered ... |\n"
                "               launch-msi ... | uninstall ...\n"
                "       qaxutil profile SUBCOMMAND ...\n"
-               "       qaxutil platform\n",
+               "       qaxutil platform\n"
+               "       qaxutil --version\n",
                stderr);
     return 2;
 }
@@ -32,6 +33,10 @@ int PrintUsage() {
 int main(int argc, char** argv) {
     using namespace qaxutils;
     const CommandArgs args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::puts("qaxutil " QAXUTILS_VERSION);
+        return 0;
+    }
     // A leading --module PATH belongs to the module commands, which read it themselves.
     const std::size_t nameAt = args.size() >= 2 && args[0] == "--module" ? 2 : 0;
     if (args.size() <= nameAt) {

@@ -8,7 +8,7 @@ CModuleCommandLine SplitModuleOption(const CommandArgs& args) {
     if (args.size() >= 2 && args[0] == "--module") {
         return {std::string(args[1]), CommandArgs(args.begin() + 2, args.end())};
     }
-    // The library built beside this tool.
+    // The library by its shared-object name, found through the run path.
     return {QAXUTILS_DEFAULT_MODULE, args};
 }
 

@@ -4,20 +4,20 @@
 #include "module_command_line.h"
 #include "platform/posix/kernel/utf_conversion.h"
 #include "status_text.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <qaxutils/qaxutils.h>
 #include <string>
 #include <vector>
 
 namespace qaxutils {
 namespace {
-constexpr LONG kHeaderSize = 4;
-constexpr LONG kRecordSize = 528;
-constexpr std::size_t kNameCharacters = 256;
+constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
+constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
+constexpr std::size_t kNameCharacters = KELVO_CLASS_NAME_LENGTH;
 
 int PrintModuleUsage() {
     std::fputs(
@@ -110,7 +110,8 @@ int Launch(const CModuleHost& host, const CommandArgs& words) {
         return PrintModuleUsage();
     }
     HRESULT status = S_OK;
-    const auto helper = host.CreateObject<IUninstallHelper>(kUninstallHelperClassId, status);
+    const auto helper =
+        host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
     if (helper == nullptr) {
         return ReportCommandStatus(words[0], status);
     }

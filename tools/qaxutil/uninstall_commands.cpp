@@ -3,10 +3,10 @@
 #include "commands.h"
 #include "module_command_line.h"
 #include "status_text.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <cstdio>
 #include <optional>
+#include <qaxutils/qaxutils.h>
 #include <string>
 
 namespace qaxutils {
@@ -53,7 +53,8 @@ int RunUninstallCommand(const CommandArgs& args) {
         return 1;
     }
     HRESULT status = S_OK;
-    const auto helper = host->CreateObject<IUninstallHelper>(kUninstallHelperClassId, status);
+    const auto helper =
+        host->CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
     if (helper != nullptr) {
         const char* file = words->m_profile.c_str();
         status = words->m_registered ? helper->LaunchRegisteredUninstallFromProfile(file, nullptr)
