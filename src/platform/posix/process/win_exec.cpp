@@ -79,6 +79,9 @@ bool IsProgramFile(const std::string& path) {
 // A program named without a folder is looked up in the absolute folders of PATH only: an empty
 // or relative element would name the working folder, or a folder below it.
 std::string FindInSearchPath(const std::string& name) {
+    if (name.size() > NAME_MAX) {
+        return {}; // names no file in any folder
+    }
     const char* searchPath = std::getenv("PATH");
     std::string_view folders = searchPath != nullptr ? searchPath : "/usr/bin:/bin";
     while (!folders.empty()) {
@@ -129,7 +132,7 @@ qaxutils::posix::CCommandLine ChooseProgram(std::string_view commandLine, std::s
 std::vector<char*> EnvironmentForProgram() {
     constexpr std::string_view kKeySetting = "QAXUTILS_PROFILE_KEY=";
     std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
+    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
         if (!std::string_view(*variable).starts_with(kKeySetting)) {
             environment.push_back(*variable);
         }
