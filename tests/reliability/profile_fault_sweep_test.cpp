@@ -7,14 +7,13 @@
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -264,10 +263,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                 ++wronglyReported;
                 ADD_FAILURE() << "reported success: " << plan.m_description;
             }
-            temporariesLeft += static_cast<std::size_t>(std::distance(
-                                   std::filesystem::directory_iterator(m_folder.Path()),
-                                   std::filesystem::directory_iterator())) -
-                               1;
+            temporariesLeft += LeftoversBeside(m_file);
         }
     }
     RecordFigure("fault injection: cases tried", tried);

@@ -5,8 +5,6 @@
 
 namespace qaxutils::posix {
 namespace {
-constexpr char32_t kReplacement = 0xFFFD;
-
 bool IsControl(char32_t code) {
     return (code < 0x20 && code != '\n' && code != '\t') || (code >= 0x7F && code <= 0x9F);
 }
@@ -25,12 +23,13 @@ std::string EscapedForTerminal(std::string_view text) {
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
-        const char32_t code = DecodeUtf8(text, at);
+        bool wellFormed = true;
+        const char32_t code = DecodeUtf8(text, at, wellFormed);
         const std::string_view bytes = text.substr(start, at - start);
         if (code == '\r' && at < text.size() && text[at] == '\n') {
             continue; // a Windows line end: its "\n" ends the line
         }
-        if (IsControl(code) || (code == kReplacement && bytes.size() == 1)) {
+        if (IsControl(code) || !wellFormed) {
             AppendEscaped(shown, bytes);
         } else {
             shown.append(bytes);

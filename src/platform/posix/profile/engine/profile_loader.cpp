@@ -1,12 +1,12 @@
 // POSIX: reading private-profile files through the parse cache.
 #include "platform/posix/profile/engine/profile_loader.h"
 
-#include "platform/posix/kernel/file_descriptor.h"
+#include "platform/posix/kernel/regular_file_read.h"
 #include "platform/posix/profile/engine/profile_cache.h"
+#include "platform/posix/profile/engine/profile_file_form.h"
 
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace qaxutils::profile_engine {
@@ -43,39 +43,19 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
     if (auto cached = cache.Find(path, CFileIdentity::Of(status))) {
         return cached;
     }
-    posix::CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0) {
-        error = errno;
+    posix::CRegularFileRead read = posix::ReadRegularFile(path, kMaxProfileBytes);
+    if ((error = read.m_error) != 0) {
         return error == ENOENT ? EmptyProfile() : nullptr;
     }
-    if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return nullptr;
-    }
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxProfileBytes) {
+    status = read.m_status;
+    // A file that changed size under us is parsed as read but not cached under its old identity.
+    const bool whole = read.m_bytes.size() == static_cast<std::size_t>(status.st_size);
+    CDecodedProfile decoded = DecodeProfileFile(std::move(read.m_bytes));
+    if (decoded.m_text.size() > kMaxProfileBytes) {
         error = EFBIG;
         return nullptr;
     }
-    std::string text(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(file.Get(), text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = errno;
-            return nullptr;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    // A file that shrank under us is parsed as read but not cached under its old identity.
-    const bool whole = filled == text.size();
-    text.resize(filled);
-    auto parsed = std::make_shared<const CProfileText>(std::move(text));
+    auto parsed = std::make_shared<const CProfileText>(std::move(decoded.m_text), decoded.m_form);
     if (whole && !ChangedTooRecently(status)) {
         cache.Store(path, CFileIdentity::Of(status), parsed);
     }

@@ -40,7 +40,8 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine) {
             true};
 }
 
-CProfileText::CProfileText(std::string text) : m_text(std::move(text)) {
+CProfileText::CProfileText(std::string text, ProfileFileForm form)
+    : m_text(std::move(text)), m_form(form) {
     Parse();
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
 }
