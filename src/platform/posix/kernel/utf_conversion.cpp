@@ -33,8 +33,8 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-// Decodes one well-formed sequence at `at`, or consumes one byte, clears wellFormed and answers
-// U+FFFD.
+} // namespace
+
 char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed) {
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) {
@@ -69,7 +69,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed) {
     }
     return code;
 }
-} // namespace
 
 std::u16string WidenUtf8(std::string_view narrow) {
     bool wellFormed = true;

@@ -1,6 +1,8 @@
 // POSIX: a bounded, thread-safe cache of parsed private-profile files.
 #include "platform/posix/profile/engine/profile_cache.h"
 
+#include "platform/module_lifetime.h"
+
 namespace qaxutils::profile_engine {
 
 CFileIdentity CFileIdentity::Of(const struct stat& status) {
@@ -9,8 +11,8 @@ CFileIdentity CFileIdentity::Of(const struct stat& status) {
 }
 
 CProfileCache& CProfileCache::Instance() {
-    static CProfileCache cache;
-    return cache;
+    static qaxutils::CModuleLifetime<CProfileCache> cache;
+    return cache.Object();
 }
 
 std::shared_ptr<const CProfileText> CProfileCache::Find(const std::string& path,
