@@ -1,6 +1,8 @@
 // POSIX: a bounded, thread-safe cache of parsed private-profile files.
 #include "platform/posix/profile/engine/profile_cache.h"
 
+#include "platform/module_lifetime.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -30,8 +32,8 @@ bool CProfileCache::IsSettled(const CFileIdentity& identity, std::int64_t knownA
 }
 
 CProfileCache& CProfileCache::Instance() {
-    static CProfileCache cache;
-    return cache;
+    static qaxutils::CModuleLifetime<CProfileCache> cache;
+    return cache.Object();
 }
 
 std::optional<CCachedProfile> CProfileCache::Find(const std::string& path,
