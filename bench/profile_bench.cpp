@@ -205,8 +205,9 @@ std::string ListedSection(CEncryptedProfile& profile, const std::string& file) {
     BYTE* list = nullptr;
     LONG count = 0;
     const LONG length = profile.ReadSection(kEntrySection, file.c_str(), &list, &count);
-    std::string listed =
-        length > 0 ? std::string(reinterpret_cast<const char*>(list), length + 1u) : "";
+    std::string listed = length > 0 ? std::string(reinterpret_cast<const char*>(list),
+                                                  static_cast<std::size_t>(length) + 1)
+                                    : "";
     FreeByteArray(list);
     return listed;
 }
