@@ -96,6 +96,14 @@ TEST_F(ProfileTransactionTest, UncommittedOrFailedTransactionsLeaveTheFileAsItWa
         EXPECT_EQ(ReadFileText(m_file), m_before) << static_cast<int>(step);
         EXPECT_EQ(ReadValue(m_file, "S", "a"), "-");
     }
+
+    // A file in a folder that does not exist: every write and the commit fail alike.
+    const std::string nowhere = m_folder.File("missing/p.ini");
+    CProfileWriteTransaction transaction(nowhere.c_str());
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "a", "2", nowhere.c_str()));
+    SetLastError(0);
+    EXPECT_FALSE(transaction.Commit());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST_F(ProfileTransactionTest, AJoinedTransactionLandsWithTheOuterOneOrStopsIt) {

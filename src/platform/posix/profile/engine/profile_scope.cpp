@@ -119,6 +119,11 @@ BOOL CProfileScope::Commit() {
     if (m_incomplete) {
         return FailProfileWrite(EIO, ERROR_WRITE_FAULT);
     }
+    // A transaction that could not take the lock or read the file wrote nothing.
+    if (m_error != 0) {
+        return m_win32Error != 0 ? FailProfileWrite(m_error, m_win32Error)
+                                 : FailProfileWrite(m_error);
+    }
     if (m_changes == 0) {
         return TRUE;
     }
