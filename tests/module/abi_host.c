@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <support/object_root_slots.h>
 
 static int g_failures = 0;
 
@@ -15,40 +16,6 @@ static void Expect(int condition, const char* what, long long observed) {
                 (unsigned long long)observed);
         ++g_failures;
     }
-}
-
-/* The object root's table, reached through the identity pointer: the identity operations, then
-   the slots 3 to 5 that only the module's own objects have (clients see the first three). */
-typedef struct SObjectRootSlots {
-    IKelvoUnknownVtbl m_identity;
-    void(KELVO_CALL* Destroy)(IKelvoUnknown* self);
-    void(KELVO_CALL* FinalRelease)(IKelvoUnknown* self);
-    HRESULT(KELVO_CALL* FinalConstruct)(IKelvoUnknown* self);
-} SObjectRootSlots;
-#define ROOT_SLOTS(identity) ((const SObjectRootSlots*)(identity)->lpVtbl)
-
-/* The root's own slots, reached through the identity pointer: 3 destroys the object, 4 is the
-   final-release hook (no effect), 5 the final-construct hook (S_OK). */
-static void CheckRootSlots(PFN_KelvoGetClassObject getClassObject,
-                           PFN_KelvoModuleGetLockCount getLockCount) {
-    IKelvoUnknown* root = NULL;
-    HRESULT status = getClassObject(&CLSID_CUninstallHelper, &IID_IKelvoUnknown, (void**)&root);
-    Expect(status == S_OK && root != NULL, "creating the helper for its identity", status);
-    if (root == NULL) {
-        return;
-    }
-    status = ROOT_SLOTS(root)->FinalConstruct(root);
-    Expect(status == S_OK, "FinalConstruct in slot 5 answers S_OK", status);
-    ROOT_SLOTS(root)->FinalRelease(root);
-    const LONG live = getLockCount();
-    Expect(live == 1, "FinalRelease in slot 4 leaves the object alive", live);
-    if (live != 1) {
-        return;
-    }
-    Expect(root->lpVtbl->AddRef(root) == 2 && root->lpVtbl->Release(root) == 1,
-           "the count after the hooks", 0);
-    ROOT_SLOTS(root)->Destroy(root);
-    Expect(getLockCount() == 0, "slot 3 destroys the object", getLockCount());
 }
 
 int main(int argc, char** argv) {
@@ -115,7 +82,9 @@ int main(int argc, char** argv) {
     Expect(helper->lpVtbl->Release(helper) == 0, "last Release", 0);
     Expect(getLockCount() == 0, "lock count after the last Release", getLockCount());
 
-    CheckRootSlots(getClassObject, getLockCount);
+    long observed = 0;
+    const char* failed = CheckObjectRootSlots(getClassObject, getLockCount, &observed);
+    Expect(failed == NULL, failed, observed);
 
     unsigned char list[600];
     LONG size = 0;

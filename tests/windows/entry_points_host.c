@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <support/object_root_slots.h>
 #include <wchar.h>
 
 enum { kCanary = 0xA5, kRecordSize = 528, kClassListSize = 4 + kRecordSize };
@@ -147,31 +148,6 @@ static void CheckObjectLifetime(const SKelvoModule* module) {
     }
 }
 
-/* The root's own slots after the identity operations: 3 destroys the object, 4 is the
-   final-release hook (no effect), 5 the final-construct hook (S_OK). */
-static void CheckRootSlots(const SKelvoModule* module) {
-    IKelvoUnknown* root = NULL;
-    HRESULT status =
-        module->m_getClassObject(&CLSID_CUninstallHelper, &IID_IKelvoUnknown, (void**)&root);
-    CHECK(status == S_OK && root != NULL, "identity interface: 0x%08lX", (unsigned long)status);
-    if (root == NULL) {
-        return;
-    }
-    status = ROOT_SLOTS(root)->FinalConstruct(root);
-    CHECK(status == S_OK, "FinalConstruct in slot 5: 0x%08lX", (unsigned long)status);
-    ROOT_SLOTS(root)->FinalRelease(root);
-    LONG live = module->m_getLockCount();
-    CHECK(live == 1, "lock count after FinalRelease in slot 4: %ld", (long)live);
-    if (live != 1) {
-        return;
-    }
-    CHECK(root->lpVtbl->AddRef(root) == 2 && root->lpVtbl->Release(root) == 1,
-          "the count after the hooks");
-    ROOT_SLOTS(root)->Destroy(root);
-    CHECK(module->m_getLockCount() == 0, "lock count after Destroy in slot 3: %ld",
-          (long)module->m_getLockCount());
-}
-
 /* Objects made and released on many threads at once: every one is counted, and the count
    returns to 0. */
 enum { kThreads = 8, kRounds = 200 };
@@ -260,7 +236,10 @@ int main(int argc, char** argv) {
           argv[1], (unsigned long)GetLastError());
     if (module.m_module && module.m_getClassObject) {
         CheckObjectLifetime(&module);
-        CheckRootSlots(&module);
+        long observed = 0;
+        const char* failed =
+            CheckObjectRootSlots(module.m_getClassObject, module.m_getLockCount, &observed);
+        CHECK(failed == NULL, "%s: 0x%08lX", failed ? failed : "", (unsigned long)observed);
         CheckClassList(&module);
         CheckLibraryLocation(&module);
         CheckObjectsOnManyThreads(&module);

@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     }
     status = KelvoGetClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, (void**)&helper);
     if (FAILED(status)) {
-        fprintf(stderr, "consumer: KelvoGetClassObject: 0x%08lX\n", (unsigned long)status);
+        fprintf(stderr, "consumer: KelvoGetClassObject: 0x%08lX\n", (unsigned long)(ULONG)status);
         return 1;
     }
     status = helper->lpVtbl->LaunchRegisteredUninstallFromProfile(helper, argv[1], NULL);
     helper->lpVtbl->Release(helper);
-    printf("LaunchRegisteredUninstallFromProfile: 0x%08lX\n", (unsigned long)status);
+    printf("LaunchRegisteredUninstallFromProfile: 0x%08lX\n", (unsigned long)(ULONG)status);
     return FAILED(status) ? 1 : 0;
 }

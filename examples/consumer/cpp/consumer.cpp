@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
     HRESULT status = KelvoGetClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, &object);
     if (FAILED(status)) {
         std::fprintf(stderr, "consumer: KelvoGetClassObject: 0x%08lX\n",
-                     static_cast<unsigned long>(status));
+                     static_cast<unsigned long>(static_cast<ULONG>(status)));
         return 1;
     }
     const CInterfacePointer<IUninstallHelper> helper(static_cast<IUninstallHelper*>(object));
     status = helper->LaunchRegisteredUninstallFromProfile(argv[1], nullptr);
     std::printf("LaunchRegisteredUninstallFromProfile: 0x%08lX\n",
-                static_cast<unsigned long>(status));
+                static_cast<unsigned long>(static_cast<ULONG>(status)));
     return FAILED(status) ? 1 : 0;
 }
