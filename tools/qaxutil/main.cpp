@@ -1,43 +1,19 @@
 // qaxutil: host of the module and authoring tool for encrypted profiles.
 #include "commands.h"
-
-#include <cstdio>
-#include <string_view>
-
-namespace {
-struct CommandGroup {
-    std::string_view m_name;
-    int (*m_run)(const CommandArgs&);
-};
-
-constexpr CommandGroup kGroups[] = {
-    {"classes", RunModuleCommand},           {"location", RunModuleCommand},
-    {"launch-registered", RunModuleCommand}, {"launch-msi", RunModuleCommand},
-    {"uninstall", RunUninstallCommand},      {"profile", RunProfileCommand},
-    {"platform", RunPlatformCommand},
-};
-
-int PrintUsage() {
-    std::fputs("usage: qaxutil [--module PATH] classes | location | launch-registered ... |\n"
-               "               launch-msi ... | uninstall ...\n"
-               "       qaxutil profile SUBCOMMAND ...\n"
-               "       qaxutil platform\n",
-               stderr);
-    return 2;
-}
-} // namespace
+#include "module_host.h"
 
 int main(int argc, char** argv) {
-    const CommandArgs args(argv + 1, argv + argc);
-    // A leading --module PATH belongs to the module commands, which read it themselves.
-    const std::size_t nameAt = args.size() >= 2 && args[0] == "--module" ? 2 : 0;
-    if (args.size() <= nameAt) {
-        return PrintUsage();
-    }
-    for (const CommandGroup& group : kGroups) {
-        if (args[nameAt] == group.m_name) {
-            return group.m_run(args);
-        }
-    }
-    return PrintUsage();
+    using namespace qaxutils;
+    const auto app = MakeToolCommandLine(
+        "qaxutil: host of the QAXUTILS module and authoring tool for encrypted profiles.\n"
+        "Exit codes: 0 done, 1 failed or not found, 2 usage.");
+    std::string modulePath = DefaultModulePath();
+    app->add_option("--module", modulePath,
+                    "the library that the module commands load (default: the one built with "
+                    "this tool)");
+    CCommandAction chosen;
+    AddModuleCommands(*app, &modulePath, &chosen);
+    AddProfileEditCommand(AddProfileCommands(*app, &chosen), &chosen);
+    AddPlatformCommand(*app, &chosen);
+    return RunToolCommandLine(*app, argc, argv, chosen);
 }

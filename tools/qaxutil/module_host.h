@@ -2,7 +2,6 @@
 // entry points and the interface slots of the objects they hand out.
 #pragma once
 
-#include "commands.h"
 #include "module/entry_points.h"
 
 #include <memory>
@@ -43,13 +42,9 @@ private:
     void* m_library;
 };
 
-// The words of a module command: the library to load (--module PATH, or the one built with the
-// tool) and the rest, the subcommand's name first.
-struct CModuleCommandLine {
-    std::string m_modulePath;
-    CommandArgs m_words;
-};
-CModuleCommandLine SplitModuleOption(const CommandArgs& args);
+// The library built beside this tool, which the module commands load unless --module names
+// another.
+std::string DefaultModulePath();
 
-// Loads the command line's module, saying why on stderr when it cannot.
-std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& commandLine);
+// Loads the module, saying why on stderr when it cannot.
+std::unique_ptr<CModuleHost> LoadModuleOrReport(const std::string& modulePath);

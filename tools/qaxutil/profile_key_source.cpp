@@ -2,7 +2,10 @@
 
 #include "profile/profile_key_setting.h"
 
+#include <cstdio>
 #include <fstream>
+
+namespace qaxutils {
 
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error) {
@@ -22,6 +25,11 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
             *error = "the first line of " + origin + " is empty";
             return false;
         }
+        const std::string exposure = FindKeyFileExposure(std::string(*keyFile));
+        if (!exposure.empty()) {
+            std::fprintf(stderr, "qaxutil profile: warning: %s: %s; keep it to yourself (chmod 600)\n",
+                         origin.c_str(), exposure.c_str());
+        }
     }
     const LPCSTR keyText = keyFile ? fromFile.c_str() : GetProfileKeyText();
     if (holder.SetKeyFromText(keyText, GetKeyTextBitCount(keyText)) < 0) {
@@ -31,3 +39,5 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     }
     return true;
 }
+
+} // namespace qaxutils

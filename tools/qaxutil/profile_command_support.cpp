@@ -1,0 +1,87 @@
+#include "profile_command_support.h"
+
+#include "profile_ini_form.h"
+#include "profile_json_form.h"
+#include "profile_key_source.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace qaxutils {
+
+void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile) {
+    std::string problem;
+    const std::optional<std::string_view> path =
+        keyFile ? std::optional<std::string_view>(*keyFile) : std::nullopt;
+    if (!KeyProfileHolder(profile.m_cipherHolder, path, &problem)) {
+        FailUsage(problem);
+    }
+}
+
+int ReportFailure(const std::string& message) {
+    std::fprintf(stderr, "qaxutil profile: %s\n", message.c_str());
+    return 1;
+}
+
+void ReportWarning(const std::string& message) {
+    std::fprintf(stderr, "qaxutil profile: warning: %s\n", message.c_str());
+}
+
+std::size_t ReportUnreadableLines(const CWholeProfile& profile) {
+    for (const CUnreadableLine& line : profile.m_unreadable) {
+        std::fprintf(stderr, "qaxutil profile: %s\n", DescribeUnreadableLine(line).c_str());
+    }
+    return profile.m_unreadable.size();
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+std::string ReadStandardInput() {
+    std::ostringstream text;
+    text << std::cin.rdbuf();
+    return std::move(text).str();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool IsJsonForm(const std::string& format) {
+    return format == "json";
+}
+
+bool ParseProfileForm(const std::string& format, const std::string& text,
+                      CProfileContent* content, std::string* error) {
+    return IsJsonForm(format) ? ParseJsonProfile(text, content, error)
+                              : ParseIniProfile(text, content, error);
+}
+
+std::string FormatProfileForm(const std::string& format, const CProfileContent& content) {
+    return IsJsonForm(format) ? FormatJsonProfile(content) : FormatIniProfile(content);
+}
+
+CLI::Option* AddFormatOption(CLI::App& command, std::string& format,
+                             std::initializer_list<std::string> forms) {
+    format = *forms.begin();
+    return command.add_option("--format", format, "the output form")
+        ->check(CLI::IsMember(std::vector<std::string>(forms)))
+        ->capture_default_str();
+}
+
+} // namespace qaxutils

@@ -1,0 +1,4 @@
+#include "commands.h"
+namespace qaxutils {
+void AddProfileEditCommand(CLI::App&, CCommandAction*) {}
+}

@@ -1,0 +1,256 @@
+#include "profile_whole_commands.h"
+
+#include "platform/profile_transaction.h"
+#include "profile/hex_enciphered_name.h"
+#include "profile_content_writing.h"
+#include "profile_file_lines.h"
+#include "text_escapes.h"
+
+#include <cstdio>
+
+namespace qaxutils {
+
+namespace {
+
+struct CWholeOperands {
+    std::string m_file;
+    std::string m_format;
+    bool m_strict = false;
+    bool m_replace = false;
+    std::optional<std::string> m_from;
+    std::optional<std::string> m_newKeyFile;
+    bool m_dryRun = false;
+    std::string m_section;
+    std::string m_newSection;
+};
+
+int ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    CWholeProfile read;
+    if (!ReadProfileForExport(profile, operands.m_file, &read)) {
+        return 1;
+    }
+    const std::string text = FormatProfileForm(operands.m_format, read.m_content);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!read.m_unreadable.empty() && operands.m_strict) {
+        return ReportFailure(std::to_string(read.m_unreadable.size()) +
+                             " unreadable line(s) in " + operands.m_file + " (--strict)");
+    }
+    return std::fflush(stdout) == 0 ? 0 : ReportFailure("cannot write to standard output");
+}
+
+int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    std::string text;
+    if (operands.m_from) {
+        const std::optional<std::string> read = ReadWholeFile(*operands.m_from);
+        if (!read) {
+            return ReportFailure("cannot read " + *operands.m_from);
+        }
+        text = *read;
+    } else {
+        text = ReadStandardInput();
+    }
+    CProfileContent content;
+    std::string problem;
+    if (!ParseProfileForm(operands.m_format, text, &content, &problem)) {
+        return ReportFailure((operands.m_from ? *operands.m_from : std::string("standard input")) +
+                             ": " + problem + "; nothing written");
+    }
+    CProfileWriteTransaction transaction(operands.m_file.c_str());
+    if (operands.m_replace && !RemoveAllFileSections(operands.m_file)) {
+        return ReportFailure("cannot empty " + operands.m_file + "; nothing written");
+    }
+    if (!WriteProfileContent(profile, content, operands.m_file, &problem)) {
+        return ReportFailure(problem + "; nothing written");
+    }
+    if (!transaction.Commit()) {
+        return ReportFailure("cannot replace " + operands.m_file + "; nothing written");
+    }
+    return 0;
+}
+
+int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    CEncryptedProfile rekeyed;
+    KeyProfile(rekeyed, operands.m_newKeyFile);
+    const std::string& file = operands.m_file;
+    if (!FileExists(file)) {
+        return ReportFailure("no profile " + file);
+    }
+    const CWholeProfile read = ReadWholeProfile(profile, file);
+    if (ReportUnreadableLines(read) != 0) {
+        return ReportFailure("rekey would leave the unreadable lines under the old key; "
+                             "nothing written");
+    }
+    CProfileWriteTransaction transaction(file.c_str());
+    std::string problem;
+    if (!RemoveAllFileSections(file) ||
+        !WriteProfileContent(rekeyed, read.m_content, file, &problem)) {
+        return ReportFailure((problem.empty() ? "cannot empty " + file : problem) +
+                             "; nothing written");
+    }
+    // The pending writes read back under the new key before anything lands.
+    const CWholeProfile check = ReadWholeProfile(rekeyed, file);
+    if (!check.m_unreadable.empty() || !(check.m_content == read.m_content)) {
+        return ReportFailure("the entries do not read back the same under the new key; "
+                             "nothing written");
+    }
+    std::size_t entries = 0;
+    for (const CProfileSection& section : read.m_content.m_sections) {
+        entries += section.m_entries.size();
+    }
+    const std::string counts = std::to_string(entries) + " entries in " +
+                               std::to_string(read.m_content.m_sections.size()) + " sections";
+    if (operands.m_dryRun) {
+        std::fprintf(stderr, "qaxutil profile: rekey check passed: %s read back under the new "
+                             "key; nothing written (--dry-run)\n",
+                     counts.c_str());
+        return 0;
+    }
+    if (!transaction.Commit()) {
+        return ReportFailure("cannot replace " + file + "; nothing written");
+    }
+    return 0;
+}
+
+void CheckSectionName(const std::string& name, const char* operand) {
+    if (name.empty()) {
+        FailUsage(std::string(operand) + " cannot be empty");
+    }
+}
+
+int DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    CheckSectionName(operands.m_section, "SECTION");
+    const std::string& file = operands.m_file;
+    const std::vector<std::string> found = FindFileSections(profile, operands.m_section, file);
+    if (found.empty()) {
+        return ReportFailure("no section " + QuoteText(operands.m_section) + " in " + file +
+                             " (missing, or written under another key)");
+    }
+    CProfileWriteTransaction transaction(file.c_str());
+    for (const std::string& section : found) {
+        if (!RemoveFileSection(section, file)) {
+            return ReportFailure("cannot remove the section; nothing written");
+        }
+    }
+    return transaction.Commit() ? 0 : ReportFailure("cannot replace " + file + "; nothing written");
+}
+
+int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    CheckSectionName(operands.m_section, "OLD");
+    CheckSectionName(operands.m_newSection, "NEW");
+    const std::string& file = operands.m_file;
+    const std::vector<std::string> found = FindFileSections(profile, operands.m_section, file);
+    if (found.empty()) {
+        return ReportFailure("no section " + QuoteText(operands.m_section) + " in " + file +
+                             " (missing, or written under another key)");
+    }
+    if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
+        return ReportFailure("a section " + QuoteText(operands.m_newSection) +
+                             " exists already in " + file);
+    }
+    const CHexName newName = EncodeHexName(profile.m_cipherHolder, operands.m_newSection.c_str());
+    // Names and values are enciphered each by itself, so the lines move as they stand: those
+    // that do not read under the key move too.
+    CProfileWriteTransaction transaction(file.c_str());
+    for (const std::string& line : ListFileSectionLines(found.front(), file)) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            return ReportFailure("a line of the section has no =, so it cannot be moved; "
+                                 "nothing written");
+        }
+        if (!WritePrivateProfileStringA(newName.Text(), line.substr(0, equals).c_str(),
+                                        line.substr(equals + 1).c_str(), file.c_str())) {
+            return ReportFailure("cannot write the renamed section; nothing written");
+        }
+    }
+    if (!RemoveFileSection(found.front(), file) || !transaction.Commit()) {
+        return ReportFailure("cannot replace " + file + "; nothing written");
+    }
+    return 0;
+}
+
+CLI::Option* AddFileOperand(CLI::App& command, CWholeOperands& operands) {
+    return AddOperand(command, "FILE", operands.m_file, "the encrypted profile");
+}
+
+} // namespace
+
+bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
+                          CWholeProfile* read) {
+    if (!ReadWholeFile(file)) {
+        ReportFailure("cannot read " + file);
+        return false;
+    }
+    *read = ReadWholeProfile(profile, file);
+    ReportUnreadableLines(*read);
+    return true;
+}
+
+void AddWholeProfileCommands(const CProfileGroup& group) {
+    {
+        CProfileCommand command(group, "export",
+                                "print the whole profile deciphered: every entry with its kind");
+        auto operands = std::make_shared<CWholeOperands>();
+        AddFileOperand(command.App(), *operands);
+        AddFormatOption(command.App(), operands->m_format, {"ini", "json"});
+        command.App().add_flag("--strict", operands->m_strict,
+                               "fail (exit 1) when a line does not read under the key");
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            return ExportProfile(profile, *operands);
+        });
+    }
+    {
+        CProfileCommand command(
+            group, "import",
+            "write every entry of an exported form into the profile, in one replace of the file");
+        auto operands = std::make_shared<CWholeOperands>();
+        AddFileOperand(command.App(), *operands);
+        AddFormatOption(command.App(), operands->m_format, {"ini", "json"});
+        command.App().add_flag("--replace", operands->m_replace,
+                               "the profile holds the imported entries alone afterwards");
+        command.App()
+            .add_option("--from", operands->m_from, "read this file, not standard input")
+            ->type_name("PATH");
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            return ImportProfile(profile, *operands);
+        });
+    }
+    {
+        CProfileCommand command(group, "rekey",
+                                "encipher every entry under a new key, in one replace of the file");
+        auto operands = std::make_shared<CWholeOperands>();
+        AddFileOperand(command.App(), *operands);
+        command.App()
+            .add_option("--new-key-file", operands->m_newKeyFile,
+                        "the file whose first line is the new key text")
+            ->type_name("PATH")
+            ->required();
+        command.App().add_flag("--dry-run", operands->m_dryRun,
+                               "check that every entry reads back under the new key; write "
+                               "nothing");
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            return RekeyProfile(profile, *operands);
+        });
+    }
+    {
+        CProfileCommand command(group, "delete-section", "remove the section and its entries");
+        auto operands = std::make_shared<CWholeOperands>();
+        AddFileOperand(command.App(), *operands);
+        AddOperand(command.App(), "SECTION", operands->m_section, "the section's name");
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            return DeleteSection(profile, *operands);
+        });
+    }
+    {
+        CProfileCommand command(group, "rename-section",
+                                "give the section another name; its entries stay as they are");
+        auto operands = std::make_shared<CWholeOperands>();
+        AddFileOperand(command.App(), *operands);
+        AddOperand(command.App(), "OLD", operands->m_section, "the section's name");
+        AddOperand(command.App(), "NEW", operands->m_newSection, "its new name");
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            return RenameSection(profile, *operands);
+        });
+    }
+}
+
+} // namespace qaxutils
