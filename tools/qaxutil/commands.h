@@ -2,6 +2,7 @@
 // one given leaves its action, whose result is the exit code: 0 done, 1 failed, 2 usage.
 #pragma once
 
+#include "profile_command_support.h"
 #include "tool_command_line.h"
 
 #include <string>
@@ -14,10 +15,10 @@ void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAct
 
 // profile ...: encrypted-profile authoring. Returns the group, to which the edit command is
 // added where the platform can start an editor.
-CLI::App& AddProfileCommands(CLI::App& app, CCommandAction* chosen);
+CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen);
 
 // profile edit.
-void AddProfileEditCommand(CLI::App& profileGroup, CCommandAction* chosen);
+void AddProfileEditCommand(const CProfileGroup& group);
 
 // platform: the platform information answers.
 void AddPlatformCommand(CLI::App& app, CCommandAction* chosen);

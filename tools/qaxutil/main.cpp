@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
                     "this tool)");
     CCommandAction chosen;
     AddModuleCommands(*app, &modulePath, &chosen);
-    AddProfileEditCommand(AddProfileCommands(*app, &chosen), &chosen);
+    AddProfileEditCommand(AddProfileCommands(*app, &chosen));
     AddPlatformCommand(*app, &chosen);
     return RunToolCommandLine(*app, argc, argv, chosen);
 }

@@ -80,7 +80,7 @@ struct CLaunchTexts {
     std::string m_caption;
     std::string m_body;
     std::string m_failure;
-    std::string m_name; // launch-registered: the registration
+    std::string m_name;                     // launch-registered: the registration
     std::optional<std::string> m_arguments; // launch-msi: the installer's arguments
 };
 
@@ -139,12 +139,12 @@ void AddLaunchCommand(CLI::App& app, const std::string* modulePath, CCommandActi
     command->add_option("--failure", texts->m_failure, "the text shown when the start fails")
         ->required();
     if (std::string_view(name) == "launch-registered") {
-        command->add_option("--name", texts->m_name, "the product's registration name")
-            ->required();
+        command->add_option("--name", texts->m_name, "the product's registration name")->required();
     } else {
         command->add_option("--args", texts->m_arguments, "the installer's arguments");
     }
-    SetCommandAction(*command, chosen, WithModule(modulePath, [name, texts](const CModuleHost& host) {
+    SetCommandAction(*command, chosen,
+                     WithModule(modulePath, [name, texts](const CModuleHost& host) {
                          return Launch(host, name, *texts);
                      }));
 }

@@ -66,8 +66,8 @@ bool IsJsonForm(const std::string& format) {
     return format == "json";
 }
 
-bool ParseProfileForm(const std::string& format, const std::string& text,
-                      CProfileContent* content, std::string* error) {
+bool ParseProfileForm(const std::string& format, const std::string& text, CProfileContent* content,
+                      std::string* error) {
     return IsJsonForm(format) ? ParseJsonProfile(text, content, error)
                               : ParseIniProfile(text, content, error);
 }

@@ -66,8 +66,8 @@ bool FileExists(const std::string& path);
 // A ini or json form, by its option value.
 bool IsJsonForm(const std::string& format);
 // Parses the profile in the named form; false with "line N: what" (or where) in *error.
-bool ParseProfileForm(const std::string& format, const std::string& text,
-                      CProfileContent* content, std::string* error);
+bool ParseProfileForm(const std::string& format, const std::string& text, CProfileContent* content,
+                      std::string* error);
 std::string FormatProfileForm(const std::string& format, const CProfileContent& content);
 
 // Adds --format with the given forms, the first the default.

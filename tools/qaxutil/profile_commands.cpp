@@ -164,8 +164,7 @@ int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
         BYTE* buffer = nullptr;
         if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
                                 operands.m_file.c_str(), &count)) {
-            return ReportFailure("no readable " + operands.Describe() + " (" + kWrongKeyHint +
-                                 ")");
+            return ReportFailure("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
         }
         owner.reset(buffer);
     }
@@ -192,11 +191,12 @@ int PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LO
     // The default comes back for a missing entry; a second read with another default tells
     // a missing entry from one that holds the default.
     const LONG otherDefault = defaultValue == 0 ? 1 : 0;
-    const bool found = value != defaultValue ||
-                       profile.ReadInt(section, key, otherDefault, operands.m_file.c_str()) == value;
+    const bool found = value != defaultValue || profile.ReadInt(section, key, otherDefault,
+                                                                operands.m_file.c_str()) == value;
     if (IsJsonForm(operands.m_format)) {
         if (found) {
-            PrintEntryJson(operands, CProfileEntry{operands.m_key, EEntryKind::Integer, {}, value, 0});
+            PrintEntryJson(operands,
+                           CProfileEntry{operands.m_key, EEntryKind::Integer, {}, value, 0});
         }
     } else {
         std::printf("%ld\n", static_cast<long>(value));
@@ -291,8 +291,8 @@ void AddListCommands(const CProfileGroup& group) {
                     ReadWholeProfile(profile, operands->m_file, &operands->m_section);
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
-                    return ReportFailure("no readable entries in " + where + " (" +
-                                         kWrongKeyHint + ")");
+                    return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
+                                         ")");
                 }
                 PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
                 return 0;
@@ -329,10 +329,12 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
         FailUsage("SECTION cannot be empty");
     }
     CheckWritableKey(operands.m_key);
-    const CStructEntryNames structNames = EncodeStructEntryNames(profile.m_cipherHolder, section, key);
+    const CStructEntryNames structNames =
+        EncodeStructEntryNames(profile.m_cipherHolder, section, key);
     const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);
-    const bool hasStruct = SectionHasKey(structNames.m_section.Text(), structNames.m_sizeKey.Text(), file) ||
-                           SectionHasKey(structNames.m_section.Text(), structNames.m_structKey.Text(), file);
+    const bool hasStruct =
+        SectionHasKey(structNames.m_section.Text(), structNames.m_sizeKey.Text(), file) ||
+        SectionHasKey(structNames.m_section.Text(), structNames.m_structKey.Text(), file);
     const bool hasInt = SectionHasKey(intNames.m_section.Text(), intNames.m_intKey.Text(), file);
     const bool removeStruct = hasStruct && !choice.m_int;
     const bool removeInt = hasInt && !choice.m_struct;
@@ -341,7 +343,10 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                   " is both an integer and a text or bytes entry: pick one with --int or --struct");
     }
     if (!removeStruct && !removeInt) {
-        return ReportFailure("no " + std::string(choice.m_int ? "integer " : choice.m_struct ? "text or bytes " : "") +
+        return ReportFailure("no " +
+                             std::string(choice.m_int      ? "integer "
+                                         : choice.m_struct ? "text or bytes "
+                                                           : "") +
                              operands.Describe() + " (" + kWrongKeyHint + ")");
     }
     CProfileWriteTransaction transaction(file.c_str());
@@ -361,8 +366,8 @@ void AddDeleteCommand(const CProfileGroup& group) {
     AddEntryOperands(command.App(), *operands);
     CLI::Option* asInt =
         command.App().add_flag("--int", choice->m_int, "the integer entry, when both exist");
-    CLI::Option* asStruct = command.App().add_flag(
-        "--struct", choice->m_struct, "the text or bytes entry, when both exist");
+    CLI::Option* asStruct = command.App().add_flag("--struct", choice->m_struct,
+                                                   "the text or bytes entry, when both exist");
     asInt->excludes(asStruct);
     asStruct->excludes(asInt);
     command.SetAction([operands, choice](CEncryptedProfile& profile) {
@@ -372,7 +377,7 @@ void AddDeleteCommand(const CProfileGroup& group) {
 
 } // namespace
 
-CLI::App& AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
+CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     CLI::App* profile = app.add_subcommand("profile", "author encrypted profiles");
     profile->footer(kKeySources);
     profile->require_subcommand(1);
@@ -387,7 +392,7 @@ CLI::App& AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     AddListCommands(group);
     AddDeleteCommand(group);
     AddWholeProfileCommands(group);
-    return *profile;
+    return group;
 }
 
 } // namespace qaxutils

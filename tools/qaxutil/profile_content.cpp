@@ -1,10 +1,9 @@
 #include "profile_content.h"
 
-#include "text_escapes.h"
-
 #include "profile/ansi_text_search.h"
 #include "profile/entry_names.h"
 #include "profile/struct_block.h"
+#include "text_escapes.h"
 
 #include <cstring>
 #include <map>

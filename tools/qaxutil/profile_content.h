@@ -39,9 +39,7 @@ struct CProfileSection {
 struct CProfileContent {
     std::vector<CProfileSection> m_sections;
 
-    bool operator==(const CProfileContent& other) const {
-        return m_sections == other.m_sections;
-    }
+    bool operator==(const CProfileContent& other) const { return m_sections == other.m_sections; }
 };
 
 // The word for a kind in both export forms, and back; false for another word.

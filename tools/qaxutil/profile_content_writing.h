@@ -16,6 +16,11 @@ bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
 bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
                          const std::string& file, std::string* error);
 
+// Turns the entries of before into those of after: removes the entries that after lacks and
+// writes those that are new or changed. Lines that before could not read stay as they are.
+bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
+                         const CProfileContent& after, const std::string& file, std::string* error);
+
 // Removes the struct entry (both keys) or the integer entry; then the section when it is left
 // empty.
 bool RemoveProfileEntry(CEncryptedProfile& profile, const std::string& section,

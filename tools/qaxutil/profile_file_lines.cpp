@@ -11,7 +11,9 @@ namespace qaxutils {
 
 namespace {
 bool EqualIgnoringAsciiCase(std::string_view first, std::string_view second) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     return first.size() == second.size() &&
            std::equal(first.begin(), first.end(), second.begin(),
                       [&](char a, char b) { return lower(a) == lower(b); });
@@ -38,8 +40,7 @@ std::vector<std::string> ListFileSectionNames(const std::string& file) {
     });
 }
 
-std::vector<std::string> ListFileSectionLines(const std::string& section,
-                                              const std::string& file) {
+std::vector<std::string> ListFileSectionLines(const std::string& section, const std::string& file) {
     return ReadList([&](LPSTR buffer, DWORD size) {
         return GetPrivateProfileSectionA(section.c_str(), buffer, size, file.c_str());
     });

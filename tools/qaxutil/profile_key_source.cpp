@@ -27,7 +27,8 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
         }
         const std::string exposure = FindKeyFileExposure(std::string(*keyFile));
         if (!exposure.empty()) {
-            std::fprintf(stderr, "qaxutil profile: warning: %s: %s; keep it to yourself (chmod 600)\n",
+            std::fprintf(stderr,
+                         "qaxutil profile: warning: %s: %s; keep it to yourself (chmod 600)\n",
                          origin.c_str(), exposure.c_str());
         }
     }

@@ -32,8 +32,8 @@ int ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     const std::string text = FormatProfileForm(operands.m_format, read.m_content);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (!read.m_unreadable.empty() && operands.m_strict) {
-        return ReportFailure(std::to_string(read.m_unreadable.size()) +
-                             " unreadable line(s) in " + operands.m_file + " (--strict)");
+        return ReportFailure(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " +
+                             operands.m_file + " (--strict)");
     }
     return std::fflush(stdout) == 0 ? 0 : ReportFailure("cannot write to standard output");
 }
@@ -100,8 +100,9 @@ int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
     if (operands.m_dryRun) {
-        std::fprintf(stderr, "qaxutil profile: rekey check passed: %s read back under the new "
-                             "key; nothing written (--dry-run)\n",
+        std::fprintf(stderr,
+                     "qaxutil profile: rekey check passed: %s read back under the new "
+                     "key; nothing written (--dry-run)\n",
                      counts.c_str());
         return 0;
     }
@@ -194,9 +195,8 @@ void AddWholeProfileCommands(const CProfileGroup& group) {
         AddFormatOption(command.App(), operands->m_format, {"ini", "json"});
         command.App().add_flag("--strict", operands->m_strict,
                                "fail (exit 1) when a line does not read under the key");
-        command.SetAction([operands](CEncryptedProfile& profile) {
-            return ExportProfile(profile, *operands);
-        });
+        command.SetAction(
+            [operands](CEncryptedProfile& profile) { return ExportProfile(profile, *operands); });
     }
     {
         CProfileCommand command(
@@ -210,9 +210,8 @@ void AddWholeProfileCommands(const CProfileGroup& group) {
         command.App()
             .add_option("--from", operands->m_from, "read this file, not standard input")
             ->type_name("PATH");
-        command.SetAction([operands](CEncryptedProfile& profile) {
-            return ImportProfile(profile, *operands);
-        });
+        command.SetAction(
+            [operands](CEncryptedProfile& profile) { return ImportProfile(profile, *operands); });
     }
     {
         CProfileCommand command(group, "rekey",
@@ -227,18 +226,16 @@ void AddWholeProfileCommands(const CProfileGroup& group) {
         command.App().add_flag("--dry-run", operands->m_dryRun,
                                "check that every entry reads back under the new key; write "
                                "nothing");
-        command.SetAction([operands](CEncryptedProfile& profile) {
-            return RekeyProfile(profile, *operands);
-        });
+        command.SetAction(
+            [operands](CEncryptedProfile& profile) { return RekeyProfile(profile, *operands); });
     }
     {
         CProfileCommand command(group, "delete-section", "remove the section and its entries");
         auto operands = std::make_shared<CWholeOperands>();
         AddFileOperand(command.App(), *operands);
         AddOperand(command.App(), "SECTION", operands->m_section, "the section's name");
-        command.SetAction([operands](CEncryptedProfile& profile) {
-            return DeleteSection(profile, *operands);
-        });
+        command.SetAction(
+            [operands](CEncryptedProfile& profile) { return DeleteSection(profile, *operands); });
     }
     {
         CProfileCommand command(group, "rename-section",
@@ -247,9 +244,8 @@ void AddWholeProfileCommands(const CProfileGroup& group) {
         AddFileOperand(command.App(), *operands);
         AddOperand(command.App(), "OLD", operands->m_section, "the section's name");
         AddOperand(command.App(), "NEW", operands->m_newSection, "its new name");
-        command.SetAction([operands](CEncryptedProfile& profile) {
-            return RenameSection(profile, *operands);
-        });
+        command.SetAction(
+            [operands](CEncryptedProfile& profile) { return RenameSection(profile, *operands); });
     }
 }
 

@@ -10,7 +10,6 @@ void AddWholeProfileCommands(const CProfileGroup& group);
 
 // Reads the whole profile for export or edit: the unreadable lines reported on stderr. False
 // (reported) when the file cannot be read at all.
-bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
-                          CWholeProfile* read);
+bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file, CWholeProfile* read);
 
 } // namespace qaxutils

@@ -98,8 +98,7 @@ std::string QuoteText(std::string_view text) {
     return quoted + "\"";
 }
 
-bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text,
-                    std::string* error) {
+bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error) {
     std::size_t index = *at + 1;
     text->clear();
     while (index < line.size() && line[index] != '"') {
@@ -138,8 +137,8 @@ bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text,
             break;
         }
         default:
-            *error = std::string("unknown escape \\") + escape +
-                     " (known: \\\\ \\\" \\t \\n \\r \\xNN)";
+            *error =
+                std::string("unknown escape \\") + escape + " (known: \\\\ \\\" \\t \\n \\r \\xNN)";
             return false;
         }
     }

@@ -18,8 +18,7 @@ std::string QuoteText(std::string_view text);
 
 // Reads a quoted text that starts at line[*at] (a double quote), leaving *at after the closing
 // quote. On a problem returns false and says what is wrong in *error.
-bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text,
-                    std::string* error);
+bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error);
 
 // Bytes as hex digits, two lowercase digits a byte, and back: pairs of digits of either case,
 // nothing else (no digits give no bytes). False for anything else.

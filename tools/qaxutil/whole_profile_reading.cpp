@@ -41,8 +41,8 @@ public:
         for (const std::string& hexSection : ListFileSectionNames(m_file)) {
             const std::optional<std::string> name = DecodeFileName(m_profile, hexSection);
             if (!name) {
-                Report("[" + hexSection + "]", hexSection, std::string("the section name ") +
-                                                               kNotUnderKey);
+                Report("[" + hexSection + "]", hexSection,
+                       std::string("the section name ") + kNotUnderKey);
                 continue;
             }
             if (m_onlySection != nullptr && *name != *m_onlySection) {
@@ -90,8 +90,8 @@ private:
             if (added) {
                 entries.push_back(CEntryLines{key, isStruct, {}, {}});
             }
-            std::string& slot = isSize ? entries[at->second].m_sizeLine
-                                       : entries[at->second].m_valueLine;
+            std::string& slot =
+                isSize ? entries[at->second].m_sizeLine : entries[at->second].m_valueLine;
             if (!slot.empty()) {
                 Report(section, namePart, "a second line for one key, which readers never reach");
                 continue;
@@ -144,7 +144,8 @@ private:
         // A missing entry gives the default; two defaults tell it from a stored value.
         const char* key = entry->m_key.c_str();
         entry->m_integer = m_profile.ReadInt(section.c_str(), key, 0, m_file.c_str());
-        return entry->m_integer != 0 || m_profile.ReadInt(section.c_str(), key, 1, m_file.c_str()) == 0;
+        return entry->m_integer != 0 ||
+               m_profile.ReadInt(section.c_str(), key, 1, m_file.c_str()) == 0;
     }
 
     CEncryptedProfile& m_profile;

@@ -14,7 +14,7 @@ namespace qaxutils {
 // A line of the file that stands for no entry readable under the key: damaged, written under
 // another key, or not written by the profile operations at all.
 struct CUnreadableLine {
-    std::string m_section;       // the deciphered section name, or its enciphered one
+    std::string m_section;        // the deciphered section name, or its enciphered one
     std::string m_encipheredName; // the line's name part as it stands in the file
     std::string m_reason;
 };
