@@ -1,4 +1,5 @@
 // Listing section names and the entries of a section.
+#include "platform/profile_transaction.h"
 #include "profile/ansi_text_search.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
@@ -86,6 +87,8 @@ LONG CEncryptedProfile::ReadSectionNames(BYTE** list, LPCSTR file) {
         if (list == nullptr || file == nullptr) {
             return 0;
         }
+        // Every call of the listing sees one state of the file.
+        const qaxutils::CProfileReadView view(file);
         const CGrownBuffer names = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionNamesA(buffer, size, file);
         });
@@ -104,6 +107,7 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
         return 0;
     }
     return RunResultOperation(-1, [&]() -> LONG {
+        const qaxutils::CProfileReadView view(file);
         const CHexName sectionName = EncodeHexName(m_cipherHolder, section);
         const CGrownBuffer lines = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);

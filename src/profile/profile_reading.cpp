@@ -1,4 +1,5 @@
 // Reading struct and integer entries.
+#include "platform/profile_transaction.h"
 #include "profile/block_transfer.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
@@ -55,6 +56,8 @@ LONG CEncryptedProfile::ReadStruct(LPCSTR section, LPCSTR key, BYTE** buffer, LP
         if (section == nullptr || key == nullptr || buffer == nullptr || file == nullptr) {
             return 0;
         }
+        // The size key and the block from one state of the file.
+        const qaxutils::CProfileReadView view(file);
         DWORD count = 0;
         CByteArrayOwner result = ReadStructEntry(section, key, file, &count);
         if (result == nullptr) {
@@ -75,6 +78,7 @@ LONG CEncryptedProfile::ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* desti
             expectedCount == 0) {
             return 0;
         }
+        const qaxutils::CProfileReadView view(file);
         const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
         if (ReadStoredByteCount(names, file) != expectedCount) {
             return 0;

@@ -1,4 +1,5 @@
 // Writing struct, string and integer entries.
+#include "platform/profile_transaction.h"
 #include "profile/block_transfer.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
@@ -23,6 +24,9 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
         // Enciphered before anything is written, so that a cipher or memory failure leaves the
         // file as it was.
         const CByteArrayOwner block = EncipherBlock(m_cipherHolder, data, byteCount, blockSize);
+        // Where the platform defers writes, the count and the block land in one replace, all or
+        // nothing. Where it writes at once, a failed block gets the earlier count back.
+        qaxutils::CProfileWriteTransaction transaction(file);
         const CPreviousValue previousSize =
             CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file);
 
@@ -45,7 +49,7 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
                                     blockSize, file)) {
             previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
         }
-        return written;
+        return written && transaction.Commit() ? written : FALSE;
     });
 }
 

@@ -104,14 +104,15 @@ TEST_F(WritingTest, ZeroIsStoredLikeAnyInteger) {
     EXPECT_EQ(m_profile.ReadInt("S", "K", 77, m_file.c_str()), 0);
 }
 
-TEST_F(WritingTest, SuccessfulWritesCostOnePlatformWritePerKey) {
+// The size key and the block land together: one replace of the file for each write.
+TEST_F(WritingTest, SuccessfulWritesCostOneReplaceEach) {
     const CWriteFaultHook hook;
     ASSERT_NE(m_profile.WriteString("S", "K", "first", m_file.c_str()), 0);
-    EXPECT_EQ(hook.Writes(), 2);
+    EXPECT_EQ(hook.Writes(), 1);
     ASSERT_NE(m_profile.WriteString("S", "K", "second", m_file.c_str()), 0);
-    EXPECT_EQ(hook.Writes(), 4);
+    EXPECT_EQ(hook.Writes(), 2);
     ASSERT_NE(m_profile.WriteInt("S", "K", 5, m_file.c_str()), 0);
-    EXPECT_EQ(hook.Writes(), 5);
+    EXPECT_EQ(hook.Writes(), 3);
 }
 
 TEST_F(WritingTest, SizeKeyThatCannotBeWrittenStopsTheWrite) {
@@ -123,19 +124,7 @@ TEST_F(WritingTest, SizeKeyThatCannotBeWrittenStopsTheWrite) {
     EXPECT_EQ(ReadFileLines(m_file), before);
 }
 
-// Only the folder's flush fails: the file holds the new count, which must not stay beside the
-// old block.
-TEST_F(WritingTest, SizeKeyReportedFailedAfterItsFileWasReplacedIsPutBack) {
-    ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
-    const std::vector<std::string> before = ReadFileLines(m_file);
-    qaxutils::control::FailProfileStep(4, EIO); // open, write, fsync, rename, fsync of the folder
-    EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()), 0);
-    qaxutils::control::SetProfileFaultHook({});
-    EXPECT_EQ(ReadFileLines(m_file), before);
-    EXPECT_EQ(ReadBytes("S", "K"), BytesOf(std::string("old\0\0", 5)));
-}
-
-TEST_F(WritingTest, FailedBlockWriteLeavesThePreviousEntryReadable) {
+TEST_F(WritingTest, FailedReplaceLeavesThePreviousEntryReadable) {
     const struct {
         const char* m_name;
         std::function<void()> m_before;
@@ -154,27 +143,35 @@ TEST_F(WritingTest, FailedBlockWriteLeavesThePreviousEntryReadable) {
          },
          {}},
     };
-    for (const auto& c : kCases) {
-        m_file = m_folder.File("mend-" + std::to_string(&c - kCases) + ".ini");
-        c.m_before();
-        const std::vector<std::string> before = ReadFileLines(m_file);
-        {
-            const CWriteFaultHook hook({2});
-            EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()), 0)
-                << c.m_name;
-            EXPECT_EQ(hook.Writes(), 3) << c.m_name; // size key, block, size key again
+    for (const ProfileFileStep step : {ProfileFileStep::Open, ProfileFileStep::Write,
+                                       ProfileFileStep::Sync, ProfileFileStep::Rename}) {
+        for (const auto& c : kCases) {
+            const std::string name =
+                std::string(c.m_name) + ", step " + std::to_string(static_cast<int>(step));
+            m_file = m_folder.File("mend-" + std::to_string(&c - kCases) + "-" +
+                                   std::to_string(static_cast<int>(step)) + ".ini");
+            c.m_before();
+            const std::vector<std::string> before = ReadFileLines(m_file);
+            {
+                const CWriteFaultHook hook({1}, step);
+                EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()),
+                          0)
+                    << name;
+                EXPECT_EQ(hook.Writes(), 1) << name;
+            }
+            EXPECT_EQ(ReadFileLines(m_file), before) << name;
+            EXPECT_EQ(ReadBytes("S", "K"), c.m_readAfter) << name;
         }
-        EXPECT_EQ(ReadFileLines(m_file), before) << c.m_name;
-        EXPECT_EQ(ReadBytes("S", "K"), c.m_readAfter) << c.m_name;
     }
 }
 
-TEST_F(WritingTest, BlockThatReachedTheFileDespiteAReportedFailureKeepsItsCount) {
+// Only the folder's flush fails: the file was replaced, and holds the whole new entry.
+TEST_F(WritingTest, ReplaceReportedFailedAfterTheRenameLeavesTheWholeNewEntry) {
     ASSERT_NE(m_profile.WriteString("S", "K", "old", m_file.c_str()), 0);
     {
-        const CWriteFaultHook hook({2}, ProfileFileStep::SyncFolder);
+        const CWriteFaultHook hook({1}, ProfileFileStep::SyncFolder);
         EXPECT_EQ(m_profile.WriteString("S", "K", "a new and longer text", m_file.c_str()), 0);
-        EXPECT_EQ(hook.Writes(), 2);
+        EXPECT_EQ(hook.Writes(), 1);
     }
     EXPECT_EQ(ReadBytes("S", "K"), BytesOf(std::string("a new and longer text\0\0", 23)));
 }

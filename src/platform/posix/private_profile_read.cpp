@@ -2,6 +2,7 @@
 // structs).
 #include "platform/posix/profile_list.h"
 #include "platform/posix/profile_loader.h"
+#include "platform/posix/profile_scope.h"
 #include "platform/posix/profile_struct_hex.h"
 #include "platform/win32.h"
 
@@ -15,12 +16,16 @@ using qaxutils::posix::SplitEntryLine;
 
 namespace {
 
-// Reads never fail loudly: an unreadable file counts as an empty one, as on Windows.
+// Reads never fail loudly: an unreadable file counts as an empty one, as on Windows. Within a
+// read view or a transaction of the thread, the file is the state that the scope holds.
 std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
     if (fileName == nullptr) {
         return nullptr;
     }
     int error = 0;
+    if (auto* scope = qaxutils::posix::CProfileScope::Find(fileName)) {
+        return scope->Text(error);
+    }
     return qaxutils::posix::LoadProfile(fileName, error);
 }
 
@@ -33,8 +38,8 @@ std::string SectionNameList(const CProfileText& text, std::size_t limit) {
             break;
         }
         // An empty name would end the list early.
-        if (!section.m_name.empty()) {
-            items.append(section.m_name).push_back('\0');
+        if (section.m_nameLength != 0) {
+            items.append(text.NameOf(section)).push_back('\0');
         }
     }
     return items;

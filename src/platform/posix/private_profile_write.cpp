@@ -33,14 +33,14 @@ BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR
         (value != nullptr && !IsWritable(value->c_str(), "\r\n"))) {
         return FailProfileWrite(EINVAL);
     }
-    return UpdateProfile(fileName, [&](const CProfileText& text) {
+    return UpdateProfile(fileName, [&](CProfileText& text) {
         if (keyName == nullptr) {
-            return text.WithoutSection(appName);
+            return text.RemoveSection(appName);
         }
         if (value == nullptr) {
-            return text.WithoutKey(appName, keyName);
+            return text.RemoveKey(appName, keyName);
         }
-        return text.WithValue(appName, keyName, *value);
+        return text.SetValue(appName, keyName, *value);
     });
 }
 

@@ -42,7 +42,6 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine) {
 
 CProfileText::CProfileText(std::string text) : m_text(std::move(text)) {
     Parse();
-    g_parseCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::size_t CProfileText::MemoryBytes() const {
@@ -56,6 +55,11 @@ std::uint64_t CProfileText::ParseCount() {
 }
 
 void CProfileText::Parse() {
+    g_parseCount.fetch_add(1, std::memory_order_relaxed);
+    m_sections.clear();
+    m_entries.clear();
+    m_sectionIndex = CNameIndex();
+    m_keyIndex = CNameIndex();
     const std::string_view text(m_text);
     std::size_t position = 0;
     while (position < text.size()) {
@@ -71,15 +75,16 @@ void CProfileText::Parse() {
         const std::size_t close = line.rfind(']');
         if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
             const auto entryCount = static_cast<std::uint32_t>(m_entries.size());
-            const CSection section{TrimBlanks(line.substr(1, close - 1)),
+            const std::string_view name = TrimBlanks(line.substr(1, close - 1));
+            const CSection section{static_cast<std::uint32_t>(name.data() - text.data()),
+                                   static_cast<std::uint32_t>(name.size()),
                                    static_cast<std::uint32_t>(position),
                                    0,
                                    static_cast<std::uint32_t>(end),
                                    entryCount,
                                    entryCount};
             m_sections.push_back(section);
-            m_sectionIndex.Insert({0, section.m_name},
-                                  static_cast<std::uint32_t>(m_sections.size() - 1),
+            m_sectionIndex.Insert({0, name}, static_cast<std::uint32_t>(m_sections.size() - 1),
                                   [this](std::uint32_t i) { return SectionNameOf(i); });
         } else if (!line.empty() && !m_sections.empty()) {
             // Lines before the first header belong to no section and are only carried along.
@@ -119,7 +124,7 @@ std::uint32_t CProfileText::IndexOf(const CSection& section) const {
 }
 
 CNameIndex::CScopedName CProfileText::SectionNameOf(std::uint32_t section) const {
-    return {0, m_sections[section].m_name};
+    return {0, NameOf(m_sections[section])};
 }
 
 CNameIndex::CScopedName CProfileText::KeyNameOf(std::uint32_t entry) const {

@@ -37,7 +37,8 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine);
 class CProfileText {
 public:
     struct CSection {
-        std::string_view m_name;
+        std::uint32_t m_nameBegin;
+        std::uint32_t m_nameLength;
         std::uint32_t m_headerBegin;
         std::uint32_t m_end;      // where the next section's header starts, or the file's end
         std::uint32_t m_insertAt; // after the section's last non-blank line
@@ -47,13 +48,17 @@ public:
 
     // Parses the text; the object keeps it, and every name is a view into it.
     explicit CProfileText(std::string text);
-    CProfileText(const CProfileText&) = delete;
+    // A copy is the pending text of a write: edited in place, then handed to the cache.
+    CProfileText(const CProfileText&) = default;
     CProfileText& operator=(const CProfileText&) = delete;
 
     const std::string& Text() const { return m_text; }
     // The text and its index, for the cache's memory bound.
     std::size_t MemoryBytes() const;
     const std::vector<CSection>& Sections() const { return m_sections; }
+    std::string_view NameOf(const CSection& section) const {
+        return std::string_view(m_text).substr(section.m_nameBegin, section.m_nameLength);
+    }
     // Key lines and lines without "=" of the section, in file order; comments left out.
     std::span<const CProfileLine> Entries(const CSection& section) const;
     const CSection* FindSection(std::string_view name) const;
@@ -62,22 +67,26 @@ public:
     std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
     std::string_view TrimmedLine(const CProfileLine& line) const;
 
-    // Edits give the whole new text, or nothing when the file would not change.
-    std::optional<std::string> WithValue(std::string_view section, std::string_view key,
-                                         std::string_view value) const;
-    std::optional<std::string> WithoutKey(std::string_view section, std::string_view key) const;
-    std::optional<std::string> WithoutSection(std::string_view section) const;
+    // Edits in place; false when the text would not change.
+    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+    bool RemoveKey(std::string_view section, std::string_view key);
+    bool RemoveSection(std::string_view section);
 
     // How many texts have been parsed in this process, for tests of the cache.
     static std::uint64_t ParseCount();
 
 private:
     void Parse();
+    bool Replace(std::optional<std::string> next);
+    std::optional<std::string> WithValue(std::string_view section, std::string_view key,
+                                         std::string_view value) const;
+    std::optional<std::string> WithoutKey(std::string_view section, std::string_view key) const;
+    std::optional<std::string> WithoutSection(std::string_view section) const;
     std::uint32_t IndexOf(const CSection& section) const;
     CNameIndex::CScopedName SectionNameOf(std::uint32_t section) const;
     CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;
 
-    const std::string m_text;
+    std::string m_text;
     std::vector<CSection> m_sections;
     std::vector<CProfileLine> m_entries;
     CNameIndex m_sectionIndex; // section numbers by name

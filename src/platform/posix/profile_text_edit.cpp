@@ -70,4 +70,26 @@ std::optional<std::string> CProfileText::WithoutSection(std::string_view section
     return Spliced(m_text, found->m_headerBegin, found->m_end, {});
 }
 
+bool CProfileText::Replace(std::optional<std::string> next) {
+    if (!next) {
+        return false;
+    }
+    m_text = std::move(*next);
+    Parse();
+    return true;
+}
+
+bool CProfileText::SetValue(std::string_view section, std::string_view key,
+                            std::string_view value) {
+    return Replace(WithValue(section, key, value));
+}
+
+bool CProfileText::RemoveKey(std::string_view section, std::string_view key) {
+    return Replace(WithoutKey(section, key));
+}
+
+bool CProfileText::RemoveSection(std::string_view section) {
+    return Replace(WithoutSection(section));
+}
+
 } // namespace qaxutils::posix

@@ -1,8 +1,6 @@
-// POSIX: locked, atomic read-modify-write of private-profile files.
+// POSIX: private-profile edits, each in a transaction of its own unless the thread holds one.
 #include "platform/posix/profile_update.h"
 
-#include "platform/posix/profile_file_replace.h"
-#include "platform/posix/profile_loader.h"
 #include "platform/posix/win32_error_from_errno.h"
 #include "platform/win32.h"
 
@@ -21,35 +19,14 @@ BOOL FailProfileWrite(int error, DWORD win32Error) {
     return FALSE;
 }
 
-BOOL UpdateProfile(LPCSTR fileName,
-                   const std::function<std::optional<std::string>(const CProfileText&)>& edit) {
+BOOL UpdateProfile(LPCSTR fileName, const CProfileEdit& edit) {
     try {
-        const std::string target = ResolveProfileWriteTarget(fileName);
-        CProfileFolderLock lock;
-        if (const int error = lock.Acquire(target); error != 0) {
-            // A missing folder is a missing path to Windows, not a missing file.
-            return error == ENOENT ? FailProfileWrite(error, ERROR_PATH_NOT_FOUND)
-                                   : FailProfileWrite(error);
+        CProfileScope* scope = CProfileScope::Find(fileName);
+        if (scope != nullptr && scope->GetKind() == CProfileScope::Kind::kTransaction) {
+            return scope->Apply(edit);
         }
-        int error = 0;
-        const auto current = LoadProfile(target, error);
-        if (!current) {
-            return FailProfileWrite(error);
-        }
-        std::optional<std::string> next = edit(*current);
-        if (!next) {
-            return TRUE;
-        }
-        if (next->size() > kMaxProfileBytes) {
-            return FailProfileWrite(EFBIG);
-        }
-        struct stat written {};
-        if ((error = ReplaceProfileFile(lock, target, *next, written)) != 0) {
-            return FailProfileWrite(error);
-        }
-        RememberWrittenProfile(target, written,
-                               std::make_shared<const CProfileText>(std::move(*next)));
-        return TRUE;
+        CProfileScope alone(fileName, CProfileScope::Kind::kTransaction);
+        return alone.Apply(edit) && alone.Commit();
     } catch (const std::bad_alloc&) {
         return FailProfileWrite(ENOMEM);
     } catch (...) {

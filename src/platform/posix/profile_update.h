@@ -1,19 +1,14 @@
-// POSIX: one read-modify-write of a private-profile file under the writers' lock.
+// POSIX: one edit of a private-profile file: into the thread's transaction on the file, or
+// alone, locked and atomically replaced.
 #pragma once
 
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile_scope.h"
 #include "platform/posix/win32_types.h"
-
-#include <functional>
-#include <optional>
-#include <string>
 
 namespace qaxutils::posix {
 
-// The edit gives the new text, or nothing when the file stays as it is. Returns TRUE, or FALSE
-// with errno and the last error set.
-BOOL UpdateProfile(LPCSTR fileName,
-                   const std::function<std::optional<std::string>(const CProfileText&)>& edit);
+// Returns TRUE, or FALSE with errno and the last error set.
+BOOL UpdateProfile(LPCSTR fileName, const CProfileEdit& edit);
 
 // Fails a write: FALSE with errno set to error and the last error to its Win32 form.
 BOOL FailProfileWrite(int error);

@@ -1,0 +1,19 @@
+// Windows: the profile transaction and read view are thin; the platform writes and reads at once.
+#include "platform/profile_transaction.h"
+
+namespace qaxutils {
+
+struct CProfileWriteTransaction::CState {};
+struct CProfileReadView::CState {};
+
+CProfileWriteTransaction::CProfileWriteTransaction(const char*) {}
+CProfileWriteTransaction::~CProfileWriteTransaction() = default;
+
+BOOL CProfileWriteTransaction::Commit() {
+    return TRUE;
+}
+
+CProfileReadView::CProfileReadView(const char*) {}
+CProfileReadView::~CProfileReadView() = default;
+
+} // namespace qaxutils
