@@ -35,6 +35,10 @@ std::size_t ReportUnreadableLines(const CWholeProfile& profile) {
     for (const CUnreadableLine& line : profile.m_unreadable) {
         std::fprintf(stderr, "qaxutil profile: %s\n", DescribeUnreadableLine(line).c_str());
     }
+    if (!profile.m_unreadable.empty() && profile.m_content.m_sections.empty()) {
+        std::fprintf(stderr, "qaxutil profile: no line reads under this key: is it the key the "
+                             "profile was written under?\n");
+    }
     return profile.m_unreadable.size();
 }
 

@@ -329,6 +329,7 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
         FailUsage("SECTION cannot be empty");
     }
     CheckWritableKey(operands.m_key);
+    CProfileWriteTransaction transaction(file.c_str());
     const CStructEntryNames structNames =
         EncodeStructEntryNames(profile.m_cipherHolder, section, key);
     const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);
@@ -349,7 +350,6 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                                                            : "") +
                              operands.Describe() + " (" + kWrongKeyHint + ")");
     }
-    CProfileWriteTransaction transaction(file.c_str());
     if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
         !transaction.Commit()) {
         return ReportFailure("cannot remove the " + operands.Describe());

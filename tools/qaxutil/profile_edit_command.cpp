@@ -4,6 +4,7 @@
 #include "private_edit_folder.h"
 #include "profile_command_support.h"
 #include "profile_content_writing.h"
+#include "profile_file_lines.h"
 #include "profile_ini_form.h"
 #include "profile_whole_commands.h"
 
@@ -64,7 +65,10 @@ int EditProfile(CEncryptedProfile& profile, const std::string& file) {
         folder->Keep();
         return ReportFailure(problem + KeptText(*folder));
     }
+    // The transaction takes the writers' lock at its first access to the file, so the file
+    // cannot change between this look and the replace.
     CProfileWriteTransaction transaction(file.c_str());
+    ListFileSectionNames(file);
     if (ReadWholeFile(file) != before) {
         folder->Keep();
         return ReportFailure(file + " changed while the editor was open" + KeptText(*folder));

@@ -75,12 +75,14 @@ int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (!FileExists(file)) {
         return ReportFailure("no profile " + file);
     }
+    // Read and written under the writers' lock, which the transaction holds from its first
+    // access to the file to its end.
+    CProfileWriteTransaction transaction(file.c_str());
     const CWholeProfile read = ReadWholeProfile(profile, file);
     if (ReportUnreadableLines(read) != 0) {
         return ReportFailure("rekey would leave the unreadable lines under the old key; "
                              "nothing written");
     }
-    CProfileWriteTransaction transaction(file.c_str());
     std::string problem;
     if (!RemoveAllFileSections(file) ||
         !WriteProfileContent(rekeyed, read.m_content, file, &problem)) {
@@ -121,12 +123,12 @@ void CheckSectionName(const std::string& name, const char* operand) {
 int DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
+    CProfileWriteTransaction transaction(file.c_str());
     const std::vector<std::string> found = FindFileSections(profile, operands.m_section, file);
     if (found.empty()) {
         return ReportFailure("no section " + QuoteText(operands.m_section) + " in " + file +
                              " (missing, or written under another key)");
     }
-    CProfileWriteTransaction transaction(file.c_str());
     for (const std::string& section : found) {
         if (!RemoveFileSection(section, file)) {
             return ReportFailure("cannot remove the section; nothing written");
@@ -139,6 +141,7 @@ int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "OLD");
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
+    CProfileWriteTransaction transaction(file.c_str());
     const std::vector<std::string> found = FindFileSections(profile, operands.m_section, file);
     if (found.empty()) {
         return ReportFailure("no section " + QuoteText(operands.m_section) + " in " + file +
@@ -151,7 +154,6 @@ int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     const CHexName newName = EncodeHexName(profile.m_cipherHolder, operands.m_newSection.c_str());
     // Names and values are enciphered each by itself, so the lines move as they stand: those
     // that do not read under the key move too.
-    CProfileWriteTransaction transaction(file.c_str());
     for (const std::string& line : ListFileSectionLines(found.front(), file)) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {

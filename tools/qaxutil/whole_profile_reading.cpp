@@ -102,6 +102,7 @@ private:
     }
 
     void ReadSection(const std::string& hexSection, const std::string& section) {
+        const std::size_t firstReport = m_result.m_unreadable.size();
         CProfileSection result{section, {}};
         for (const CEntryLines& lines : GroupLines(hexSection, section)) {
             CProfileEntry entry;
@@ -122,6 +123,10 @@ private:
         }
         if (!result.m_entries.empty()) {
             m_result.m_content.m_sections.push_back(std::move(result));
+            return;
+        }
+        for (std::size_t at = firstReport; at < m_result.m_unreadable.size(); ++at) {
+            m_result.m_unreadable[at].m_section = "[" + hexSection + "]";
         }
     }
 
