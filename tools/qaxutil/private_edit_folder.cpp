@@ -136,7 +136,7 @@ void CPrivateEditFolder::Keep() {
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
     const std::string editor = EditorCommand();
-    const std::string script = editor + " \"$@\"";
+    const std::string script = "exec " + editor + " \"$@\"";
     // Blocked until the child has its own dispositions: a signal there must not run our
     // handler, which would remove the folder under the editor.
     sigset_t ending;
