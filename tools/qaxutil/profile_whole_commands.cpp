@@ -55,15 +55,8 @@ int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
         return ReportFailure((operands.m_from ? *operands.m_from : std::string("standard input")) +
                              ": " + problem + "; nothing written");
     }
-    CProfileWriteTransaction transaction(operands.m_file.c_str());
-    if (operands.m_replace && !RemoveAllFileSections(operands.m_file)) {
-        return ReportFailure("cannot empty " + operands.m_file + "; nothing written");
-    }
-    if (!WriteProfileContent(profile, content, operands.m_file, &problem)) {
+    if (!ImportProfileContent(profile, content, operands.m_file, operands.m_replace, &problem)) {
         return ReportFailure(problem + "; nothing written");
-    }
-    if (!transaction.Commit()) {
-        return ReportFailure("cannot replace " + operands.m_file + "; nothing written");
     }
     return 0;
 }
@@ -176,6 +169,23 @@ CLI::Option* AddFileOperand(CLI::App& command, CWholeOperands& operands) {
 }
 
 } // namespace
+
+bool ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                          const std::string& file, bool replace, std::string* error) {
+    CProfileWriteTransaction transaction(file.c_str());
+    if (replace && !RemoveAllFileSections(file)) {
+        *error = "cannot empty " + file;
+        return false;
+    }
+    if (!WriteProfileContent(profile, content, file, error)) {
+        return false;
+    }
+    if (!transaction.Commit()) {
+        *error = "cannot replace " + file;
+        return false;
+    }
+    return true;
+}
 
 bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
                           CWholeProfile* read) {
