@@ -84,66 +84,52 @@ void PrintListedTexts(const BYTE* list) {
     }
 }
 
-void CheckWritableKey(const std::string& key) {
-    if (FindAnsiText(key.c_str(), kSuffixMark) != nullptr) {
-        // The listing would take the key name to end there.
-        FailUsage("KEY must not contain _TFI_, which marks the end of a key name");
+// The value operand of set, set-int or set-bytes, read as the entry's kind wants it.
+void ReadValueOperand(const std::string& value, const char* valueName, CProfileEntry* entry) {
+    switch (entry->m_kind) {
+    case EEntryKind::Text:
+        entry->m_bytes = value;
+        break;
+    case EEntryKind::Integer:
+        if (!ParseEntryInteger(value, &entry->m_integer)) {
+            FailUsage(std::string(valueName) + " must be a decimal 32-bit integer, not '" + value +
+                      "'");
+        }
+        break;
+    case EEntryKind::Bytes:
+        if (!ParseHexBytes(value, &entry->m_bytes) || entry->m_bytes.empty()) {
+            FailUsage(std::string(valueName) + " must be pairs of hex digits, at least one pair");
+        }
+        break;
     }
 }
 
-int ReportWrite(bool written, const CEntryOperands& operands) {
-    return written ? 0 : ReportFailure("cannot write the " + operands.Describe());
+void AddSetCommand(const CProfileGroup& group, const char* name, const char* description,
+                   EEntryKind kind, const char* valueName, const char* valueDescription) {
+    CProfileCommand command(group, name, description);
+    auto operands = std::make_shared<CEntryOperands>();
+    auto value = std::make_shared<std::string>();
+    AddEntryOperands(command.App(), *operands);
+    AddOperand(command.App(), valueName, *value, valueDescription);
+    command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
+        CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
+        ReadValueOperand(*value, valueName, &entry);
+        const std::string problem = FindEntryProblem(operands->m_section, entry);
+        if (!problem.empty()) {
+            FailUsage(problem);
+        }
+        return WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)
+                   ? 0
+                   : ReportFailure("cannot write the " + operands->Describe());
+    });
 }
 
 void AddSetCommands(const CProfileGroup& group) {
-    {
-        CProfileCommand command(group, "set", "store a text");
-        auto operands = std::make_shared<CEntryOperands>();
-        auto text = std::make_shared<std::string>();
-        AddEntryOperands(command.App(), *operands);
-        AddOperand(command.App(), "TEXT", *text, "the text");
-        command.SetAction([operands, text](CEncryptedProfile& profile) {
-            CheckWritableKey(operands->m_key);
-            CProfileEntry entry{operands->m_key, EEntryKind::Text, *text, 0, 0};
-            return ReportWrite(
-                WriteProfileEntry(profile, operands->m_section, entry, operands->m_file),
-                *operands);
-        });
-    }
-    {
-        CProfileCommand command(group, "set-int", "store a 32-bit integer");
-        auto operands = std::make_shared<CEntryOperands>();
-        auto number = std::make_shared<std::int32_t>(0);
-        AddEntryOperands(command.App(), *operands);
-        command.App().add_option("NUMBER", *number, "a decimal 32-bit integer")->required();
-        command.SetAction([operands, number](CEncryptedProfile& profile) {
-            CheckWritableKey(operands->m_key);
-            CProfileEntry entry{operands->m_key, EEntryKind::Integer, {}, *number, 0};
-            return ReportWrite(
-                WriteProfileEntry(profile, operands->m_section, entry, operands->m_file),
-                *operands);
-        });
-    }
-    {
-        CProfileCommand command(group, "set-bytes", "store bytes given as hex digits");
-        auto operands = std::make_shared<CEntryOperands>();
-        auto hex = std::make_shared<std::string>();
-        AddEntryOperands(command.App(), *operands);
-        AddOperand(command.App(), "HEX", *hex, "pairs of hex digits, at least one pair");
-        command.SetAction([operands, hex](CEncryptedProfile& profile) {
-            CheckWritableKey(operands->m_key);
-            CProfileEntry entry{operands->m_key, EEntryKind::Bytes, {}, 0, 0};
-            if (!ParseHexBytes(*hex, &entry.m_bytes) || entry.m_bytes.empty()) {
-                FailUsage("HEX must be pairs of hex digits, at least one pair");
-            }
-            if (entry.m_bytes.size() > kMaxWritableByteCount) {
-                FailUsage("HEX holds more bytes than one entry takes");
-            }
-            return ReportWrite(
-                WriteProfileEntry(profile, operands->m_section, entry, operands->m_file),
-                *operands);
-        });
-    }
+    AddSetCommand(group, "set", "store a text", EEntryKind::Text, "TEXT", "the text");
+    AddSetCommand(group, "set-int", "store a 32-bit integer", EEntryKind::Integer, "NUMBER",
+                  "a decimal 32-bit integer");
+    AddSetCommand(group, "set-bytes", "store bytes given as hex digits", EEntryKind::Bytes, "HEX",
+                  "pairs of hex digits, at least one pair");
 }
 
 // Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
@@ -325,10 +311,11 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
     const std::string& file = operands.m_file;
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
-    if (operands.m_section.empty()) {
-        FailUsage("SECTION cannot be empty");
+    const std::string problem = FindEntryProblem(
+        operands.m_section, CProfileEntry{operands.m_key, EEntryKind::Text, {}, 0, 0});
+    if (!problem.empty()) {
+        FailUsage(problem);
     }
-    CheckWritableKey(operands.m_key);
     CProfileWriteTransaction transaction(file.c_str());
     const CStructEntryNames structNames =
         EncodeStructEntryNames(profile.m_cipherHolder, section, key);

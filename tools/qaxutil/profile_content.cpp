@@ -5,7 +5,11 @@
 #include "profile/struct_block.h"
 #include "text_escapes.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -32,6 +36,24 @@ bool ParseEntryKind(std::string_view word, EEntryKind* kind) {
         }
     }
     return false;
+}
+
+bool ParseEntryInteger(std::string_view text, LONG* value) {
+    const std::string digits(text);
+    if (digits.empty() || digits.size() > 12 ||
+        !std::isdigit(static_cast<unsigned char>(digits.back())) ||
+        std::isspace(static_cast<unsigned char>(digits.front()))) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(digits.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < std::numeric_limits<LONG>::min() ||
+        parsed > std::numeric_limits<LONG>::max()) {
+        return false;
+    }
+    *value = static_cast<LONG>(parsed);
+    return true;
 }
 
 std::string FindEntryProblem(const std::string& section, const CProfileEntry& entry) {

@@ -4,6 +4,7 @@
 #include "platform/win32.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qaxutils {
@@ -45,6 +46,9 @@ struct CProfileContent {
 // The word for a kind in both export forms, and back; false for another word.
 const char* NameEntryKind(EEntryKind kind);
 bool ParseEntryKind(std::string_view word, EEntryKind* kind);
+
+// An integer entry's value: decimal, an optional sign, within 32 bits; the whole text.
+bool ParseEntryInteger(std::string_view text, LONG* value);
 
 // Why the entry cannot be stored as it stands (an empty section name, a key name holding the
 // suffix mark or too long for its area, a value out of range, a text holding a zero byte);

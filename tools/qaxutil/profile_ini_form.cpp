@@ -2,11 +2,6 @@
 
 #include "text_escapes.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
-
 namespace qaxutils {
 
 namespace {
@@ -136,22 +131,6 @@ private:
     std::size_t m_at = 0;
 };
 
-bool ParseInteger(std::string_view word, LONG* value) {
-    const std::string digits(word);
-    if (digits.empty() || digits.size() > 12) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(digits.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || !(std::isdigit(static_cast<unsigned char>(digits.back()))) ||
-        parsed < std::numeric_limits<LONG>::min() || parsed > std::numeric_limits<LONG>::max()) {
-        return false;
-    }
-    *value = static_cast<LONG>(parsed);
-    return true;
-}
-
 // Hex digit pairs, with blanks between pairs for the reader's eye.
 bool ParseSpacedHex(std::string_view text, std::string* bytes) {
     std::string digits;
@@ -171,7 +150,7 @@ bool ParseEntryValue(CIniLineReader& reader, CProfileEntry* entry, std::string* 
     }
     const std::string_view value = reader.Rest();
     if (entry->m_kind == EEntryKind::Integer) {
-        if (!ParseInteger(value, &entry->m_integer)) {
+        if (!ParseEntryInteger(value, &entry->m_integer)) {
             *error = "an integer is a decimal number from -2147483648 to 2147483647";
             return false;
         }

@@ -113,14 +113,24 @@ void CheckSectionName(const std::string& name, const char* operand) {
     }
 }
 
+// The enciphered names of the file's sections of this name; none, reported, when it has none.
+std::vector<std::string> FindSectionsOrReport(CEncryptedProfile& profile, const std::string& name,
+                                              const std::string& file) {
+    std::vector<std::string> found = FindFileSections(profile, name, file);
+    if (found.empty()) {
+        ReportFailure("no section " + QuoteText(name) + " in " + file +
+                      " (missing, or written under another key)");
+    }
+    return found;
+}
+
 int DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
-    const std::vector<std::string> found = FindFileSections(profile, operands.m_section, file);
+    const std::vector<std::string> found = FindSectionsOrReport(profile, operands.m_section, file);
     if (found.empty()) {
-        return ReportFailure("no section " + QuoteText(operands.m_section) + " in " + file +
-                             " (missing, or written under another key)");
+        return 1;
     }
     for (const std::string& section : found) {
         if (!RemoveFileSection(section, file)) {
@@ -135,10 +145,9 @@ int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
-    const std::vector<std::string> found = FindFileSections(profile, operands.m_section, file);
+    const std::vector<std::string> found = FindSectionsOrReport(profile, operands.m_section, file);
     if (found.empty()) {
-        return ReportFailure("no section " + QuoteText(operands.m_section) + " in " + file +
-                             " (missing, or written under another key)");
+        return 1;
     }
     if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
         return ReportFailure("a section " + QuoteText(operands.m_newSection) +
@@ -164,8 +173,16 @@ int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     return 0;
 }
 
-CLI::Option* AddFileOperand(CLI::App& command, CWholeOperands& operands) {
-    return AddOperand(command, "FILE", operands.m_file, "the encrypted profile");
+// A command over the whole FILE, with what else addOptions gives it.
+template <class AddOptions>
+void AddWholeCommand(const CProfileGroup& group, const char* name, const char* description,
+                     int (*run)(CEncryptedProfile&, const CWholeOperands&), AddOptions addOptions) {
+    CProfileCommand command(group, name, description);
+    auto operands = std::make_shared<CWholeOperands>();
+    AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
+    addOptions(command.App(), *operands);
+    command.SetAction(
+        [operands, run](CEncryptedProfile& profile) { return run(profile, *operands); });
 }
 
 } // namespace
@@ -199,66 +216,45 @@ bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {
-    {
-        CProfileCommand command(group, "export",
-                                "print the whole profile deciphered: every entry with its kind");
-        auto operands = std::make_shared<CWholeOperands>();
-        AddFileOperand(command.App(), *operands);
-        AddFormatOption(command.App(), operands->m_format, {"ini", "json"});
-        command.App().add_flag("--strict", operands->m_strict,
-                               "fail (exit 1) when a line does not read under the key");
-        command.SetAction(
-            [operands](CEncryptedProfile& profile) { return ExportProfile(profile, *operands); });
-    }
-    {
-        CProfileCommand command(
-            group, "import",
-            "write every entry of an exported form into the profile, in one replace of the file");
-        auto operands = std::make_shared<CWholeOperands>();
-        AddFileOperand(command.App(), *operands);
-        AddFormatOption(command.App(), operands->m_format, {"ini", "json"});
-        command.App().add_flag("--replace", operands->m_replace,
-                               "the profile holds the imported entries alone afterwards");
-        command.App()
-            .add_option("--from", operands->m_from, "read this file, not standard input")
-            ->type_name("PATH");
-        command.SetAction(
-            [operands](CEncryptedProfile& profile) { return ImportProfile(profile, *operands); });
-    }
-    {
-        CProfileCommand command(group, "rekey",
-                                "encipher every entry under a new key, in one replace of the file");
-        auto operands = std::make_shared<CWholeOperands>();
-        AddFileOperand(command.App(), *operands);
-        command.App()
-            .add_option("--new-key-file", operands->m_newKeyFile,
-                        "the file whose first line is the new key text")
-            ->type_name("PATH")
-            ->required();
-        command.App().add_flag("--dry-run", operands->m_dryRun,
-                               "check that every entry reads back under the new key; write "
-                               "nothing");
-        command.SetAction(
-            [operands](CEncryptedProfile& profile) { return RekeyProfile(profile, *operands); });
-    }
-    {
-        CProfileCommand command(group, "delete-section", "remove the section and its entries");
-        auto operands = std::make_shared<CWholeOperands>();
-        AddFileOperand(command.App(), *operands);
-        AddOperand(command.App(), "SECTION", operands->m_section, "the section's name");
-        command.SetAction(
-            [operands](CEncryptedProfile& profile) { return DeleteSection(profile, *operands); });
-    }
-    {
-        CProfileCommand command(group, "rename-section",
-                                "give the section another name; its entries stay as they are");
-        auto operands = std::make_shared<CWholeOperands>();
-        AddFileOperand(command.App(), *operands);
-        AddOperand(command.App(), "OLD", operands->m_section, "the section's name");
-        AddOperand(command.App(), "NEW", operands->m_newSection, "its new name");
-        command.SetAction(
-            [operands](CEncryptedProfile& profile) { return RenameSection(profile, *operands); });
-    }
+    AddWholeCommand(group, "export",
+                    "print the whole profile deciphered: every entry with its kind", ExportProfile,
+                    [](CLI::App& command, CWholeOperands& operands) {
+                        AddFormatOption(command, operands.m_format, {"ini", "json"});
+                        command.add_flag("--strict", operands.m_strict,
+                                         "fail (exit 1) when a line does not read under the key");
+                    });
+    AddWholeCommand(
+        group, "import",
+        "write every entry of an exported form into the profile, in one replace of the file",
+        ImportProfile, [](CLI::App& command, CWholeOperands& operands) {
+            AddFormatOption(command, operands.m_format, {"ini", "json"});
+            command.add_flag("--replace", operands.m_replace,
+                             "the profile holds the imported entries alone afterwards");
+            command.add_option("--from", operands.m_from, "read this file, not standard input")
+                ->type_name("PATH");
+        });
+    AddWholeCommand(group, "rekey",
+                    "encipher every entry under a new key, in one replace of the file",
+                    RekeyProfile, [](CLI::App& command, CWholeOperands& operands) {
+                        command
+                            .add_option("--new-key-file", operands.m_newKeyFile,
+                                        "the file whose first line is the new key text")
+                            ->type_name("PATH")
+                            ->required();
+                        command.add_flag("--dry-run", operands.m_dryRun,
+                                         "check that every entry reads back under the new key; "
+                                         "write nothing");
+                    });
+    AddWholeCommand(group, "delete-section", "remove the section and its entries", DeleteSection,
+                    [](CLI::App& command, CWholeOperands& operands) {
+                        AddOperand(command, "SECTION", operands.m_section, "the section's name");
+                    });
+    AddWholeCommand(group, "rename-section",
+                    "give the section another name; its entries stay as they are", RenameSection,
+                    [](CLI::App& command, CWholeOperands& operands) {
+                        AddOperand(command, "OLD", operands.m_section, "the section's name");
+                        AddOperand(command, "NEW", operands.m_newSection, "its new name");
+                    });
 }
 
 } // namespace qaxutils
