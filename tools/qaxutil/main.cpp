@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     std::string modulePath = DefaultModulePath();
     app->add_option("--module", modulePath,
                     "the library that the module commands load (default: the one built with "
-                    "this tool)");
+                    "this tool)")
+        ->type_name("PATH");
     CCommandAction chosen;
     AddModuleCommands(*app, &modulePath, &chosen);
     AddProfileEditCommand(AddProfileCommands(*app, &chosen));

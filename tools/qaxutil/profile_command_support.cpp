@@ -83,7 +83,7 @@ std::string FormatProfileForm(const std::string& format, const CProfileContent& 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format,
                              std::initializer_list<std::string> forms) {
     format = *forms.begin();
-    return command.add_option("--format", format, "the output form")
+    return command.add_option("--format", format, "the form of the text")
         ->check(CLI::IsMember(std::vector<std::string>(forms)))
         ->capture_default_str();
 }

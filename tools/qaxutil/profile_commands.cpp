@@ -371,8 +371,10 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     // The group's options are taken after the subcommand too.
     profile->fallthrough();
     auto options = std::make_shared<CProfileGroupOptions>();
-    profile->add_option("--key-file", options->m_keyFile,
-                        "the file whose first line is the profile's key text");
+    profile
+        ->add_option("--key-file", options->m_keyFile,
+                     "the file whose first line is the profile's key text")
+        ->type_name("PATH");
     const CProfileGroup group{profile, options, chosen};
     AddSetCommands(group);
     AddGetCommands(group);
