@@ -5,7 +5,7 @@
 #include "module/entry_points.h"
 #include "module/entry_routine.h"
 #include "paired_run.h"
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "uninstall/uninstall_helper_interface.h"
 

@@ -2,7 +2,7 @@
 // by the usual Windows quoting splits back into exactly that program and those arguments.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "platform/posix/command_line.h"
+#include "platform/posix/process/command_line.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // operations so that the seeds hold what the code really writes.
 #include "fuzz_input.h"
 #include "fuzz_profile_key.h"
-#include "platform/posix/utf_conversion.h"
+#include "platform/posix/kernel/utf_conversion.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "scratch_file.h"

@@ -3,8 +3,8 @@
 // reads back and leaves every other section as it was, and a refused write leaves the file alone.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "platform/control.h"
-#include "platform/posix/profile_text.h"
+#include "platform/control/control.h"
+#include "platform/posix/profile/engine/profile_text.h"
 #include "platform/win32.h"
 #include "scratch_file.h"
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-using qaxutils::posix::CProfileText;
-using qaxutils::posix::FoldedNamesEqual;
-using qaxutils::posix::SplitEntryLine;
-using qaxutils::posix::TrimBlanks;
+using qaxutils::profile_engine::CProfileText;
+using qaxutils::profile_engine::FoldedNamesEqual;
+using qaxutils::profile_engine::SplitEntryLine;
+using qaxutils::profile_engine::TrimBlanks;
 
 namespace {
 
@@ -142,7 +142,7 @@ std::size_t CountKeys(const std::string& bytes, const std::string& section,
     const CProfileText::CSection* found = text.FindSection(section);
     std::size_t count = 0;
     for (const auto& line :
-         found ? text.Entries(*found) : std::span<const qaxutils::posix::CProfileLine>()) {
+         found ? text.Entries(*found) : std::span<const qaxutils::profile_engine::CProfileLine>()) {
         const auto parts = SplitEntryLine(text.TrimmedLine(line));
         count += parts.m_hasValue && FoldedNamesEqual(parts.m_name, TrimBlanks(key)) ? 1 : 0;
     }

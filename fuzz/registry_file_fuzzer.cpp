@@ -2,8 +2,8 @@
 // ancestor of its keys under lower-case names, and every value reads back through the registry
 // operations by the Windows buffer rules.
 #include "fuzz_check.h"
-#include "platform/control.h"
-#include "platform/posix/registry_file.h"
+#include "platform/control/control.h"
+#include "platform/posix/registry/registry_file.h"
 #include "platform/win32.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "module_host.h"
-#include "platform/posix/utf_conversion.h"
+#include "host/module_host.h"
+#include "platform/posix/kernel/utf_conversion.h"
 #include "support/temp_dir.h"
 #include "uninstall/uninstall_helper_interface.h"
 

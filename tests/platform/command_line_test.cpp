@@ -1,4 +1,4 @@
-#include "platform/posix/command_line.h"
+#include "platform/posix/process/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,19 @@
 // The parse cache of profile files: an unchanged file is parsed once, any change is seen, and
 // large or binary files are read and rewritten without losing a byte.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
+#include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,42 @@ TEST(ProfileCache, BinaryAndLongLinesAreKeptOnRewrite) {
     ASSERT_GT(after.size(), text.size());
     EXPECT_TRUE(after.compare(0, text.size(), text) == 0);
     EXPECT_EQ(GetPrivateProfileStringA("new", "K", "", value, sizeof value, file.c_str()), 1u);
+}
+
+// Another process's completed write is seen by the very next read, however fast it follows the
+// reads before it: a write through the layer (a new file of the same size), and a rewrite in place
+// of the same size that puts the old modification time back.
+TEST(ProfileCache, AnotherProcessesWriteIsSeenAtOnce) {
+    CTempDir folder;
+    const std::string file = folder.File("shared.ini");
+    WriteOldFile(file, "[S]\r\nk=0000\r\n");
+    const auto read = [&] {
+        char value[16] = {};
+        GetPrivateProfileStringA("S", "k", "", value, sizeof value, file.c_str());
+        return std::string(value);
+    };
+    ASSERT_EQ(read(), "0000");
+    for (int round = 1; round <= 40; ++round) {
+        char value[8];
+        std::snprintf(value, sizeof value, "%04d", round);
+        const bool inPlace = round % 2 == 0;
+        CChildProcess<int>([&] {
+            if (!inPlace) {
+                return WritePrivateProfileStringA("S", "k", value, file.c_str()) ? 0 : 1;
+            }
+            struct stat before {};
+            const int fd = ::open(file.c_str(), O_WRONLY);
+            const std::string text = std::string("[S]\r\nk=") + value + "\r\n";
+            const bool rewritten =
+                fd >= 0 && ::fstat(fd, &before) == 0 &&
+                ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            const bool timesKept = rewritten && ::futimens(fd, times) == 0;
+            ::close(fd);
+            return timesKept ? 0 : 1;
+        }).Collect();
+        EXPECT_EQ(read(), value) << "round " << round;
+    }
 }
 
 } // namespace

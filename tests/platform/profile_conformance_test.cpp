@@ -1,6 +1,6 @@
 // Runs the private-profile conformance table: each row on a fresh file, a canary-filled buffer
 // checked byte by byte, and the file's text afterwards.
-#include "profile_conformance_run.h"
+#include "support/profile_conformance_run.h"
 #include "support/temp_dir.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // The profile write transaction and read view: several writes land in one replace or not at all,
 // and one operation's reads see one state of the file.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/profile_transaction.h"
 #include "platform/win32.h"
 #include "support/file_text.h"

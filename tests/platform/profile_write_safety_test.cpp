@@ -1,6 +1,6 @@
 // Profile writes under failing file-system steps and killed writers: the file is always whole,
 // holding the old or the new text.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"

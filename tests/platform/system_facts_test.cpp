@@ -1,5 +1,5 @@
 // The POSIX version, library, session, memory and string operations.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/child_process.h"
 

@@ -1,4 +1,4 @@
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 
 #include <climits>

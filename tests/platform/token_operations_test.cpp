@@ -1,6 +1,6 @@
 // The POSIX token, SID and handle operations: size negotiation of the group list, access and
 // handle checks, SID text, and the real process's groups.
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // ("code 5: IsKnownPlatform IsNTPlatform ...": the code, then the queries that answered yes).
 #pragma once
 
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platforminfo/platform_info.h"
 #include "platforminfo/platform_queries.h"
 #include "support/child_process.h"

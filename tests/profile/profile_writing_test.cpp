@@ -1,4 +1,4 @@
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "profile_test_support.h"
 
 #include <algorithm>

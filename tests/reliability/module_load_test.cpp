@@ -3,7 +3,7 @@
 // count never leaves its bounds and ends at 0. Run under the tsan preset for races, and under
 // asan for leaks.
 #include "figures.h"
-#include "module_host.h"
+#include "host/module_host.h"
 #include "uninstall/uninstall_helper_interface.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // the failure and leave the file whole: its previous content, or (when only the folder's fsync
 // after the rename failed) the new one.
 #include "figures.h"
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "support/file_text.h"

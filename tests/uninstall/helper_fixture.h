@@ -3,7 +3,7 @@
 #pragma once
 
 #include "object/creatable.h"
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "uninstall/uninstall_helper.h"
 
 #include <deque>

@@ -1,9 +1,9 @@
+#include "helper_fixture.h"
 #include "object/creatable.h"
-#include "platform/control.h"
+#include "platform/control/control.h"
 #include "support/awaited_file.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
-#include "uninstall/helper_fixture.h"
 #include "uninstall/uninstall_helper.h"
 
 #include <deque>

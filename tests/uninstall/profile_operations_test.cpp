@@ -1,10 +1,10 @@
 #include "cipher/cipher_holder.h"
-#include "platform/control.h"
+#include "helper_fixture.h"
+#include "platform/control/control.h"
 #include "profile/encrypted_profile.h"
 #include "profile/profile_key_setting.h"
 #include "support/fresh_process.h"
 #include "support/temp_dir.h"
-#include "uninstall/helper_fixture.h"
 
 #include <deque>
 #include <map>

@@ -1,8 +1,8 @@
 // Runs the private-profile conformance table against the system's own profile operations: each row
 // on a fresh file, a canary-filled buffer checked byte by byte, and the file's text afterwards.
 #include "host_check.h"
-#include "platform/profile_conformance_run.h"
 #include "scratch_folder.h"
+#include "support/profile_conformance_run.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 // qaxutil: host of the module and authoring tool for encrypted profiles.
 #include "commands.h"
-#include "module_host.h"
+#include "module_command_line.h"
 
 int main(int argc, char** argv) {
     using namespace qaxutils;

@@ -2,8 +2,8 @@
 // profile-driven operations). They reach the library only through its entry points and
 // interface slots.
 #include "commands.h"
-#include "module_host.h"
-#include "platform/posix/utf_conversion.h"
+#include "module_command_line.h"
+#include "platform/posix/kernel/utf_conversion.h"
 #include "status_text.h"
 #include "uninstall/uninstall_helper_interface.h"
 

@@ -1,16 +1,16 @@
 // Control of the POSIX layer: the private-profile fault hook and cache counters.
 #include "platform/control/profile_control.h"
 
-#include "platform/posix/profile_cache.h"
-#include "platform/posix/profile_fault_point.h"
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile/engine/profile_cache.h"
+#include "platform/posix/profile/engine/profile_fault_point.h"
+#include "platform/posix/profile/engine/profile_text.h"
 
 #include <memory>
 
 namespace qaxutils::control {
 
 void SetProfileFaultHook(ProfileFaultHook hook) {
-    posix::InstallProfileFaultHook(std::move(hook));
+    profile_engine::InstallProfileFaultHook(std::move(hook));
 }
 
 void FailProfileStep(unsigned stepIndex, int error) {
@@ -25,11 +25,11 @@ void FailProfileStep(unsigned stepIndex, int error) {
 }
 
 std::uint64_t ProfileParseCount() {
-    return posix::CProfileText::ParseCount();
+    return profile_engine::CProfileText::ParseCount();
 }
 
 void ClearProfileCache() {
-    posix::CProfileCache::Instance().Clear();
+    profile_engine::CProfileCache::Instance().Clear();
 }
 
 } // namespace qaxutils::control

@@ -2,25 +2,16 @@
 // faults injected into the file-system steps of a profile write).
 #pragma once
 
-#include <cstddef>
+#include "platform/posix/profile/engine/profile_fault_point.h"
+
 #include <cstdint>
-#include <functional>
-#include <limits>
 
 namespace qaxutils::control {
 
-// The file-system steps of one profile write, in the order the write takes them. Write is taken
-// once for every write() call; Open covers creating the temporary file.
-enum class ProfileFileStep { Open, Write, Sync, Rename, SyncFolder };
-
-// What one step does: fail with m_error (an errno value) when it is not 0; a Write step that does
-// not fail writes at most m_writeLimit bytes (a short write; the writer then goes on).
-struct ProfileStepFault {
-    int m_error = 0;
-    std::size_t m_writeLimit = std::numeric_limits<std::size_t>::max();
-};
-
-using ProfileFaultHook = std::function<ProfileStepFault(ProfileFileStep step)>;
+// The file-system steps of one profile write and what each does when a hook is installed.
+using profile_engine::ProfileFaultHook;
+using profile_engine::ProfileFileStep;
+using profile_engine::ProfileStepFault;
 
 // Installs the hook that every step of every profile write consults; an empty hook removes it.
 void SetProfileFaultHook(ProfileFaultHook hook);

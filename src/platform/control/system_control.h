@@ -3,6 +3,7 @@
 // the handles and buffers that the layer has handed out and not yet got back.
 #pragma once
 
+#include "platform/posix/system/system_facts.h"
 #include "platform/win32.h"
 
 #include <functional>
@@ -13,14 +14,7 @@ namespace qaxutils::control {
 
 // What GetVersionExA reports; GetVersion packs the same numbers. The defaults are the emulated
 // system's: NT 5.1, build 2600, Service Pack 3, Terminal Services in single-user mode.
-struct SystemVersion {
-    DWORD m_majorVersion = 5;
-    DWORD m_minorVersion = 1;
-    DWORD m_buildNumber = 2600;
-    DWORD m_platformId = VER_PLATFORM_WIN32_NT;
-    std::string m_servicePack = "Service Pack 3";
-    WORD m_suiteMask = VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS;
-};
+using posix::SystemVersion;
 
 // Also sets GetVersion's value to the packed form of these numbers.
 void SetSystemVersion(const SystemVersion& version);
@@ -38,10 +32,7 @@ void SetKeyboardType(int type, int subtype);
 void SetSystemMetric(int index, int value);
 
 // A group of the process token: its SID as text ("S-1-5-32-544") and its attributes.
-struct TokenGroup {
-    std::string m_sid;
-    DWORD m_attributes = SE_GROUP_MANDATORY | SE_GROUP_ENABLED_BY_DEFAULT | SE_GROUP_ENABLED;
-};
+using posix::TokenGroup;
 // The groups of tokens opened from now on, in list order, in place of the real system's.
 // Throws std::invalid_argument for a SID that is not well-formed text.
 void SetTokenGroups(const std::vector<TokenGroup>& groups);

@@ -1,0 +1,96 @@
+// POSIX implementation of the UTF-8 / UTF-16 conversions of the Win32 layer.
+#include "platform/posix/kernel/utf_conversion.h"
+
+namespace qaxutils::posix {
+namespace {
+constexpr char32_t kReplacement = 0xFFFD;
+
+void AppendUtf16(std::u16string& out, char32_t code) {
+    if (code >= 0x10000) {
+        code -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(code));
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// Decodes one well-formed sequence at `at`, or consumes one byte and answers U+FFFD.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) {
+        return lead;
+    }
+    std::size_t trailCount = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trailCount = 1, code = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trailCount = 2, code = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trailCount = 3, code = lead & 0x07, minimum = 0x10000;
+    } else {
+        return kReplacement;
+    }
+    const std::size_t start = at;
+    for (std::size_t i = 0; i < trailCount; ++i) {
+        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            at = start;
+            return kReplacement;
+        }
+        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        at = start;
+        return kReplacement;
+    }
+    return code;
+}
+} // namespace
+
+std::u16string WidenUtf8(std::string_view narrow) {
+    std::u16string wide;
+    wide.reserve(narrow.size());
+    for (std::size_t at = 0; at < narrow.size();) {
+        AppendUtf16(wide, DecodeUtf8(narrow, at));
+    }
+    return wide;
+}
+
+std::string NarrowUtf16(std::u16string_view wide) {
+    std::string narrow;
+    narrow.reserve(wide.size());
+    for (std::size_t at = 0; at < wide.size(); ++at) {
+        const char16_t unit = wide[at];
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < wide.size() && wide[at + 1] >= 0xDC00 &&
+            wide[at + 1] <= 0xDFFF) {
+            AppendUtf8(narrow, 0x10000 + ((unit - 0xD800) << 10) + (wide[++at] - 0xDC00));
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendUtf8(narrow, kReplacement);
+        } else {
+            AppendUtf8(narrow, unit);
+        }
+    }
+    return narrow;
+}
+
+} // namespace qaxutils::posix

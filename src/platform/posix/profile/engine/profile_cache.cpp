@@ -1,0 +1,87 @@
+// POSIX: a bounded, thread-safe cache of parsed private-profile files.
+#include "platform/posix/profile/engine/profile_cache.h"
+
+#include <ctime>
+
+namespace qaxutils::profile_engine {
+
+namespace {
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+} // namespace
+
+CFileIdentity CFileIdentity::Of(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
+            Nanoseconds(status.st_ctim)};
+}
+
+std::int64_t NowNanoseconds() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+bool CProfileCache::IsSettled(const CFileIdentity& identity, std::int64_t knownAt) {
+    return knownAt - std::max(identity.m_modified, identity.m_changed) >= kTimeStampTickNanoseconds;
+}
+
+CProfileCache& CProfileCache::Instance() {
+    static CProfileCache cache;
+    return cache;
+}
+
+std::optional<CCachedProfile> CProfileCache::Find(const std::string& path,
+                                                  const CFileIdentity& identity) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto found = m_byPath.find(path);
+    if (found == m_byPath.end()) {
+        return std::nullopt;
+    }
+    if (!(found->second->m_identity == identity)) {
+        Remove(found->second);
+        return std::nullopt;
+    }
+    m_recent.splice(m_recent.begin(), m_recent, found->second);
+    CCachedProfile profile = m_recent.front().m_profile;
+    Trim();
+    return profile;
+}
+
+void CProfileCache::Store(const std::string& path, const CFileIdentity& identity,
+                          CCachedProfile profile) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto found = m_byPath.find(path);
+    if (found != m_byPath.end()) {
+        Remove(found->second);
+    }
+    const std::size_t bytes = profile.m_text->MemoryBytes();
+    m_recent.push_front({path, identity, std::move(profile), bytes});
+    m_byPath.emplace(path, m_recent.begin());
+    m_bytes += bytes;
+    Trim();
+}
+
+void CProfileCache::Clear() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_recent.clear();
+    m_byPath.clear();
+    m_bytes = 0;
+}
+
+void CProfileCache::Trim() {
+    while (m_recent.size() > 1 &&
+           (m_recent.size() > kMaxFiles || m_bytes - m_recent.front().m_bytes > kMaxBytes)) {
+        Remove(std::prev(m_recent.end()));
+    }
+}
+
+void CProfileCache::Remove(std::list<CEntry>::iterator entry) {
+    m_bytes -= entry->m_bytes;
+    m_byPath.erase(entry->m_path);
+    m_recent.erase(entry);
+}
+
+} // namespace qaxutils::profile_engine

@@ -1,0 +1,21 @@
+// POSIX: the parsed text of a private-profile file, from the cache while the file is unchanged.
+#pragma once
+
+#include "platform/posix/profile/engine/profile_text.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+namespace qaxutils::profile_engine {
+
+// A missing file gives an empty text. On another failure: nullptr, with the errno in error.
+std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& error);
+
+// Records the text just written to the file, so the next read needs no parse; knownAt is a moment
+// before the new file was written.
+void RememberWrittenProfile(const std::string& path, const struct stat& written,
+                            std::shared_ptr<const CProfileText> text, std::int64_t knownAt);
+
+} // namespace qaxutils::profile_engine

@@ -1,0 +1,179 @@
+// POSIX: hashing and growth of the case-folded name index of profile texts.
+#include "platform/posix/profile/engine/profile_name_index.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+
+namespace qaxutils::profile_engine {
+
+namespace {
+
+char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Eight bytes at once: each of 'A' to 'Z' gets 0x20 added, every other byte stays.
+std::uint64_t FoldCaseOfWord(std::uint64_t word) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low = word & kLow7;
+    const std::uint64_t atLeastA = low + 0x3F3F3F3F3F3F3F3Full;    // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low + 0x2525252525252525ull;       // high bit: byte > 'Z'
+    const std::uint64_t upper = atLeastA & ~pastZ & ~word & kHigh; // and not above 0x7F
+    return word | (upper >> 2);
+}
+
+std::uint64_t LoadWord(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+std::uint64_t RotateLeft(std::uint64_t value, int bits) {
+    return (value << bits) | (value >> (64 - bits));
+}
+
+// SipHash-1-3 (one compression round a word, three at the end) under a key drawn once per
+// process: a file cannot choose names that fall on one slot, as it could with a fixed hash.
+class CSipHash {
+public:
+    explicit CSipHash(const std::array<std::uint64_t, 2>& key)
+        : m_v0(key[0] ^ 0x736f6d6570736575ull), m_v1(key[1] ^ 0x646f72616e646f6dull),
+          m_v2(key[0] ^ 0x6c7967656e657261ull), m_v3(key[1] ^ 0x7465646279746573ull) {}
+
+    void Add(std::uint64_t word) {
+        m_v3 ^= word;
+        Round();
+        m_v0 ^= word;
+    }
+
+    std::uint64_t Finish() {
+        m_v2 ^= 0xff;
+        Round();
+        Round();
+        Round();
+        return m_v0 ^ m_v1 ^ m_v2 ^ m_v3;
+    }
+
+private:
+    void Round() {
+        m_v0 += m_v1;
+        m_v1 = RotateLeft(m_v1, 13);
+        m_v1 ^= m_v0;
+        m_v0 = RotateLeft(m_v0, 32);
+        m_v2 += m_v3;
+        m_v3 = RotateLeft(m_v3, 16);
+        m_v3 ^= m_v2;
+        m_v0 += m_v3;
+        m_v3 = RotateLeft(m_v3, 21);
+        m_v3 ^= m_v0;
+        m_v2 += m_v1;
+        m_v1 = RotateLeft(m_v1, 17);
+        m_v1 ^= m_v2;
+        m_v2 = RotateLeft(m_v2, 32);
+    }
+
+    std::uint64_t m_v0;
+    std::uint64_t m_v1;
+    std::uint64_t m_v2;
+    std::uint64_t m_v3;
+};
+
+const std::array<std::uint64_t, 2>& ProcessHashKey() {
+    static const std::array<std::uint64_t, 2> key = [] {
+        std::random_device source;
+        const auto draw = [&] { return (static_cast<std::uint64_t>(source()) << 32) ^ source(); };
+        return std::array<std::uint64_t, 2>{draw(), draw()};
+    }();
+    return key;
+}
+
+} // namespace
+
+std::uint32_t FoldedNameHash(std::uint32_t scope, std::string_view name) {
+    CSipHash hash(ProcessHashKey());
+    hash.Add(scope);
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        hash.Add(FoldCaseOfWord(LoadWord(name.data() + at, 8)));
+    }
+    hash.Add(FoldCaseOfWord(LoadWord(name.data() + at, name.size() - at)) ^
+             (static_cast<std::uint64_t>(name.size()) << 56));
+    return static_cast<std::uint32_t>(hash.Finish());
+}
+
+bool FoldedNamesEqual(std::string_view first, std::string_view second) {
+    if (first.size() != second.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (FoldCase(first[i]) != FoldCase(second[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CNameIndex::Grow() {
+    std::vector<CSlot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, CSlot{0, 0});
+    for (const CSlot& slot : old) {
+        if (slot.m_valuePlusOne != 0) {
+            std::size_t i = slot.m_hash & Mask();
+            while (m_slots[i].m_valuePlusOne != 0) {
+                i = (i + 1) & Mask();
+            }
+            m_slots[i] = slot;
+        }
+    }
+}
+
+void CNameIndex::Remove(CScopedName name, std::uint32_t value) {
+    if (m_slots.empty()) {
+        return;
+    }
+    const std::uint32_t hash = FoldedNameHash(name.m_scope, name.m_name);
+    std::size_t hole = hash & Mask();
+    for (;; hole = (hole + 1) & Mask()) {
+        if (m_slots[hole].m_valuePlusOne == 0) {
+            return;
+        }
+        if (m_slots[hole].m_valuePlusOne == value + 1) {
+            break;
+        }
+    }
+    // Later slots of the run move back into the hole unless that would put them before their
+    // home slot, so that every search still finds them.
+    for (std::size_t next = (hole + 1) & Mask(); m_slots[next].m_valuePlusOne != 0;
+         next = (next + 1) & Mask()) {
+        const std::size_t home = m_slots[next].m_hash & Mask();
+        if (((next - home) & Mask()) >= ((next - hole) & Mask())) {
+            m_slots[hole] = m_slots[next];
+            hole = next;
+        }
+    }
+    m_slots[hole] = CSlot{0, 0};
+    --m_count;
+}
+
+void CNameIndex::ShiftValues(std::uint32_t from, std::int32_t delta) {
+    for (CSlot& slot : m_slots) {
+        if (slot.m_valuePlusOne > from) {
+            slot.m_valuePlusOne += static_cast<std::uint32_t>(delta);
+        }
+    }
+}
+
+std::size_t CNameIndex::LongestProbe() const {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].m_valuePlusOne != 0) {
+            longest = std::max(longest, (i - (m_slots[i].m_hash & Mask())) & Mask());
+        }
+    }
+    return longest;
+}
+
+} // namespace qaxutils::profile_engine

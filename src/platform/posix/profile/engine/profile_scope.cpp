@@ -1,0 +1,142 @@
+// POSIX: read views and write transactions of one thread on private-profile files.
+#include "platform/posix/profile/engine/profile_scope.h"
+
+#include "platform/posix/profile/engine/profile_cache.h"
+#include "platform/posix/profile/engine/profile_loader.h"
+#include "platform/posix/profile/engine/profile_update.h"
+#include "platform/win32.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace qaxutils::profile_engine {
+
+namespace {
+
+// Innermost last. A thread rarely holds more than two.
+thread_local std::vector<CProfileScope*> t_scopes;
+
+} // namespace
+
+CProfileScope::CProfileScope(const char* path, Kind kind) : m_path(path), m_kind(kind) {
+    t_scopes.push_back(this);
+    m_registered = true;
+}
+
+CProfileScope::~CProfileScope() {
+    Unregister();
+}
+
+void CProfileScope::Unregister() {
+    if (m_registered) {
+        t_scopes.erase(std::find(t_scopes.begin(), t_scopes.end(), this));
+        m_registered = false;
+    }
+}
+
+CProfileScope* CProfileScope::Find(const char* path) {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    for (auto scope = t_scopes.rbegin(); scope != t_scopes.rend(); ++scope) {
+        if ((*scope)->m_path == path) {
+            return *scope;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CProfileScope::Begin() {
+    m_loaded = true;
+    int error = 0;
+    if (m_kind == Kind::kReadView) {
+        m_text = LoadProfile(m_path, error);
+        m_error = m_text ? 0 : error;
+        return m_text != nullptr;
+    }
+    m_target = ResolveProfileWriteTarget(m_path);
+    m_lock.emplace();
+    if ((error = m_lock->Acquire(m_target)) != 0) {
+        // A missing folder is a missing path to Windows, not a missing file.
+        m_error = error;
+        m_win32Error = error == ENOENT ? ERROR_PATH_NOT_FOUND : 0;
+        return FALSE;
+    }
+    m_text = LoadProfile(m_target, error);
+    m_error = m_text ? 0 : error;
+    return m_text != nullptr;
+}
+
+std::shared_ptr<const CProfileText> CProfileScope::Text(int& error) {
+    if (!m_loaded) {
+        Begin();
+    }
+    error = m_error;
+    return m_error == 0 ? m_text : nullptr;
+}
+
+BOOL CProfileScope::Apply(const CProfileEdit& edit) {
+    if (!m_loaded) {
+        Begin();
+    }
+    if (m_error != 0) {
+        return m_win32Error != 0 ? FailProfileWrite(m_error, m_win32Error)
+                                 : FailProfileWrite(m_error);
+    }
+    try {
+        if (!m_pending) {
+            m_pending = std::make_shared<CProfileText>(*m_text);
+            m_text = m_pending;
+        }
+        if (edit(*m_pending)) {
+            ++m_changes;
+        }
+        return TRUE;
+    } catch (...) {
+        // An edit cut short may have left the pending text half-changed: it must not land.
+        m_incomplete = true;
+        throw;
+    }
+}
+
+BOOL CProfileScope::Commit() {
+    Unregister();
+    const std::shared_ptr<CProfileText> pending = std::move(m_pending);
+    m_text.reset();
+    // Reads of the path by views still open on this thread see the file as it now is.
+    for (CProfileScope* other : t_scopes) {
+        if (other->m_path == m_path) {
+            other->m_loaded = false;
+            other->m_text.reset();
+        }
+    }
+    if (m_incomplete) {
+        return FailProfileWrite(EIO, ERROR_WRITE_FAULT);
+    }
+    if (m_changes == 0) {
+        return TRUE;
+    }
+    if (pending->Text().size() > kMaxProfileBytes) {
+        return FailProfileWrite(EFBIG);
+    }
+    const std::int64_t knownAt = NowNanoseconds();
+    struct stat written {};
+    if (const int error = ReplaceProfileFile(*m_lock, m_target, pending->Text(), written);
+        error != 0) {
+        return FailProfileWrite(error);
+    }
+    // The rename changed the new file's change time; still the file written if the inode is.
+    struct stat renamed {};
+    if (::stat(m_target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
+        renamed.st_ino == written.st_ino) {
+        written = renamed;
+    }
+    RememberWrittenProfile(m_target, written, pending, knownAt);
+    m_lock.reset();
+    return TRUE;
+}
+
+} // namespace qaxutils::profile_engine

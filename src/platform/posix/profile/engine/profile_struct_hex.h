@@ -1,0 +1,19 @@
+// POSIX: the text form of a private-profile struct value: hex digits of the bytes and a checksum.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qaxutils::profile_engine {
+
+// Two upper-case digits a byte, then the low 8 bits of the bytes' sum as two more.
+std::string EncodeStructHex(const unsigned char* bytes, std::size_t count);
+
+// The bytes, only when the text holds exactly 2 * count + 2 digits (either case) and the
+// checksum matches.
+std::optional<std::vector<unsigned char>> DecodeStructHex(std::string_view text, std::size_t count);
+
+} // namespace qaxutils::profile_engine

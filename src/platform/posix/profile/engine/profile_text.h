@@ -1,0 +1,104 @@
+// POSIX: the parsed text of one private-profile (INI) file: sections, entries and their index.
+#pragma once
+
+#include "platform/posix/profile/engine/profile_name_index.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qaxutils::profile_engine {
+
+// Offsets are 32-bit to keep the index small; larger files are refused by the loader.
+inline constexpr std::size_t kMaxProfileBytes = UINT32_MAX;
+
+std::string_view TrimBlanks(std::string_view text);
+
+// One line of an entry: begin of the line, end of its text, end after its line break, and the
+// number of its section.
+struct CProfileLine {
+    std::uint32_t m_begin;
+    std::uint32_t m_contentEnd;
+    std::uint32_t m_end;
+    std::uint32_t m_section;
+
+    bool operator==(const CProfileLine&) const = default;
+};
+
+// An entry line split at its first "=", both parts trimmed; no "=" leaves the whole line as name.
+struct CEntryParts {
+    std::string_view m_name;
+    std::string_view m_value;
+    bool m_hasValue;
+};
+CEntryParts SplitEntryLine(std::string_view trimmedLine);
+
+class CProfileText {
+public:
+    struct CSection {
+        std::uint32_t m_nameBegin;
+        std::uint32_t m_nameLength;
+        std::uint32_t m_headerBegin;
+        std::uint32_t m_end;      // where the next section's header starts, or the file's end
+        std::uint32_t m_insertAt; // after the section's last non-blank line
+        std::uint32_t m_firstEntry;
+        std::uint32_t m_entryEnd;
+
+        bool operator==(const CSection&) const = default;
+    };
+
+    // Parses the text; the object keeps it, and every name is a view into it.
+    explicit CProfileText(std::string text);
+    // A copy is the pending text of a write: edited in place, then handed to the cache.
+    CProfileText(const CProfileText&) = default;
+    CProfileText& operator=(const CProfileText&) = delete;
+
+    const std::string& Text() const { return m_text; }
+    // The text and its index, for the cache's memory bound.
+    std::size_t MemoryBytes() const;
+    const std::vector<CSection>& Sections() const { return m_sections; }
+    std::string_view NameOf(const CSection& section) const {
+        return std::string_view(m_text).substr(section.m_nameBegin, section.m_nameLength);
+    }
+    // Key lines and lines without "=" of the section, in file order; comments left out.
+    std::span<const CProfileLine> Entries(const CSection& section) const;
+    const CSection* FindSection(std::string_view name) const;
+    const CProfileLine* FindKey(const CSection& section, std::string_view key) const;
+    const CProfileLine* FindKey(std::string_view section, std::string_view key) const;
+    std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
+    std::string_view TrimmedLine(const CProfileLine& line) const;
+
+    // Edits in place; false when the text would not change. The tables and the index follow the
+    // edit (only a removed section has the index built again from the tables): a write never
+    // parses the whole text again.
+    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+    bool RemoveKey(std::string_view section, std::string_view key);
+    bool RemoveSection(std::string_view section);
+
+    // How many texts have been parsed in this process, for tests of the cache.
+    static std::uint64_t ParseCount();
+
+private:
+    void Parse();
+    void BuildIndexes();
+    void AppendSection(std::string_view name, std::string_view key, std::string_view value);
+    void InsertEntry(std::uint32_t section, std::string_view key, std::string_view value);
+    void ReplaceEntry(std::uint32_t entry, const std::string& line);
+    std::uint32_t LastContentEndBefore(const CSection& section, std::uint32_t at) const;
+    std::uint32_t IndexOf(const CSection& section) const;
+    CNameIndex::CScopedName SectionNameOf(std::uint32_t section) const;
+    CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;
+
+    std::string m_text;
+    std::vector<CSection> m_sections;
+    std::vector<CProfileLine> m_entries;
+    CNameIndex m_sectionIndex; // section numbers by name
+    CNameIndex m_keyIndex;     // entry numbers by section number and key name
+    // A key stands twice in one section: removing the first one must bring the next to light.
+    bool m_hasDuplicateKeys = false;
+};
+
+} // namespace qaxutils::profile_engine

@@ -1,0 +1,191 @@
+// POSIX: the private-profile read operations (section names, sections, strings, integers,
+// structs).
+#include "platform/posix/profile/engine/profile_list.h"
+#include "platform/posix/profile/engine/profile_loader.h"
+#include "platform/posix/profile/engine/profile_scope.h"
+#include "platform/posix/profile/engine/profile_struct_hex.h"
+#include "platform/win32.h"
+
+#include <algorithm>
+#include <cstring>
+
+using qaxutils::profile_engine::CopyListToBuffer;
+using qaxutils::profile_engine::CProfileText;
+using qaxutils::profile_engine::ListKind;
+using qaxutils::profile_engine::SplitEntryLine;
+
+namespace {
+
+// Reads never fail loudly: an unreadable file counts as an empty one, as on Windows. Within a
+// read view or a transaction of the thread, the file is the state that the scope holds.
+std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
+    if (fileName == nullptr) {
+        return nullptr;
+    }
+    int error = 0;
+    if (auto* scope = qaxutils::profile_engine::CProfileScope::Find(fileName)) {
+        return scope->Text(error);
+    }
+    return qaxutils::profile_engine::LoadProfile(fileName, error);
+}
+
+// Lists stop growing once they hold `limit` bytes: a buffer of that size gets the same cut list
+// either way, and a large section is not copied whole for every too-small buffer.
+std::string SectionNameList(const CProfileText& text, std::size_t limit) {
+    std::string items;
+    for (const CProfileText::CSection& section : text.Sections()) {
+        if (items.size() >= limit) {
+            break;
+        }
+        // An empty name would end the list early.
+        if (section.m_nameLength != 0) {
+            items.append(text.NameOf(section)).push_back('\0');
+        }
+    }
+    return items;
+}
+
+// Each line as it stands after trimming, or only the key names.
+std::string SectionLineList(const CProfileText& text, LPCSTR sectionName, bool keyNamesOnly,
+                            std::size_t limit) {
+    std::string items;
+    const CProfileText::CSection* section = text.FindSection(sectionName);
+    if (section == nullptr) {
+        return items;
+    }
+    for (const qaxutils::profile_engine::CProfileLine& line : text.Entries(*section)) {
+        if (items.size() >= limit) {
+            break;
+        }
+        const qaxutils::profile_engine::CEntryParts parts = SplitEntryLine(text.TrimmedLine(line));
+        if (keyNamesOnly && !parts.m_hasValue) {
+            continue;
+        }
+        items.append(parts.m_name);
+        if (parts.m_hasValue && !keyNamesOnly) {
+            items.append("=").append(parts.m_value);
+        }
+        items.push_back('\0');
+    }
+    return items;
+}
+
+// A value in matching single or double quotes is handed out without them.
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::optional<std::string_view> FindValue(const CProfileText* text, LPCSTR section, LPCSTR key) {
+    if (text == nullptr || section == nullptr || key == nullptr) {
+        return std::nullopt;
+    }
+    return text->FindValue(section, key);
+}
+
+DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size) {
+    const std::size_t count = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+UINT ParseProfileInt(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    UINT value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<UINT>(text[i] - '0');
+    }
+    return negative ? 0u - value : value;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) try {
+    const auto text = LoadForRead(fileName);
+    return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnBuffer, size,
+                            ListKind::kSectionNames);
+} catch (...) {
+    return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size,
+                                LPCSTR fileName) try {
+    const auto text = LoadForRead(fileName);
+    return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false, size)
+                                            : std::string(),
+                            returnedString, size, ListKind::kEntries);
+} catch (...) {
+    return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText,
+                               LPSTR returnedString, DWORD size, LPCSTR fileName) try {
+    if (returnedString == nullptr || size == 0) {
+        return 0;
+    }
+    const auto text = LoadForRead(fileName);
+    if (appName == nullptr) {
+        return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnedString,
+                                size, ListKind::kSectionNames);
+    }
+    if (keyName == nullptr) {
+        return CopyListToBuffer(text ? SectionLineList(*text, appName, true, size) : std::string(),
+                                returnedString, size, ListKind::kEntries);
+    }
+    if (const auto value = FindValue(text.get(), appName, keyName)) {
+        return CopyText(Unquoted(*value), returnedString, size);
+    }
+    // Windows drops trailing blanks of the default.
+    std::string_view fallback = defaultText != nullptr ? defaultText : "";
+    while (!fallback.empty() && fallback.back() == ' ') {
+        fallback.remove_suffix(1);
+    }
+    return CopyText(fallback, returnedString, size);
+} catch (...) {
+    returnedString[0] = '\0';
+    return 0;
+}
+
+UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) try {
+    const auto text = LoadForRead(fileName);
+    const auto value = FindValue(text.get(), appName, keyName);
+    if (!value || Unquoted(*value).empty()) {
+        return static_cast<UINT>(defaultValue);
+    }
+    return ParseProfileInt(Unquoted(*value));
+} catch (...) {
+    return static_cast<UINT>(defaultValue);
+}
+
+BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
+                              LPCSTR fileName) try {
+    if (structure == nullptr) {
+        return FALSE;
+    }
+    const auto text = LoadForRead(fileName);
+    const auto value = FindValue(text.get(), section, key);
+    if (!value) {
+        return FALSE;
+    }
+    // Decoded aside first, so that a failed read leaves the caller's buffer as it was.
+    const auto bytes = qaxutils::profile_engine::DecodeStructHex(*value, sizeStruct);
+    if (!bytes) {
+        return FALSE;
+    }
+    std::memcpy(structure, bytes->data(), bytes->size());
+    return TRUE;
+} catch (...) {
+    return FALSE;
+}

@@ -1,0 +1,73 @@
+// POSIX: the private-profile write operations (strings and structs, deletion of keys and
+// sections).
+#include "platform/posix/profile/engine/profile_struct_hex.h"
+#include "platform/posix/profile/engine/profile_update.h"
+#include "platform/win32.h"
+
+#include <cerrno>
+#include <cstring>
+
+using qaxutils::profile_engine::CProfileText;
+using qaxutils::profile_engine::FailProfileWrite;
+using qaxutils::profile_engine::UpdateProfile;
+
+namespace {
+
+// Text that would change the file's lines, or a key that would read back as another key, is
+// refused rather than written into a file that parses differently.
+bool IsWritable(LPCSTR text, const char* forbidden) {
+    return text == nullptr || std::strpbrk(text, forbidden) == nullptr;
+}
+
+// A key line that starts like a comment or a section header would not read back as that key
+// ("[x" with a "]" anywhere on its line would even start a new section).
+bool StartsLikeKey(LPCSTR keyName) {
+    const std::string_view key = qaxutils::profile_engine::TrimBlanks(keyName);
+    return key.empty() || (key.front() != ';' && key.front() != '[');
+}
+
+BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR fileName) {
+    if (appName == nullptr || fileName == nullptr || !IsWritable(appName, "\r\n") ||
+        !IsWritable(keyName, "\r\n=") ||
+        (value != nullptr && keyName != nullptr && !StartsLikeKey(keyName)) ||
+        (value != nullptr && !IsWritable(value->c_str(), "\r\n"))) {
+        return FailProfileWrite(EINVAL);
+    }
+    return UpdateProfile(fileName, [&](CProfileText& text) {
+        if (keyName == nullptr) {
+            return text.RemoveSection(appName);
+        }
+        if (value == nullptr) {
+            return text.RemoveKey(appName, keyName);
+        }
+        return text.SetValue(appName, keyName, *value);
+    });
+}
+
+} // namespace
+
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName) {
+    try {
+        if (text == nullptr) {
+            return WriteEntry(appName, keyName, nullptr, fileName);
+        }
+        const std::string value(text);
+        return WriteEntry(appName, keyName, &value, fileName);
+    } catch (...) {
+        return FailProfileWrite(ENOMEM);
+    }
+}
+
+BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
+                                LPCSTR fileName) {
+    try {
+        if (structure == nullptr) {
+            return WriteEntry(section, key, nullptr, fileName);
+        }
+        const std::string value = qaxutils::profile_engine::EncodeStructHex(
+            static_cast<const unsigned char*>(structure), sizeStruct);
+        return WriteEntry(section, key, &value, fileName);
+    } catch (...) {
+        return FailProfileWrite(ENOMEM);
+    }
+}

@@ -1,0 +1,36 @@
+// POSIX: the emulated system facts behind their lock.
+#include "platform/posix/system/system_facts.h"
+
+#include <cctype>
+
+namespace qaxutils::posix {
+namespace {
+std::mutex g_factsMutex;
+} // namespace
+
+DWORD SystemFacts::PackVersion(const SystemVersion& version) {
+    const DWORD numbers = (version.m_majorVersion & 0xFF) | (version.m_minorVersion & 0xFF) << 8;
+    if (version.m_platformId == VER_PLATFORM_WIN32_NT) {
+        return numbers | (version.m_buildNumber & 0x7FFF) << 16;
+    }
+    return numbers | 0x80000000;
+}
+
+CLockedSystemFacts::CLockedSystemFacts()
+    : m_lock(g_factsMutex), m_facts([]() -> SystemFacts& {
+          static SystemFacts facts;
+          return facts;
+      }()) {}
+
+std::string NormaliseLibraryName(const char* name) {
+    std::string normalised(name);
+    for (char& character : normalised) {
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    }
+    if (normalised.find('.') == std::string::npos) {
+        normalised += ".dll";
+    }
+    return normalised;
+}
+
+} // namespace qaxutils::posix

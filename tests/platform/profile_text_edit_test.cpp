@@ -1,0 +1,74 @@
+// Edits of a parsed profile text move its tables and index along: the result is what parsing the
+// new text gives, byte for byte and name for name.
+#include "support/profile_text_layout.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qaxutils::profile_engine::CProfileText;
+
+using CEdit = std::function<bool(CProfileText&)>;
+
+CEdit Set(std::string section, std::string key, std::string value) {
+    return [=](CProfileText& text) { return text.SetValue(section, key, value); };
+}
+CEdit RemoveKey(std::string section, std::string key) {
+    return [=](CProfileText& text) { return text.RemoveKey(section, key); };
+}
+CEdit RemoveSection(std::string section) {
+    return [=](CProfileText& text) { return text.RemoveSection(section); };
+}
+
+TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
+    const char* const kTexts[] = {
+        "",
+        "no section\r\n",
+        "[A]",
+        "[A]\r\nk=1",
+        "[A]\r\nk=1\r\n;note",
+        "preamble\n[A]\nk=1\n\n  \n[B]\r\nx=2\r\n\r\n",
+        "[A]\r\nk=1\r\nline without equals\r\n; comment\r\n\r\n[a]\r\nk=dup section\r\n",
+        "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
+        "[A]\rk=1\r[B]\rk=2\r",
+        "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
+    };
+    const std::vector<CEdit> kEdits = {
+        Set("A", "k", "changed"),  Set("a", "K", "1"),        Set("A", "new", "v"),
+        Set("B", "new", "v"),      Set("C", "k", "v"),        Set("New", "key", "v"),
+        Set(" A ", " k ", "  sp"), Set("A", "", "empty key"), RemoveKey("A", "k"),
+        RemoveKey("a", "K"),       RemoveKey("B", "x"),       RemoveKey("C", "z"),
+        RemoveKey("A", "missing"), RemoveSection("A"),        RemoveSection("b"),
+        RemoveSection("C"),        RemoveSection("missing"),
+    };
+    for (const char* text : kTexts) {
+        // Each edit alone, and all of them in a row on one text.
+        CProfileText chained{std::string(text)};
+        for (std::size_t i = 0; i < kEdits.size(); ++i) {
+            CProfileText edited{std::string(text)};
+            kEdits[i](edited);
+            EXPECT_TRUE(SameProfileLayout(edited, CProfileText(edited.Text())))
+                << "text " << testing::PrintToString(std::string(text)) << ", edit " << i;
+            kEdits[i](chained);
+            kEdits[(i + 5) % kEdits.size()](chained);
+            EXPECT_TRUE(SameProfileLayout(chained, CProfileText(chained.Text())))
+                << "text " << testing::PrintToString(std::string(text)) << ", chain to " << i;
+        }
+    }
+}
+
+TEST(ProfileTextEdit, RemovingAKeyBringsItsNextLineInTheSectionToLight) {
+    CProfileText text{std::string("[A]\r\nk=1\r\nK=2\r\n[B]\r\nk=3\r\n")};
+    ASSERT_TRUE(text.RemoveKey("A", "k"));
+    EXPECT_EQ(text.FindValue("A", "k"), "2");
+    ASSERT_TRUE(text.RemoveKey("A", "k"));
+    EXPECT_FALSE(text.FindValue("A", "k"));
+    EXPECT_EQ(text.FindValue("B", "k"), "3");
+    EXPECT_FALSE(text.RemoveKey("A", "k"));
+}
+
+} // namespace

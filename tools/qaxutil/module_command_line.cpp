@@ -1,0 +1,21 @@
+#include "module_command_line.h"
+
+#include <cstdio>
+
+namespace qaxutils {
+
+std::string DefaultModulePath() {
+    return QAXUTILS_DEFAULT_MODULE;
+}
+
+std::unique_ptr<CModuleHost> LoadModuleOrReport(const std::string& modulePath) {
+    std::string error;
+    auto host = CModuleHost::Load(modulePath, error);
+    if (host == nullptr) {
+        std::fprintf(stderr, "qaxutil: cannot load the module %s: %s\n", modulePath.c_str(),
+                     error.c_str());
+    }
+    return host;
+}
+
+} // namespace qaxutils
