@@ -2,16 +2,20 @@
 // file that the import makes, once, the way every profile replace lands (a new file in the same
 // folder, written, flushed, renamed over the old one, the folder flushed). The import parses the
 // ini form, enciphers every name and value and writes them all in one replace.
-#include "bench_folder.h"
+//
+// Unlike the other benchmarks this one works on a real file system (TMPDIR, else /tmp): the
+// floor is the physical write of the file, flushes included, not a copy in memory.
 #include "paired_run.h"
 #include "platform/control/profile_control.h"
 #include "profile/encrypted_profile.h"
 #include "profile_ini_form.h"
 #include "profile_whole_commands.h"
 #include "support/file_text.h"
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +24,11 @@
 namespace {
 
 constexpr char kKeyText[] = "00112233445566778899aabbccddeeff";
+
+const CTempDir& DiskFolder() {
+    static const CTempDir folder(std::filesystem::temp_directory_path(), "qaxutils-import-");
+    return folder;
+}
 
 // Sections of 100 entries: texts, integers and bytes in turn, the sizes of a product's texts.
 std::string IniProfileText(int entryCount) {
@@ -60,7 +69,7 @@ bool WriteBytesOnce(const std::string& bytes, const std::string& file) {
     if (!written || !synced || !closed || rename(temporary.c_str(), file.c_str()) != 0) {
         return false;
     }
-    const int folder = open(BenchFolder().Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = open(DiskFolder().Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool folderSynced = folder >= 0 && fsync(folder) == 0;
     return close(folder) == 0 && folderSynced;
 }
@@ -68,8 +77,8 @@ bool WriteBytesOnce(const std::string& bytes, const std::string& file) {
 void ImportIni(benchmark::State& state) {
     const int entryCount = static_cast<int>(state.range(0));
     const std::string text = IniProfileText(entryCount);
-    const std::string file = BenchFolder().File("import.ini");
-    const std::string copy = BenchFolder().File("import-copy.ini");
+    const std::string file = DiskFolder().File("import.ini");
+    const std::string copy = DiskFolder().File("import-copy.ini");
     CEncryptedProfile profile;
     profile.m_cipherHolder.SetKeyFromText(kKeyText, 128);
     std::uint64_t imports = 0;
