@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace qaxutils {
+
 // Under BENCH_TMPDIR when set, else /dev/shm where there is one: a file system in memory keeps
 // the disk's flush times out of the figures, so that they show the code's own cost.
 inline const CTempDir& BenchFolder() {
@@ -19,3 +21,5 @@ inline const CTempDir& BenchFolder() {
     }();
     return folder;
 }
+
+} // namespace qaxutils

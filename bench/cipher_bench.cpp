@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kKeyText[] = "A4E19D7C35B0481d9E6F27C05B83D14A0F1E2D3C4B5A69788796A5B4C3D2E1F0";
@@ -94,5 +95,7 @@ BENCHMARK(CipherBuffer<&CCipherHolder::DecryptBuffer, &twofish_decrypt>)
     ->Name("cipher/DecryptBuffer")
     ->Apply(BufferSizes);
 BENCHMARK(SetKeyFromText)->Name("cipher/SetKeyFromText")->Arg(128)->Arg(256)->UseManualTime();
+
+} // namespace qaxutils
 
 BENCHMARK_MAIN();

@@ -85,7 +85,7 @@ void ImportIni(benchmark::State& state) {
     std::uint64_t replaces = 0;
     qaxutils::control::SetProfileFaultHook([&](qaxutils::control::ProfileFileStep step) {
         replaces += step == qaxutils::control::ProfileFileStep::Rename ? 1 : 0;
-        return qaxutils::control::ProfileStepFault{};
+        return qaxutils::control::CProfileStepFault{};
     });
     const auto import = [&] {
         std::remove(file.c_str());

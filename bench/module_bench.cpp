@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 namespace control = qaxutils::control;
@@ -106,5 +107,7 @@ void LaunchRegisteredUninstall(benchmark::State& state) {
 
 BENCHMARK(GetClassObjectAndRelease)->Name("module/GetClassObjectAndRelease");
 BENCHMARK(LaunchRegisteredUninstall)->Name("module/LaunchRegisteredUninstall")->UseManualTime();
+
+} // namespace qaxutils
 
 BENCHMARK_MAIN();

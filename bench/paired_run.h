@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
+
 namespace bench {
 
 // Each iteration is one round of calls of the operation and one of its baseline, their order
@@ -61,3 +63,5 @@ void RunPaired(benchmark::State& state, Own own, Baseline baseline) {
 }
 
 } // namespace bench
+
+} // namespace qaxutils

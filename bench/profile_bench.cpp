@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 using bench::RunPaired;
@@ -215,3 +216,5 @@ BENCHMARK(WriteString)->Name("profile/WriteString")->Apply(EntryCounts);
 BENCHMARK(WriteInt)->Name("profile/WriteInt")->Apply(EntryCounts);
 BENCHMARK(ReadSection)->Name("profile/ReadSection")->Apply(EntryCounts);
 BENCHMARK(ReadSectionNames)->Name("profile/ReadSectionNames")->Apply(EntryCounts);
+
+} // namespace qaxutils

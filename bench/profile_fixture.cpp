@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <utility>
 
+namespace qaxutils {
 namespace {
 
 // Every write replaces the whole file, so writing n entries one by one costs n^2. Large
@@ -156,3 +157,5 @@ std::string WritableSectionProfile(ProfileEncoding encoding, int entryCount) {
     std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
 }
+
+} // namespace qaxutils

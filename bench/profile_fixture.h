@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace qaxutils {
+
 inline constexpr char kBenchKeyText[] = "00112233445566778899aabbccddeeff";
 inline constexpr char kEntrySection[] = "Entries";
 
@@ -24,3 +26,5 @@ const std::string& SectionNamesProfile(ProfileEncoding encoding, int entryCount)
 
 // A fresh copy of the one-section profile, for benchmarks that write.
 std::string WritableSectionProfile(ProfileEncoding encoding, int entryCount);
+
+} // namespace qaxutils

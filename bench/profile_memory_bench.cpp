@@ -20,6 +20,8 @@
 
 extern char** environ;
 
+namespace qaxutils {
+
 namespace {
 
 constexpr char kListingPeakOption[] = "--listing-peak";
@@ -119,7 +121,10 @@ void ListingPeak(benchmark::State& state) {
 
 BENCHMARK(ListingPeak)->Name("memory/ReadSection")->Arg(kListedEntries);
 
+} // namespace qaxutils
+
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     if (argc == 4 && std::strcmp(argv[1], kListingPeakOption) == 0) {
         const long long before = PeakResidentBytes();
         const bool listed =

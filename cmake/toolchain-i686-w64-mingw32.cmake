@@ -4,13 +4,16 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(triple i686-w64-mingw32)
-# The posix thread model gives the C++ library its std::mutex and std::thread; everything is linked
-# statically below, so the DLL needs no compiler runtime DLLs beside it.
-set(CMAKE_C_COMPILER ${triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+# The win32 thread model: the compiler runtime locks with the system's own critical sections and
+# semaphores, so the DLL imports nothing that Windows 2000 lacks. The posix model would link
+# winpthreads in, with its Vista and XP imports. The module starts no threads and needs no
+# std::thread or std::mutex (which this model does not offer). Everything is linked statically
+# below, so the DLL needs no compiler runtime DLLs beside it.
+set(CMAKE_C_COMPILER ${triple}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${triple}-g++-win32)
 set(CMAKE_RC_COMPILER ${triple}-windres)
-set(CMAKE_AR ${triple}-gcc-ar-posix CACHE FILEPATH "")
-set(CMAKE_RANLIB ${triple}-gcc-ranlib-posix CACHE FILEPATH "")
+set(CMAKE_AR ${triple}-gcc-ar-win32 CACHE FILEPATH "")
+set(CMAKE_RANLIB ${triple}-gcc-ranlib-win32 CACHE FILEPATH "")
 
 if(NOT QAXUTILS_NETTLE_PREFIX)
   set(cache "$ENV{QAXUTILS_CACHE}")
@@ -42,6 +45,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config sees the target's Nettle only, never the build machine's.
 set(ENV{PKG_CONFIG_LIBDIR} "${QAXUTILS_NETTLE_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+
+# Release builds carry debug information too; the shipped DLL keeps it in a file of its own.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-g")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-g")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
+
 using qaxutils::posix::CCommandLine;
 using qaxutils::posix::SplitCommandLine;
 
@@ -49,7 +51,10 @@ bool SameParts(const CCommandLine& first, const CCommandLine& second) {
 
 } // namespace
 
+} // namespace qaxutils
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qaxutils;
     // The whole input as one command line; its parts joined again must split the same way.
     const std::string_view whole(reinterpret_cast<const char*>(data), size);
     const CCommandLine split = SplitCommandLine(whole);

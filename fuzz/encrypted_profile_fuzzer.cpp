@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 
 // The texts of a list handed out: each terminated, then one more zero. Reading it walks the
@@ -144,7 +145,10 @@ void CheckWrittenEntry(CEncryptedProfile& profile, const std::string& section,
 
 } // namespace
 
+} // namespace qaxutils
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qaxutils;
     // Fields: the operation byte (bit 0: write an entry), section, key and value texts, then the
     // file's bytes. The section text is also decoded as hex digits.
     const auto [operation, section, key, value, file] = CProfileFuzzInput::Take(data, size);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+namespace qaxutils {
+
 class CFuzzInput {
 public:
     CFuzzInput(const std::uint8_t* data, std::size_t size)
@@ -90,3 +92,5 @@ struct CProfileFuzzInput {
             .Bytes();
     }
 };
+
+} // namespace qaxutils

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -149,7 +151,10 @@ void WriteEncryptedProfileSeeds(const fs::path& root) {
 
 } // namespace
 
+} // namespace qaxutils
+
 int main(int argc, char** argv) {
+    using namespace qaxutils;
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
         return 2;

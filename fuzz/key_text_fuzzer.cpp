@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 
 // The parsed key, written back as digits, must be the text's own prefix.
 void CheckParse(const std::string& text, LONG bitCount) {
-    KeyBytes key;
+    CKeyBytes key;
     std::memset(key.m_bytes, 0xA5, sizeof key.m_bytes);
     key.m_size = 99;
-    const KeyBytes before = key;
+    const CKeyBytes before = key;
     const bool parsed = ParseKeyText(text.c_str(), bitCount, key);
     if (!parsed) {
         FUZZ_CHECK(std::memcmp(&key, &before, sizeof key) == 0);
@@ -79,7 +80,10 @@ void CheckHolder(const std::string& text, LONG bitCount, const std::string& plai
 
 } // namespace
 
+} // namespace qaxutils
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qaxutils;
     // Fields: bit count - 96 (so a little beyond the valid counts on both sides), key text,
     // plain text, then the blocks for the key-text functions.
     CFuzzInput input(data, size);

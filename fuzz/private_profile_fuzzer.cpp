@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
+
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::FoldedNamesEqual;
 using qaxutils::profile_engine::SplitEntryLine;
@@ -255,7 +257,10 @@ void CheckEntryReads(const std::string& path, const std::string& section, const 
 
 } // namespace
 
+} // namespace qaxutils
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qaxutils;
     // Fields: the operation byte, the section, key and value texts, then the file's bytes. The
     // operation byte picks the write (low two bits), whether the file exists (bit 2) and the
     // short buffer size (the other bits).

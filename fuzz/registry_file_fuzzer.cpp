@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
+
 using qaxutils::posix::CRegistryTree;
 using qaxutils::posix::LowerAscii;
 using qaxutils::posix::ParseRegistryFile;
@@ -79,7 +81,10 @@ void CheckTree(const CRegistryTree& tree) {
 
 } // namespace
 
+} // namespace qaxutils
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qaxutils;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto parsed = ParseRegistryFile(bytes);
     FUZZ_CHECK(parsed.m_tree.has_value() == parsed.m_error.empty());

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace qaxutils {
+
 // One folder per fuzzing process.
 inline const CTempDir& ScratchFolder() {
     static const CTempDir folder(std::filesystem::temp_directory_path(), "qaxfuzz-");
@@ -21,3 +23,5 @@ inline void WriteWholeFile(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+} // namespace qaxutils

@@ -3,6 +3,8 @@
 #include "cipher/cipher_limits.h"
 #include "cipher/key_text_parser.h"
 
+namespace qaxutils {
+
 HRESULT CheckBlockArguments(const BYTE* input, LONG byteCount, const BYTE* output) {
     // The cipher only ever sees whole blocks: a partial one would read and write past the caller's
     // buffers.
@@ -21,7 +23,7 @@ HRESULT CCipherEngine::InitFromKeyText(LPCSTR keyText, LONG bitCount) {
     if (m_initialised != 0) {
         return StatusFromWin32Error(ERROR_ALREADY_INITIALIZED);
     }
-    KeyBytes key;
+    CKeyBytes key;
     if (!ParseKeyText(keyText, bitCount, key)) {
         return E_FAIL;
     }
@@ -38,7 +40,7 @@ HRESULT CCipherEngine::InitFromSizeCode(DWORD seedWord, LONG sizeCode) {
     return InitFromKey(KeyFromSeedWord(seedWord, 128 + 64 * sizeCode));
 }
 
-HRESULT CCipherEngine::InitFromKey(const KeyBytes& key) {
+HRESULT CCipherEngine::InitFromKey(const CKeyBytes& key) {
     m_encryptKey = twofish_ctx{};
     m_cipher = CipherMode::None;
     SetTwofishKey(m_encryptKey, key);
@@ -68,3 +70,5 @@ HRESULT CCipherEngine::RunBlocks(CipherDirection direction, const BYTE* input, L
     RunTwofishBlocks(schedule, direction, input, static_cast<std::size_t>(byteCount), output);
     return S_OK;
 }
+
+} // namespace qaxutils

@@ -8,6 +8,8 @@
 
 #include <nettle/twofish.h>
 
+namespace qaxutils {
+
 // Block and buffer operations on an engine that exists but whose key set-up never succeeded.
 // A state error of its own, so that a caller can tell "keyed with a bad text" from "never keyed"
 // (no engine, 0x80070002) and from a bad key text (E_FAIL); nothing is enciphered in this state.
@@ -42,10 +44,12 @@ public:
     BYTE m_initialised = 0;
 
 private:
-    HRESULT InitFromKey(const KeyBytes& key);
+    HRESULT InitFromKey(const CKeyBytes& key);
     HRESULT RunBlocks(CipherDirection direction, const BYTE* input, LONG byteCount,
                       BYTE* output) const;
 };
 
 // The argument test shared by the engine and its holder.
 HRESULT CheckBlockArguments(const BYTE* input, LONG byteCount, const BYTE* output);
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 
 bool IsWholeBlockCount(std::uint64_t byteCount) {
@@ -128,3 +129,5 @@ HRESULT CCipherHolder::DecryptToNewBuffer(const BYTE* input, DWORD byteCount, BY
         return S_OK;
     });
 }
+
+} // namespace qaxutils

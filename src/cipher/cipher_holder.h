@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace qaxutils {
+
 // Statuses common to every operation below: E_INVALIDARG for a bad argument (tested first, so
 // also on a keyed holder) and for more than 268,435,440 bytes in one call; 0x80070002 when the
 // holder has no engine; kCipherNotKeyedStatus when its key set-up never succeeded; E_OUTOFMEMORY
@@ -41,3 +43,5 @@ private:
     HRESULT EncryptPadded(const BYTE* input, std::uint64_t inputBytes, std::uint64_t paddedBytes,
                           BYTE** buffer);
 };
+
+} // namespace qaxutils

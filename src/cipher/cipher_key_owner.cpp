@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace qaxutils {
+
 CCipherKeyOwner::~CCipherKeyOwner() = default;
 
 CCipherEngine* CCipherKeyOwner::ObtainEngine() {
@@ -24,3 +26,5 @@ HRESULT CCipherKeyOwner::SetKeyFromSizeCode(DWORD seedWord, LONG sizeCode) {
 void CCipherKeyOwner::ReleaseEngine() {
     m_engine.reset();
 }
+
+} // namespace qaxutils

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace qaxutils {
+
 class CCipherKeyOwner {
 public:
     CCipherKeyOwner() = default;
@@ -27,3 +29,5 @@ protected:
 private:
     CCipherEngine* ObtainEngine();
 };
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace qaxutils {
+
 constexpr DWORD kCipherBlockBytes = 16;
 
 // Lengths reach the cipher as signed 32-bit bit counts, so one call covers at most this many bytes
@@ -15,3 +17,5 @@ constexpr DWORD kMaxBytesPerCall = 268435440;
 constexpr std::uint64_t RoundUpToBlocks(std::uint64_t byteCount) {
     return (byteCount + kCipherBlockBytes - 1) & ~std::uint64_t{kCipherBlockBytes - 1};
 }
+
+} // namespace qaxutils

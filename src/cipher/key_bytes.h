@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
-struct KeyBytes {
+namespace qaxutils {
+
+struct CKeyBytes {
     BYTE m_bytes[32] = {};
     std::size_t m_size = 0;
 };
@@ -15,7 +17,9 @@ struct KeyBytes {
 std::size_t KeySizeForBits(LONG bitCount);
 
 // The all-zero key of the size that bitCount selects.
-KeyBytes ZeroKeyForBits(LONG bitCount);
+CKeyBytes ZeroKeyForBits(LONG bitCount);
 
 // A key of bitCount bits whose first four bytes are the seed word, least significant byte first.
-KeyBytes KeyFromSeedWord(DWORD seedWord, LONG bitCount);
+CKeyBytes KeyFromSeedWord(DWORD seedWord, LONG bitCount);
+
+} // namespace qaxutils

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 
 HRESULT RunWithKeyText(CipherDirection direction, LPCSTR keyText, const BYTE* input, LONG bitCount,
@@ -19,7 +20,7 @@ HRESULT RunWithKeyText(CipherDirection direction, LPCSTR keyText, const BYTE* in
         input == nullptr || output == nullptr) {
         return E_INVALIDARG;
     }
-    KeyBytes key;
+    CKeyBytes key;
     if (!ParseKeyText(keyText, static_cast<LONG>(4 * keyDigits), key)) {
         return E_FAIL;
     }
@@ -39,3 +40,5 @@ HRESULT EncryptWithKeyText(LPCSTR keyText, const BYTE* input, LONG bitCount, BYT
 HRESULT DecryptWithKeyText(LPCSTR keyText, const BYTE* input, LONG bitCount, BYTE* output) {
     return RunWithKeyText(CipherDirection::Decrypt, keyText, input, bitCount, output);
 }
+
+} // namespace qaxutils

@@ -4,6 +4,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 // bitCount counts the bits to process, 128 a block; input and output hold bitCount / 8 bytes.
 // E_POINTER for a null key text; E_INVALIDARG for a key text shorter than 32 or longer than 64
 // characters, a bit count that is negative or not a multiple of 128, or a null input or output,
@@ -11,3 +13,5 @@
 // writes nothing.
 HRESULT EncryptWithKeyText(LPCSTR keyText, const BYTE* input, LONG bitCount, BYTE* output);
 HRESULT DecryptWithKeyText(LPCSTR keyText, const BYTE* input, LONG bitCount, BYTE* output);
+
+} // namespace qaxutils

@@ -1,12 +1,14 @@
 #include "cipher/key_text_parser.h"
 
-#include "platform/hex_digits.h"
+#include "text/hex_digits.h"
 
-bool ParseKeyText(LPCSTR text, LONG bitCount, KeyBytes& out) {
+namespace qaxutils {
+
+bool ParseKeyText(LPCSTR text, LONG bitCount, CKeyBytes& out) {
     if (text == nullptr || bitCount < 128 || bitCount > 256) {
         return false;
     }
-    KeyBytes key = ZeroKeyForBits(bitCount);
+    CKeyBytes key = ZeroKeyForBits(bitCount);
     if (text[0] != '\0') {
         // Stops at the terminator, since it is no digit, so a short text is never over-read.
         const int digitCount = (bitCount + 3) / 4;
@@ -21,3 +23,5 @@ bool ParseKeyText(LPCSTR text, LONG bitCount, KeyBytes& out) {
     out = key;
     return true;
 }
+
+} // namespace qaxutils

@@ -1,6 +1,8 @@
 #include "cipher/twofish_blocks.h"
 
-void SetTwofishKey(twofish_ctx& schedule, const KeyBytes& key) {
+namespace qaxutils {
+
+void SetTwofishKey(twofish_ctx& schedule, const CKeyBytes& key) {
     twofish_set_key(&schedule, key.m_size, key.m_bytes);
 }
 
@@ -15,3 +17,5 @@ void RunTwofishBlocks(const twofish_ctx& schedule, CipherDirection direction, co
         twofish_decrypt(&schedule, byteCount, output, input);
     }
 }
+
+} // namespace qaxutils

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+namespace qaxutils {
 namespace {
 template <class TFunction>
 bool FindEntryPoint(void* library, const char* name, TFunction& function, std::string& error) {
@@ -33,3 +34,5 @@ std::unique_ptr<CModuleHost> CModuleHost::Load(const std::string& path, std::str
 CModuleHost::~CModuleHost() {
     dlclose(m_library);
 }
+
+} // namespace qaxutils

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace qaxutils {
+
 // An interface pointer that is released when it goes.
 template <class TInterface>
 struct CInterfaceRelease {
@@ -41,3 +43,5 @@ private:
     explicit CModuleHost(void* library) : m_library(library) {}
     void* m_library;
 };
+
+} // namespace qaxutils

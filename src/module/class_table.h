@@ -3,6 +3,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 using ClassCreator = HRESULT(KELVO_CALL*)(const IID* interfaceId, void** object);
 
 struct CClassTableRow {
@@ -13,3 +15,5 @@ struct CClassTableRow {
 
 // Constant-initialised: complete before the entry routine or any entry point can run.
 extern const CClassTableRow g_classTable[];
+
+} // namespace qaxutils

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+namespace qaxutils {
 namespace {
 constexpr LONG kHeaderSize = 4;
 constexpr LONG kRecordSize = 528;
@@ -52,6 +53,10 @@ LONG NeededLocationLength(DWORD tried) {
     }
 }
 } // namespace
+} // namespace qaxutils
+
+// The entry points keep their C names outside our namespace and are written over it.
+using namespace qaxutils;
 
 extern "C" {
 

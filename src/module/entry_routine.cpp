@@ -3,6 +3,9 @@
 #include "module/module_state.h"
 #include "object/module_lock_count.h"
 
+// The entry routine keeps its Win32 name outside our namespace and is written over it.
+using namespace qaxutils;
+
 // No ATL module record is kept: nothing in the module reads it.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {

@@ -1,3 +1,7 @@
 #include "module/module_state.h"
 
+namespace qaxutils {
+
 CModuleState g_moduleState;
+
+} // namespace qaxutils

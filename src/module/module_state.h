@@ -4,6 +4,8 @@
 #include "module/class_table.h"
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 struct CModuleState {
     const CClassTableRow* m_classTable = nullptr;
     CRITICAL_SECTION m_creationLock{};
@@ -20,3 +22,5 @@ public:
     CCreationLockGuard& operator=(const CCreationLockGuard&) = delete;
     ~CCreationLockGuard() { LeaveCriticalSection(&g_moduleState.m_creationLock); }
 };
+
+} // namespace qaxutils

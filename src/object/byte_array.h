@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+namespace qaxutils {
+
 // Null when memory is exhausted; never throws.
 inline BYTE* AllocateByteArray(std::size_t count) noexcept {
     return new (std::nothrow) BYTE[count];
@@ -23,3 +25,5 @@ struct CByteArrayDeleter {
 
 // Scoped owner of a buffer from AllocateByteArray.
 using CByteArrayOwner = std::unique_ptr<BYTE[], CByteArrayDeleter>;
+
+} // namespace qaxutils

@@ -6,18 +6,34 @@
 
 #include <new>
 
+namespace qaxutils {
+
 // Most-derived layer of a creatable class: counts the object in the module lock count for as
-// long as it lives. Adds no fields.
+// long as it lives, and fills the root's destroying slot. Adds no fields.
 template <class T>
 class CCreatable final : public T {
 public:
     CCreatable() { InterlockedIncrement(&g_moduleLockCount); }
-    ~CCreatable() override { InterlockedDecrement(&g_moduleLockCount); }
+    void KELVO_CALL Destroy() override { delete this; }
+
+private:
+    ~CCreatable() { InterlockedDecrement(&g_moduleLockCount); }
+};
+
+// Most-derived layer of a class that does not count in the module lock count: it only fills the
+// root's destroying slot.
+template <class T>
+class CUncounted final : public T {
+public:
+    void KELVO_CALL Destroy() override { delete this; }
+
+private:
+    ~CUncounted() = default;
 };
 
 // Builds an object with a reference count of 0, or none and the status that stopped it.
-// TMostDerived is the class that is allocated: the creatable wrapper, or T itself for a class
-// that does not count in the module lock count.
+// TMostDerived is the class that is allocated: the creatable wrapper, or CUncounted<T> for a
+// class that does not count in the module lock count.
 template <class T, class TMostDerived = CCreatable<T>>
 HRESULT CreateInstance(T** instance) {
     *instance = nullptr;
@@ -29,7 +45,7 @@ HRESULT CreateInstance(T** instance) {
     const HRESULT status = object->FinalConstruct();
     object->DropTransientReference();
     if (status != S_OK) {
-        delete object;
+        object->Destroy();
         return status;
     }
     *instance = object;
@@ -47,7 +63,9 @@ HRESULT KELVO_CALL CreateObject(const GUID* interfaceId, void** object) {
     const HRESULT status = instance->QueryInterface(*interfaceId, object);
     if (status < 0) {
         // Nobody holds a reference yet, so Release would not do.
-        delete instance;
+        instance->Destroy();
     }
     return status;
 }
+
+} // namespace qaxutils

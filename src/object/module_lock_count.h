@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace qaxutils {
+
 // Changed only through InterlockedIncrement and InterlockedDecrement; read with a plain aligned
 // 32-bit read. The read is a relaxed atomic load, which is that same instruction, so that the
 // language also knows it may meet a concurrent increment.
@@ -17,3 +19,5 @@ inline LONG ReadModuleLockCount() noexcept {
 inline void ResetModuleLockCount() noexcept {
     g_moduleLockCount = 0;
 }
+
+} // namespace qaxutils

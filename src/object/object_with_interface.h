@@ -4,6 +4,8 @@
 
 #include "object/object_root.h"
 
+namespace qaxutils {
+
 // TInterface derives from IKelvoUnknown and names its identifier as kInterfaceId.
 template <class TInterface>
 class CObjectWithInterface : public CObjectRoot, public TInterface {
@@ -20,4 +22,9 @@ public:
     // The interface's identity slots act on the root's count.
     ULONG KELVO_CALL AddRef() override { return CObjectRoot::AddRef(); }
     ULONG KELVO_CALL Release() override { return CObjectRoot::Release(); }
+
+protected:
+    ~CObjectWithInterface() = default;
 };
+
+} // namespace qaxutils

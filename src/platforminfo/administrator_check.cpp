@@ -3,12 +3,13 @@
 
 #include "platforminfo/resource_owners.h"
 
+namespace qaxutils {
 namespace {
 // Group lists that need more are not read, and answer no.
 constexpr DWORD kTokenGroupsBufferSize = 4096;
 } // namespace
 
-bool IsAdministratorUser(const PlatformRecord& record) {
+bool IsAdministratorUser(const CPlatformRecord& record) {
     if (!IsNTCode(record.m_platformCode)) {
         return true;
     }
@@ -39,3 +40,5 @@ bool IsAdministratorUser(const PlatformRecord& record) {
     }
     return false;
 }
+
+} // namespace qaxutils

@@ -4,4 +4,8 @@
 
 #include "platforminfo/platform_record.h"
 
-bool IsAdministratorUser(const PlatformRecord& record);
+namespace qaxutils {
+
+bool IsAdministratorUser(const CPlatformRecord& record);
+
+} // namespace qaxutils

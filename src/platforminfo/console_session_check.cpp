@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 // One fixed-size fact about the current session; false when the query fails or returns less.
 template <class T>
@@ -26,7 +27,7 @@ bool QueryCurrentSession(PFN_WTSQuerySessionInformationA query, PFN_WTSFreeMemor
 }
 } // namespace
 
-bool IsLocalActiveSession(const PlatformRecord& record) {
+bool IsLocalActiveSession(const CPlatformRecord& record) {
     if (!IsNTCode(record.m_platformCode) || !record.m_isTerminalServer) {
         return true;
     }
@@ -48,3 +49,5 @@ bool IsLocalActiveSession(const PlatformRecord& record) {
     DWORD state = 0;
     return QueryCurrentSession(query, freeMemory, WTSConnectState, &state) && state == WTSActive;
 }
+
+} // namespace qaxutils

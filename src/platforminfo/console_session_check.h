@@ -4,4 +4,8 @@
 
 #include "platforminfo/platform_record.h"
 
-bool IsLocalActiveSession(const PlatformRecord& record);
+namespace qaxutils {
+
+bool IsLocalActiveSession(const CPlatformRecord& record);
+
+} // namespace qaxutils

@@ -3,6 +3,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 // Null when the library or the export is missing.
 template <class TFunction>
 TFunction LookUpExport(HMODULE library, LPCSTR name) {
@@ -12,3 +14,5 @@ TFunction LookUpExport(HMODULE library, LPCSTR name) {
     // Through the generic function pointer type, the one conversion that keeps its meaning.
     return reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
+
+} // namespace qaxutils

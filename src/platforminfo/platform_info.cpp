@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 
+namespace qaxutils {
 namespace {
 // Every query answers S_OK: a failing system call inside a check has already become its answer.
 // The body never throws; the boundary keeps that true whatever it calls.
@@ -20,7 +21,7 @@ HRESULT Answer(TAnswer* answer, Body&& body) noexcept {
     });
 }
 
-bool HasCode(const PlatformRecord& record, std::initializer_list<LONG> codes) {
+bool HasCode(const CPlatformRecord& record, std::initializer_list<LONG> codes) {
     for (const LONG code : codes) {
         if (record.m_platformCode == code) {
             return true;
@@ -35,48 +36,49 @@ CPlatformInfo::CPlatformInfo() {
 }
 
 HRESULT CPlatformInfo::GetPlatformCode(LONG* code) {
-    return Answer(code, [](const PlatformRecord& record) { return record.m_platformCode; });
+    return Answer(code, [](const CPlatformRecord& record) { return record.m_platformCode; });
 }
 
 HRESULT CPlatformInfo::IsKnownPlatform(BYTE* answer) {
-    return Answer(answer, [](const PlatformRecord& record) {
+    return Answer(answer, [](const CPlatformRecord& record) {
         return HasCode(record, {kPlatformWindows9x, kPlatformWindowsNT, kPlatformWindowsMe,
                                 kPlatformWindowsXP});
     });
 }
 
 HRESULT CPlatformInfo::IsPlatformCode2Or3(BYTE* answer) {
-    return Answer(answer, [](const PlatformRecord& record) { return HasCode(record, {2, 3}); });
+    return Answer(answer, [](const CPlatformRecord& record) { return HasCode(record, {2, 3}); });
 }
 
 HRESULT CPlatformInfo::IsJapaneseKeyboard(BYTE* answer) {
-    return Answer(answer, [](const PlatformRecord& record) { return record.m_isJapaneseKeyboard; });
+    return Answer(answer,
+                  [](const CPlatformRecord& record) { return record.m_isJapaneseKeyboard; });
 }
 
 HRESULT CPlatformInfo::IsDBCSEnabled(BYTE* answer) {
     return Answer(answer,
-                  [](const PlatformRecord&) { return GetSystemMetrics(SM_DBCSENABLED) == 1; });
+                  [](const CPlatformRecord&) { return GetSystemMetrics(SM_DBCSENABLED) == 1; });
 }
 
 HRESULT CPlatformInfo::IsNTPlatform(BYTE* answer) {
     return Answer(answer,
-                  [](const PlatformRecord& record) { return IsNTCode(record.m_platformCode); });
+                  [](const CPlatformRecord& record) { return IsNTCode(record.m_platformCode); });
 }
 
 HRESULT CPlatformInfo::IsWindowsMe(BYTE* answer) {
-    return Answer(answer, [](const PlatformRecord& record) {
+    return Answer(answer, [](const CPlatformRecord& record) {
         return record.m_platformCode == kPlatformWindowsMe;
     });
 }
 
 HRESULT CPlatformInfo::IsWindowsXP(BYTE* answer) {
-    return Answer(answer, [](const PlatformRecord& record) {
+    return Answer(answer, [](const CPlatformRecord& record) {
         return record.m_platformCode == kPlatformWindowsXP;
     });
 }
 
 HRESULT CPlatformInfo::IsTerminalServer(BYTE* answer) {
-    return Answer(answer, [](const PlatformRecord& record) { return record.m_isTerminalServer; });
+    return Answer(answer, [](const CPlatformRecord& record) { return record.m_isTerminalServer; });
 }
 
 HRESULT CPlatformInfo::IsAdministrator(BYTE* answer) {
@@ -91,7 +93,9 @@ HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
     *platformInfo = nullptr;
     // The creation protocol without the creatable wrapper: the module lock count stays alone.
     return RunStatusOperation([platformInfo] {
-        return CreateObject<CPlatformInfo, CPlatformInfo>(&IPlatformInfo::kInterfaceId,
-                                                          reinterpret_cast<void**>(platformInfo));
+        return CreateObject<CPlatformInfo, CUncounted<CPlatformInfo>>(
+            &IPlatformInfo::kInterfaceId, reinterpret_cast<void**>(platformInfo));
     });
 }
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 #include "object/object_with_interface.h"
 #include "platforminfo/platform_info_interface.h"
 
+namespace qaxutils {
+
 class CPlatformInfo : public CObjectWithInterface<IPlatformInfo> {
 public:
     CPlatformInfo();
@@ -20,8 +22,14 @@ public:
     HRESULT KELVO_CALL IsTerminalServer(BYTE* answer) override;
     HRESULT KELVO_CALL IsAdministrator(BYTE* answer) override;
     HRESULT KELVO_CALL IsConsoleSession(BYTE* answer) override;
+
+protected:
+    // Destroyed through the root's Destroy only.
+    ~CPlatformInfo() = default;
 };
 
 // The library's way to a CPlatformInfo: a new object per call, handed out as IPlatformInfo with
 // a reference count of 1. E_OUTOFMEMORY when it cannot be built; *platformInfo is null then.
 HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo);
+
+} // namespace qaxutils

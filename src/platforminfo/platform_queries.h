@@ -4,14 +4,16 @@
 
 #include "platforminfo/platform_info_interface.h"
 
+namespace qaxutils {
+
 using PlatformYesNoQuery = HRESULT (KELVO_CALL IPlatformInfo::*)(BYTE*);
 
-struct NamedPlatformQuery {
+struct CNamedPlatformQuery {
     const char* m_name;
     PlatformYesNoQuery m_query;
 };
 
-inline constexpr NamedPlatformQuery kPlatformYesNoQueries[] = {
+inline constexpr CNamedPlatformQuery kPlatformYesNoQueries[] = {
     {"IsKnownPlatform", &IPlatformInfo::IsKnownPlatform},
     {"IsPlatformCode2Or3", &IPlatformInfo::IsPlatformCode2Or3},
     {"IsJapaneseKeyboard", &IPlatformInfo::IsJapaneseKeyboard},
@@ -23,3 +25,5 @@ inline constexpr NamedPlatformQuery kPlatformYesNoQueries[] = {
     {"IsAdministrator", &IPlatformInfo::IsAdministrator},
     {"IsConsoleSession", &IPlatformInfo::IsConsoleSession},
 };
+
+} // namespace qaxutils

@@ -3,15 +3,14 @@
 
 #include "platforminfo/terminal_server_check.h"
 
-#include <mutex>
-
+namespace qaxutils {
 namespace {
 // Windows keyboard type 7 is Japanese; subtypes from 0x0D01 are the Japanese layouts counted.
 constexpr int kJapaneseKeyboardType = 7;
 constexpr int kFirstJapaneseSubtype = 0x0D01;
 
-PlatformRecord ReadPlatform() {
-    PlatformRecord record;
+CPlatformRecord ReadPlatform() {
+    CPlatformRecord record;
     // GetVersionExA's result is not examined: when it fails the structure stays zeroed, its
     // platform id reads 0, and the code stays "unknown", as nothing valid was read.
     OSVERSIONINFOA version{};
@@ -38,11 +37,12 @@ LONG ClassifyVersion(const OSVERSIONINFOA& version) noexcept {
     }
 }
 
-const PlatformRecord& ClassifyPlatformOnce() {
-    // The once flag is the record's "classified" mark: it is set only after the record is
-    // complete, and callers that overlap the first wait for it.
-    static std::once_flag classified;
-    static PlatformRecord record;
-    std::call_once(classified, [] { record = ReadPlatform(); });
+const CPlatformRecord& ClassifyPlatformOnce() {
+    // The static's guard is the record's "classified" mark: it is set only after the record is
+    // complete, and callers that overlap the first wait for it. The guard needs no thread library:
+    // the compiler runtime locks with the system's own primitives.
+    static const CPlatformRecord record = ReadPlatform();
     return record;
 }
+
+} // namespace qaxutils

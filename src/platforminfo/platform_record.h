@@ -4,6 +4,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 enum PlatformCode : LONG {
     kPlatformWindows9x = 0, // Windows 95 and 98
     kPlatformWindowsNT = 1, // NT 4.0, 2000, and NT from 6 on
@@ -12,7 +14,7 @@ enum PlatformCode : LONG {
     kPlatformUnknown = 6,
 };
 
-struct PlatformRecord {
+struct CPlatformRecord {
     LONG m_platformCode = kPlatformUnknown;
     bool m_isJapaneseKeyboard = false;
     bool m_isTerminalServer = false;
@@ -27,4 +29,6 @@ inline bool IsNTCode(LONG platformCode) noexcept {
 
 // Classifies the system at the first call in the process; every caller, also one that overlaps
 // the first, returns only once the record is complete. Never reclassifies.
-const PlatformRecord& ClassifyPlatformOnce();
+const CPlatformRecord& ClassifyPlatformOnce();
+
+} // namespace qaxutils

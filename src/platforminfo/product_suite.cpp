@@ -3,6 +3,7 @@
 
 #include "platforminfo/resource_owners.h"
 
+namespace qaxutils {
 namespace {
 constexpr LPCSTR kProductOptionsKey = "System\\CurrentControlSet\\Control\\ProductOptions";
 constexpr LPCSTR kProductSuiteValue = "ProductSuite";
@@ -42,3 +43,5 @@ bool IsProductSuiteListed(LPCSTR suite) {
     }
     return false;
 }
+
+} // namespace qaxutils

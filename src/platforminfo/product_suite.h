@@ -3,5 +3,9 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 // Case-sensitive; any failure to read the list answers no.
 bool IsProductSuiteListed(LPCSTR suite);
+
+} // namespace qaxutils

@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace qaxutils {
+
 struct CRegistryKeyCloser {
     void operator()(HKEY key) const noexcept { RegCloseKey(key); }
 };
@@ -38,3 +40,5 @@ struct CSessionBufferFreer {
     void operator()(LPSTR buffer) const noexcept { m_freeMemory(buffer); }
 };
 using CSessionBufferOwner = std::unique_ptr<CHAR, CSessionBufferFreer>;
+
+} // namespace qaxutils

@@ -5,6 +5,7 @@
 #include "platforminfo/export_lookup.h"
 #include "platforminfo/product_suite.h"
 
+namespace qaxutils {
 namespace {
 constexpr DWORD kNotNTBit = 0x80000000;
 
@@ -44,3 +45,5 @@ bool IsTerminalServerInstalled() {
     }
     return VerifyTerminalSuite();
 }
+
+} // namespace qaxutils

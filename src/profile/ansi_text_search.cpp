@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 LPCSTR FindAnsiText(LPCSTR text, LPCSTR pattern) {
     if (*pattern == '\0') {
         return text;
@@ -17,3 +19,5 @@ LPCSTR FindAnsiText(LPCSTR text, LPCSTR pattern) {
     }
     return nullptr;
 }
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
                                     DWORD blockSize, LPCSTR file) {
     const CByteArrayOwner enciphered = AllocateZeroedBuffer(blockSize);
@@ -32,3 +34,5 @@ CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byt
     check = holder.EncryptBuffer(plain.get(), blockSize, enciphered.get());
     return enciphered;
 }
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 #include "object/byte_array.h"
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 // Reads the blockSize bytes stored under the key and deciphers them. Null when the platform has
 // no block of exactly that size there (missing, another length, a wrong check value).
 CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
@@ -17,3 +19,5 @@ bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, 
 // Enciphers the byteCount data bytes followed by zero bytes up to blockSize.
 CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byteCount,
                               DWORD blockSize);
+
+} // namespace qaxutils

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 class CListWriter;
 
 // Every operation encodes its names anew and asks the platform; nothing of a file is kept
@@ -77,3 +79,5 @@ private:
     // Appends the pair that one line of the section's listing stands for, if any.
     void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, CListWriter& result);
 };
+
+} // namespace qaxutils

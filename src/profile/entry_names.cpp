@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix) {
     if (key == nullptr) {
         throw _com_error(E_INVALIDARG);
@@ -30,3 +32,5 @@ CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR
     CHexName sectionName = EncodeHexName(holder, section);
     return CIntEntryNames{std::move(sectionName), EncodeSuffixedKeyName(holder, key, kIntSuffix)};
 }
+
+} // namespace qaxutils

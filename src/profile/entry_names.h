@@ -6,6 +6,8 @@
 #include "platform/win32.h"
 #include "profile/hex_enciphered_name.h"
 
+namespace qaxutils {
+
 // The suffixes after the user's key name; their common start marks where that name ends.
 inline constexpr char kSuffixMark[] = "_TFI_";
 inline constexpr char kSizeSuffix[] = "_TFI_SIZE";
@@ -33,3 +35,5 @@ struct CIntEntryNames {
     CHexName m_intKey;
 };
 CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key);
+
+} // namespace qaxutils

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace qaxutils {
+
 struct CGrownBuffer {
     CByteArrayOwner m_bytes;
     DWORD m_size;   // bytes allocated
@@ -29,3 +31,5 @@ CGrownBuffer ReadIntoGrowingBuffer(DWORD shortfall, Fill&& fill) {
     } while (grown.m_filled == grown.m_size - shortfall);
     return grown;
 }
+
+} // namespace qaxutils

@@ -1,12 +1,14 @@
 #include "profile/hex_enciphered_name.h"
 
-#include "platform/hex_digits.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/com_error.h"
 #include "status/hresult_check.h"
+#include "text/hex_digits.h"
 
 #include <cstring>
+
+namespace qaxutils {
 
 CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
@@ -53,3 +55,5 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     }
     return CDecodedName{std::move(plain), length};
 }
+
+} // namespace qaxutils

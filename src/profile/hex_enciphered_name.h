@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 // An encoded name: a terminated text of 32 hex digits per enciphered block.
 class CHexName {
 public:
@@ -37,3 +39,5 @@ struct CDecodedName {
 // all, a first byte of zero) raises E_INVALIDARG: no name the profile writes looks like that,
 // and it cannot be told apart from damage.
 CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount);
+
+} // namespace qaxutils

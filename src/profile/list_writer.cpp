@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 void CListWriter::Reserve(std::size_t count) const {
     // The closing zero byte of the list must stay inside the buffer.
     if (m_capacity == 0 || count > m_capacity - 1 - m_length) {
@@ -21,3 +23,5 @@ void CListWriter::EndText() {
     Reserve(1);
     m_list[m_length++] = 0;
 }
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 // Writes into a zero-filled buffer of known capacity. Every text keeps room for the closing
 // zero byte after it; a text that would not fit raises E_FAIL instead of running past the end.
 class CListWriter {
@@ -25,3 +27,5 @@ private:
     std::size_t m_capacity;
     std::size_t m_length = 0;
 };
+
+} // namespace qaxutils

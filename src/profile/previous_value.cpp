@@ -2,6 +2,8 @@
 
 #include "profile/growing_buffer.h"
 
+namespace qaxutils {
+
 CPreviousValue CPreviousValue::Read(LPCSTR section, LPCSTR key, LPCSTR file) {
     // A cut value comes back as size - 1 characters.
     CGrownBuffer value = ReadIntoGrowingBuffer(1, [&](LPSTR buffer, DWORD size) {
@@ -22,3 +24,5 @@ BOOL CPreviousValue::Restore(LPCSTR section, LPCSTR key, LPCSTR file) const {
     const LPCSTR text = m_present ? reinterpret_cast<LPCSTR>(m_text.get()) : nullptr;
     return WritePrivateProfileStringA(section, key, text, file);
 }
+
+} // namespace qaxutils

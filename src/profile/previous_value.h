@@ -4,6 +4,8 @@
 #include "object/byte_array.h"
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 class CPreviousValue {
 public:
     // Reads the key's present value, telling a missing key from an empty value.
@@ -19,3 +21,5 @@ private:
     bool m_present;
     CByteArrayOwner m_text;
 };
+
+} // namespace qaxutils

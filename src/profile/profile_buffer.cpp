@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 CByteArrayOwner AllocateZeroedBuffer(std::size_t count) {
     CByteArrayOwner buffer(AllocateByteArray(count));
     if (buffer == nullptr) {
@@ -12,3 +14,5 @@ CByteArrayOwner AllocateZeroedBuffer(std::size_t count) {
     std::memset(buffer.get(), 0, count);
     return buffer;
 }
+
+} // namespace qaxutils

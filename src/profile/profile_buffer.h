@@ -5,5 +5,9 @@
 
 #include <cstddef>
 
+namespace qaxutils {
+
 // A zero-filled buffer of count bytes; exhausted memory raises E_OUTOFMEMORY.
 CByteArrayOwner AllocateZeroedBuffer(std::size_t count);
+
+} // namespace qaxutils

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+namespace qaxutils {
 namespace {
 constexpr char kDefaultProfileKeyText[] = "A4E19D7C35B0481d9E6F27C05B83D14A";
 
@@ -27,3 +28,5 @@ LONG GetKeyTextBitCount(LPCSTR keyText) {
     constexpr std::size_t kLongest = 0x1FFFFFFF;
     return static_cast<LONG>(4 * (length < kLongest ? length : kLongest));
 }
+
+} // namespace qaxutils

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 // A platform list: terminated texts up to an empty one, within the characters it placed.
 template <class Visit>
@@ -122,3 +123,5 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
         return static_cast<LONG>(result.Length());
     });
 }
+
+} // namespace qaxutils

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+namespace qaxutils {
 namespace {
 // The byte count a size key claims; 0 when it is missing or larger than any block that can be
 // deciphered. A hand-edited count must never size a block that wraps round, nor have a read
@@ -103,3 +104,5 @@ LONG CEncryptedProfile::ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, L
         return value;
     });
 }
+
+} // namespace qaxutils

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace qaxutils {
+
 LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount,
                                     LPCSTR file) {
     return RunResultOperation(0, [&]() -> LONG {
@@ -83,3 +85,5 @@ LONG CEncryptedProfile::WriteInt(LPCSTR section, LPCSTR key, LONG value, LPCSTR 
                                           block.get(), kCipherBlockSize, file);
     });
 }
+
+} // namespace qaxutils

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace qaxutils {
+
 DWORD BlockSizeFor(DWORD byteCount) {
     const DWORD partial = byteCount % kCipherBlockSize;
     if (partial == 0) {
@@ -31,3 +33,5 @@ LONG LoadIntegerBlock(const BYTE* block) {
     }
     return static_cast<LONG>(bits);
 }
+
+} // namespace qaxutils

@@ -3,6 +3,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 // The cipher works on whole blocks of this many bytes.
 constexpr DWORD kCipherBlockSize = 16;
 
@@ -17,3 +19,5 @@ DWORD BlockSizeFor(DWORD byteCount);
 // The plain block of an integer entry: the value least significant byte first, then zeros.
 void StoreIntegerBlock(LONG value, BYTE (&block)[kCipherBlockSize]);
 LONG LoadIntegerBlock(const BYTE* block);
+
+} // namespace qaxutils

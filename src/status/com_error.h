@@ -3,6 +3,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 // Carries the failing status and nothing else: no message text, no further error information.
 class _com_error {
 public:
@@ -12,3 +14,5 @@ public:
 private:
     HRESULT m_status;
 };
+
+} // namespace qaxutils

@@ -4,6 +4,8 @@
 #include "platform/win32.h"
 #include "status/com_error.h"
 
+namespace qaxutils {
+
 class CHResultCheck {
 public:
     CHResultCheck() = default;
@@ -17,3 +19,5 @@ public:
         return *this;
     }
 };
+
+} // namespace qaxutils

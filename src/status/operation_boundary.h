@@ -4,6 +4,8 @@
 #include "platform/win32.h"
 #include "status/com_error.h"
 
+namespace qaxutils {
+
 // Runs an operation body that returns a status: a raised _com_error ends it with the status it
 // carries, any other exception with E_UNEXPECTED.
 template <class Body>
@@ -27,3 +29,5 @@ Result RunResultOperation(Result failure, Body&& body) noexcept {
         return failure;
     }
 }
+
+} // namespace qaxutils

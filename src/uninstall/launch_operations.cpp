@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+namespace qaxutils {
 namespace {
 // Two more than the system's 260-character path limit.
 constexpr std::size_t kPathBufferSize = 262;
@@ -103,3 +104,5 @@ HRESULT KELVO_CALL CUninstallHelper::LaunchRegisteredUninstall(LPCSTR caption, L
         return S_OK;
     });
 }
+
+} // namespace qaxutils

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+namespace qaxutils {
 namespace {
 constexpr char kSection[] = "Uninstall";
 
@@ -61,3 +62,5 @@ HRESULT KELVO_CALL CUninstallHelper::LaunchRegisteredUninstallFromProfile(LPCSTR
     return LaunchFromProfile(*this, &IUninstallHelper::LaunchRegisteredUninstall, "InstallShield",
                              profileFileName, owner);
 }
+
+} // namespace qaxutils

@@ -3,6 +3,8 @@
 
 #include "platform/win32.h"
 
+namespace qaxutils {
+
 class CRegistryKeyHolder {
 public:
     CRegistryKeyHolder() = default;
@@ -25,3 +27,5 @@ public:
 private:
     HKEY m_key = nullptr;
 };
+
+} // namespace qaxutils

@@ -5,6 +5,8 @@
 #include "object/object_with_interface.h"
 #include "uninstall/uninstall_helper_interface.h"
 
+namespace qaxutils {
+
 class CUninstallHelper : public CObjectWithInterface<IUninstallHelper> {
 public:
     static constexpr const CLSID& kClassId = kUninstallHelperClassId;
@@ -18,4 +20,10 @@ public:
     HRESULT KELVO_CALL LaunchRegisteredUninstall(LPCSTR caption, LPCSTR questionText,
                                                  LPCSTR registrationName, LPCSTR failureText,
                                                  HWND owner) override;
+
+protected:
+    // Destroyed through the root's Destroy only.
+    ~CUninstallHelper() = default;
 };
+
+} // namespace qaxutils

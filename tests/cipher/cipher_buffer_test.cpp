@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 const char* const kZeroBlockCipher = "9F589F5CF6122C32B6BFEC2F2AE8C35A";
@@ -115,3 +116,5 @@ TEST_F(CipherBuffer, DecryptToNewBufferReturnsWhatWasEnciphered) {
 }
 
 } // namespace
+
+} // namespace qaxutils

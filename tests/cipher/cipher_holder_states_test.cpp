@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr HRESULT kNoEngine = static_cast<HRESULT>(0x80070002);
@@ -185,3 +186,5 @@ TEST(CipherHolderStates, BadArgumentsAreRefusedInEveryStateWithoutTouchingMemory
 }
 
 } // namespace
+
+} // namespace qaxutils

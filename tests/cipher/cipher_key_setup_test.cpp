@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr HRESULT kAlreadyInitialised = static_cast<HRESULT>(0x800704DF);
@@ -132,3 +133,5 @@ TEST(CipherKeySetup, ReleaseEngineDropsTheKeyAndAllowsANewOne) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 using Bytes = std::vector<BYTE>;
 
 inline Bytes FromHex(std::string_view hex) {
@@ -75,3 +77,5 @@ inline Bytes TakeBuffer(BYTE* buffer, std::size_t count) {
 inline const std::string kZeroKey128(32, '0');
 inline const std::string kZeroKey192(48, '0');
 inline const std::string kZeroKey256(64, '0');
+
+} // namespace qaxutils

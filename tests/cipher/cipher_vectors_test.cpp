@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 struct Vector {
@@ -68,3 +69,5 @@ TEST(CipherVectors, ElectronicCodebookEnciphersEveryBlockAlone) {
 }
 
 } // namespace
+
+} // namespace qaxutils

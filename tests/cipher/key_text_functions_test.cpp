@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 TEST(KeyTextFunctions, KeySizeFollowsTheTextLength) {
@@ -80,3 +81,5 @@ TEST(KeyTextFunctions, FailuresTouchNoBuffer) {
 }
 
 } // namespace
+
+} // namespace qaxutils

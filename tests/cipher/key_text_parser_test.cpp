@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 struct ParseCase {
@@ -40,7 +41,7 @@ const ParseCase kCases[] = {
 TEST(KeyTextParser, ReadsDigitsByTheKeyTextRules) {
     for (const ParseCase& c : kCases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\" / " + std::to_string(c.bitCount));
-        KeyBytes key;
+        CKeyBytes key;
         key.m_bytes[0] = 0x5A;
         key.m_size = 7;
         const bool parsed = ParseKeyText(c.text, c.bitCount, key);
@@ -55,8 +56,10 @@ TEST(KeyTextParser, ReadsDigitsByTheKeyTextRules) {
 }
 
 TEST(KeyTextParser, NullTextFails) {
-    KeyBytes key;
+    CKeyBytes key;
     EXPECT_FALSE(ParseKeyText(nullptr, 128, key));
 }
 
 } // namespace
+
+} // namespace qaxutils

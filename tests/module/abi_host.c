@@ -25,6 +25,9 @@ typedef int32_t (*GetClassIdArrayFn)(void*, int32_t*);
 typedef int32_t (*GetLibraryLocationFn)(uint16_t*, int32_t*);
 typedef HRESULT (*QueryInterfaceFn)(Object*, Guid, void**);
 typedef uint32_t (*CountFn)(Object*);
+typedef void (*DestroyFn)(Object*);
+typedef void (*FinalReleaseFn)(Object*);
+typedef HRESULT (*FinalConstructFn)(Object*);
 typedef HRESULT (*FromProfileFn)(Object*, const char*, void*);
 typedef HRESULT (*LaunchFn)(Object*, const char*, const char*, const char*, const char*, void*);
 
@@ -45,6 +48,29 @@ static void Expect(int condition, const char* what, long long observed) {
 }
 
 #define SLOT(object, index, type) ((type)((object)->table[index]))
+
+/* The root's own slots, reached through the identity pointer: 3 destroys the object, 4 is the
+   final-release hook (no effect), 5 the final-construct hook (S_OK). */
+static void CheckRootSlots(GetClassObjectFn getClassObject, GetLockCountFn getLockCount) {
+    Object* root = NULL;
+    HRESULT status = getClassObject(&kClassId, &kIdentityId, (void**)&root);
+    Expect(status == 0 && root != NULL, "creating the helper for its identity", status);
+    if (root == NULL) {
+        return;
+    }
+    status = SLOT(root, 5, FinalConstructFn)(root);
+    Expect(status == 0, "FinalConstruct in slot 5 answers S_OK", status);
+    SLOT(root, 4, FinalReleaseFn)(root);
+    const int32_t live = getLockCount();
+    Expect(live == 1, "FinalRelease in slot 4 leaves the object alive", live);
+    if (live != 1) {
+        return;
+    }
+    Expect(SLOT(root, 1, CountFn)(root) == 2 && SLOT(root, 2, CountFn)(root) == 1,
+           "the count after the hooks", 0);
+    SLOT(root, 3, DestroyFn)(root);
+    Expect(getLockCount() == 0, "slot 3 destroys the object", getLockCount());
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -106,6 +132,8 @@ int main(int argc, char** argv) {
 
     Expect(SLOT(helper, 2, CountFn)(helper) == 0, "last Release", 0);
     Expect(getLockCount() == 0, "lock count after the last Release", getLockCount());
+
+    CheckRootSlots(getClassObject, getLockCount);
 
     unsigned char list[600];
     int32_t size = 0;

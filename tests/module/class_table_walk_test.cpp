@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 constexpr CLSID kWalkClassId = {0x0A0B0C0D, 0x0E0F, 0x1011, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr CLSID kOtherClassId = {0x0D0C0B0A, 0x0E0F, 0x1011, {8, 7, 6, 5, 4, 3, 2, 1}};
@@ -20,10 +21,16 @@ constexpr CLSID kOtherClassId = {0x0D0C0B0A, 0x0E0F, 0x1011, {8, 7, 6, 5, 4, 3, 
 class CWalkThing : public CObjectWithInterface<ITestThing> {
 public:
     int KELVO_CALL Answer() override { return 7; }
+
+protected:
+    ~CWalkThing() = default;
 };
 
 // Offers the identity interface only.
-class CWalkBare : public CObjectRoot {};
+class CWalkBare : public CObjectRoot {
+protected:
+    ~CWalkBare() = default;
+};
 
 HRESULT g_creatorStatus = S_OK;
 std::vector<GUID> g_creatorRequests;
@@ -125,3 +132,5 @@ TEST_F(ClassTableWalk, ClassListCountsEveryRowAndCutsLongNames) {
     EXPECT_EQ(size, 0) << "an empty table touches nothing";
 }
 } // namespace
+
+} // namespace qaxutils

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 constexpr GUID kOtherId = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
@@ -165,3 +166,5 @@ TEST(LibraryLocation, CountsNarrowBytesAndAsksForRoomWhenThePathIsLong) {
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), deep.string());
 }
 } // namespace
+
+} // namespace qaxutils

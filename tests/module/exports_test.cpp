@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 TEST(Exports, TheLibraryExportsExactlyTheFourEntryPoints) {
     const std::string command =
         std::string("nm -D --defined-only --format=just-symbols '") + QAXUTILS_MODULE_PATH + "'";
@@ -20,3 +22,5 @@ TEST(Exports, TheLibraryExportsExactlyTheFourEntryPoints) {
     EXPECT_EQ(exported, (std::set<std::string>{"KelvoGetClassObject", "KelvoModuleGetLockCount",
                                                "KelvoGetClassIDArray", "KelvoGetLibraryLocation"}));
 }
+
+} // namespace qaxutils

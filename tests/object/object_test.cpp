@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 constexpr GUID kOtherId = {0x99999999, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
 
@@ -17,19 +18,24 @@ ULONG g_countSeenByFinalConstruct = 0;
 class CTestThing : public CObjectWithInterface<ITestThing> {
 public:
     CTestThing() { ++g_liveThings; }
-    ~CTestThing() override { --g_liveThings; }
     int KELVO_CALL Answer() override { return 42; }
-    HRESULT FinalConstruct() override {
+    HRESULT KELVO_CALL FinalConstruct() override {
         if (g_finalConstructTakesReference) {
             g_countSeenByFinalConstruct = AddRef();
             Release();
         }
         return g_finalConstructStatus;
     }
+
+protected:
+    ~CTestThing() { --g_liveThings; }
 };
 
 // A class of the root alone: only the identity interface.
-class CBareThing : public CObjectRoot {};
+class CBareThing : public CObjectRoot {
+protected:
+    ~CBareThing() = default;
+};
 
 class ObjectModel : public ::testing::Test {
 protected:
@@ -138,3 +144,5 @@ TEST_F(ObjectModel, CreateInstanceLeavesACountOfZero) {
     EXPECT_EQ(g_liveThings, 0);
 }
 } // namespace
+
+} // namespace qaxutils

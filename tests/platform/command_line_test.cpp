@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 using qaxutils::posix::SplitCommandLine;
 
@@ -34,3 +35,5 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
     }
 }
 } // namespace
+
+} // namespace qaxutils

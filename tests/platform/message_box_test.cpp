@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 class MessageBox : public ::testing::Test {
 protected:
@@ -104,3 +105,5 @@ TEST_F(MessageBox, AResponderSeesEveryArgumentAndChoosesTheButton) {
     qaxutils::control::ClearMessageBoxResponder();
 }
 } // namespace
+
+} // namespace qaxutils

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 using qaxutils::control::ProfileParseCount;
@@ -134,3 +135,5 @@ TEST(ProfileCache, AnotherProcessesWriteIsSeenAtOnce) {
 }
 
 } // namespace
+
+} // namespace qaxutils

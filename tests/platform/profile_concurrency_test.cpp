@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr int kWriters = 4;
@@ -73,3 +74,5 @@ TEST(ProfileConcurrentWriters, ThreadsLoseNoKey) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 namespace profile_conformance {
 namespace {
 
@@ -25,3 +27,5 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileConformance, testing::ValuesIn(kProfileCa
 
 } // namespace
 } // namespace profile_conformance
+
+} // namespace qaxutils

@@ -11,12 +11,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
-using qaxutils::CProfileReadView;
-using qaxutils::CProfileWriteTransaction;
-using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
+using control::CProfileStepFault;
+using control::ProfileFileStep;
 
 // Counts the files created by replaces while alive.
 class CReplaceCounter {
@@ -24,7 +23,7 @@ public:
     CReplaceCounter() {
         qaxutils::control::SetProfileFaultHook([this](ProfileFileStep step) {
             m_replaces += step == ProfileFileStep::Open ? 1 : 0;
-            return ProfileStepFault{};
+            return CProfileStepFault{};
         });
     }
     CReplaceCounter(const CReplaceCounter&) = delete;
@@ -87,7 +86,7 @@ TEST_F(ProfileTransactionTest, UncommittedOrFailedTransactionsLeaveTheFileAsItWa
         ASSERT_TRUE(WritePrivateProfileStringA("S", "a", "2", m_file.c_str()));
         ASSERT_TRUE(WritePrivateProfileStringA("S", "b", "3", m_file.c_str()));
         qaxutils::control::SetProfileFaultHook(
-            [step](ProfileFileStep taken) { return ProfileStepFault{taken == step ? EIO : 0}; });
+            [step](ProfileFileStep taken) { return CProfileStepFault{taken == step ? EIO : 0}; });
         SetLastError(0);
         EXPECT_FALSE(transaction.Commit()) << static_cast<int>(step);
         EXPECT_NE(GetLastError(), 0u);
@@ -147,3 +146,4 @@ TEST_F(ProfileTransactionTest, AReadViewSeesOneStateOfTheFileUntilItEnds) {
 }
 
 } // namespace
+} // namespace qaxutils

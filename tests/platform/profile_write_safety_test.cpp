@@ -19,10 +19,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
+using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
 
 const std::string kOldText = "; kept\r\n[S]\r\nk=old\r\n";
 const std::string kNewText = "; kept\r\n[S]\r\nk=new\r\n";
@@ -98,7 +99,7 @@ TEST_F(ProfileFaultTest, FailedFolderSyncIsReportedThoughTheFileIsReplaced) {
 
 TEST_F(ProfileFaultTest, ShortWritesAreCompleted) {
     qaxutils::control::SetProfileFaultHook([](ProfileFileStep) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         fault.m_writeLimit = 3;
         return fault;
     });
@@ -109,7 +110,7 @@ TEST_F(ProfileFaultTest, ShortWritesAreCompleted) {
 TEST_F(ProfileFaultTest, DiskFullAfterShortWriteLeavesOldFile) {
     int writes = 0;
     qaxutils::control::SetProfileFaultHook([&writes](ProfileFileStep step) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         if (step == ProfileFileStep::Write) {
             fault.m_writeLimit = 5;
             fault.m_error = ++writes == 2 ? ENOSPC : 0;
@@ -188,3 +189,5 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 using qaxutils::posix::CRegistryValue;
 using qaxutils::posix::ParseRegistryFile;
@@ -148,3 +149,5 @@ TEST(RegistryFile, OddUtf16TextDataIsMalformed) {
         << parsed.m_error;
 }
 } // namespace
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -156,3 +157,5 @@ TEST_F(Registry, ReadsTheFileNamedBySetting) {
     Open("Software", ERROR_FILE_NOT_FOUND);
 }
 } // namespace
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -139,3 +140,5 @@ TEST_F(SystemFacts, LocalBlocksAndStrings) {
     EXPECT_EQ(lstrlenA("Terminal"), 8);
 }
 } // namespace
+
+} // namespace qaxutils

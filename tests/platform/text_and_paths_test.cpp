@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 TEST(MultiByteToWideChar, WidensUtf8WithItsTerminator) {
     // "é" is two bytes and one unit; U+1F600 is four bytes and two units.
@@ -63,3 +64,5 @@ TEST(GetModuleFileNameA, NamesTheProgramForNullAndCutsToTheBuffer) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 } // namespace
+
+} // namespace qaxutils

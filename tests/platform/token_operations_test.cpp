@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -111,3 +112,5 @@ TEST_F(TokenOperations, RealTokenListsEveryoneAndUsers) {
     EXPECT_EQ(std::memcmp(groups->Groups[0].Sid, everyone, sizeof(everyone)), 0);
 }
 } // namespace
+
+} // namespace qaxutils

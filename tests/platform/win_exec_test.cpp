@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace fs = std::filesystem;
 
@@ -98,3 +99,5 @@ TEST(WinExecRecording, RecordsCommandLinesInsteadOfStarting) {
     EXPECT_TRUE(qaxutils::control::RecordedCommandLines().empty());
 }
 } // namespace
+
+} // namespace qaxutils

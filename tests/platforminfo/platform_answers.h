@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace qaxutils {
+
 struct PlatformAnswers {
     HRESULT m_created = E_FAIL;
     LONG m_platformCode = -1;
@@ -98,3 +100,5 @@ PlatformAnswers ObserveFirstInstance(Arrange&& arrange) {
         return answers;
     });
 }
+
+} // namespace qaxutils

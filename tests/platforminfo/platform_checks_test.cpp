@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -26,15 +27,15 @@ void ExpectCheck(const char* query, const CheckCase& testCase) {
     EXPECT_TRUE(answers.m_releasedEverything) << query << ", " << testCase.m_name;
 }
 
-const control::TokenGroup kEveryone{"S-1-1-0"};
-const control::TokenGroup kAdministrators{"S-1-5-32-544"};
+const control::CTokenGroup kEveryone{"S-1-1-0"};
+const control::CTokenGroup kAdministrators{"S-1-5-32-544"};
 
 // Filler groups and then Administrators, sized so that the token's group list needs exactly
 // `bytes` (a multiple of 4): each filler SID is 16 bytes, and some get one more sub-authority.
-std::vector<control::TokenGroup> GroupsNeeding(std::size_t bytes) {
+std::vector<control::CTokenGroup> GroupsNeeding(std::size_t bytes) {
     const std::size_t groupSize = sizeof(SID_AND_ATTRIBUTES) + 16;
     std::size_t size = offsetof(TOKEN_GROUPS, Groups) + groupSize;
-    std::vector<control::TokenGroup> groups;
+    std::vector<control::CTokenGroup> groups;
     for (int rid = 1000; size + groupSize <= bytes; ++rid, size += groupSize) {
         groups.push_back({"S-1-5-21-" + std::to_string(rid)});
     }
@@ -199,3 +200,5 @@ TEST(PlatformChecks, ChecksAreAskedAtEveryCall) {
     EXPECT_EQ(seen.m_console[1], 0);
 }
 } // namespace
+
+} // namespace qaxutils

@@ -12,24 +12,25 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
-control::SystemVersion Version(DWORD platformId, DWORD major, DWORD minor, DWORD build,
-                               WORD suiteMask = VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS) {
+control::CSystemVersion Version(DWORD platformId, DWORD major, DWORD minor, DWORD build,
+                                WORD suiteMask = VER_SUITE_TERMINAL | VER_SUITE_SINGLEUSERTS) {
     return {major, minor, build, platformId, "", suiteMask};
 }
 constexpr WORD kNoSuites = 0;
 
 struct VersionCase {
     const char* m_name;
-    control::SystemVersion m_version;
+    control::CSystemVersion m_version;
     const char* m_expected;
 };
 
 // A user outside the Administrators group in a remote session: the administrator and console
 // answers then show which codes count as NT (they say yes on every other system).
-void ArrangeRemoteUser(const control::SystemVersion& version) {
+void ArrangeRemoteUser(const control::CSystemVersion& version) {
     control::SetSystemVersion(version);
     control::SetTokenGroups({{"S-1-1-0"}, {"S-1-5-32-545"}});
     control::SetSessionProtocol(WTS_PROTOCOL_TYPE_RDP);
@@ -81,7 +82,7 @@ TEST(PlatformClassification, FailedVersionQueryLeavesTheCodeUnknown) {
 
 struct TerminalServerCase {
     const char* m_name;
-    control::SystemVersion m_version;
+    control::CSystemVersion m_version;
     std::function<void()> m_arrange;
     bool m_expected;
 };
@@ -213,3 +214,5 @@ TEST(PlatformClassification, OverlappingFirstConstructionsClassifyOnceAndSeeAFul
     }
 }
 } // namespace
+
+} // namespace qaxutils

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 constexpr GUID kOtherInterfaceId = {
     0x2A584953, 0x52E7, 0x4EAA, {0xA8, 0x1E, 0xFA, 0xC3, 0xA2, 0xBC, 0xF2, 0x37}};
@@ -65,3 +66,5 @@ TEST(PlatformInfoObject, AnswersItsInterfacesAndLeavesTheLockCountAlone) {
     EXPECT_EQ(seen.m_lockCountAfter, 0);
 }
 } // namespace
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 using namespace std::string_literals;
@@ -68,3 +69,5 @@ TEST(ProductSuite, TerminalServerBeforeNT5ComesFromTheSuiteList) {
     }
 }
 } // namespace
+
+} // namespace qaxutils

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 TEST(GrowingBufferTest, FirstCallGets2048BytesThenTheSizeDoublesWhileTheAnswerIsCut) {
@@ -21,3 +22,5 @@ TEST(GrowingBufferTest, FirstCallGets2048BytesThenTheSizeDoublesWhileTheAnswerIs
 }
 
 } // namespace
+
+} // namespace qaxutils

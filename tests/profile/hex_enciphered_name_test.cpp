@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+namespace qaxutils {
 namespace {
 
 class HexNameTest : public ::testing::Test {
@@ -91,3 +92,5 @@ TEST(HexNameUnkeyedTest, EncodingAndDecodingRaiseTheHolderStatus) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kVariable[] = "QAXUTILS_PROFILE_KEY";
@@ -47,3 +48,5 @@ TEST(ProfileKeySettingTest, BitCountIsFourBitsADigit) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+namespace qaxutils {
 namespace {
 
 using LayoutTest = ProfileTest;
@@ -93,3 +94,5 @@ TEST_F(LayoutTest, OnlyTheByteCountIsPlainText) {
 }
 
 } // namespace
+
+} // namespace qaxutils

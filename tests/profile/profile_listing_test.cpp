@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+namespace qaxutils {
 namespace {
 
 class ListingTest : public ProfileTest {
@@ -196,3 +197,5 @@ TEST_F(ListingTest, WrongKeyFindsNoSection) {
 }
 
 } // namespace
+
+} // namespace qaxutils

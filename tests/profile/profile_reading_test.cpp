@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+namespace qaxutils {
 namespace {
 
 using ReadingTest = ProfileTest;
@@ -242,3 +243,5 @@ TEST_F(ReadingTest, EmptyKeyNameIsStoredUnderTheSuffixAlone) {
 }
 
 } // namespace
+
+} // namespace qaxutils

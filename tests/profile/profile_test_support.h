@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 using Bytes = std::vector<BYTE>;
 
 inline constexpr char kTestKeyText[] = "00112233445566778899aabbccddeeff";
@@ -127,3 +129,5 @@ protected:
     std::string m_file = m_folder.File("profile.ini");
     CEncryptedProfile m_profile;
 };
+
+} // namespace qaxutils

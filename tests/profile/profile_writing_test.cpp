@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+namespace qaxutils {
 namespace {
 
+using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
 
 // Counts the platform's profile writes (each begins by opening its temporary file) and fails
 // the given step of the writes whose ordinal, counted from 1, is in failingWrites.
@@ -20,7 +21,7 @@ public:
         qaxutils::control::SetProfileFaultHook([this, failingWrites,
                                                 failingStep](ProfileFileStep step) {
             m_writes += step == ProfileFileStep::Open ? 1 : 0;
-            ProfileStepFault fault;
+            CProfileStepFault fault;
             const bool failing = std::find(failingWrites.begin(), failingWrites.end(), m_writes) !=
                                  failingWrites.end();
             fault.m_error = failing && step == failingStep ? EIO : 0;
@@ -184,3 +185,5 @@ TEST_F(WritingTest, FailedIntegerWriteKeepsTheEarlierValue) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 TEST(StructBlockTest, BlockSizesRoundUpWithoutWrapping) {
@@ -37,3 +38,5 @@ TEST(StructBlockTest, IntegersLeastSignificantByteFirst) {
 }
 
 } // namespace
+
+} // namespace qaxutils

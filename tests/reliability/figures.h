@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 inline void RecordFigure(const std::string& name, unsigned long long value) {
     std::printf("[figure] %s: %llu\n", name.c_str(), value);
     testing::Test::RecordProperty(name, std::to_string(value));
 }
+
+} // namespace qaxutils

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr int kThreads = 12;
@@ -94,3 +95,5 @@ TEST(ModuleLoad, ObjectsMadeAndReleasedOnManyThreadsKeepTheLockCountRight) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -22,10 +22,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
+using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-using qaxutils::control::ProfileStepFault;
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -119,7 +120,7 @@ public:
     void Install() {
         qaxutils::control::SetProfileFaultHook([this](ProfileFileStep step) {
             m_steps.push_back(step);
-            return ProfileStepFault{};
+            return CProfileStepFault{};
         });
     }
     std::vector<ProfileFileStep> m_steps;
@@ -130,7 +131,7 @@ public:
 struct CFaultPlan {
     std::string m_description;
     bool m_staysFull; // every step fails once one has
-    std::function<ProfileStepFault(ProfileFileStep step, std::size_t index, std::size_t write)>
+    std::function<CProfileStepFault(ProfileFileStep step, std::size_t index, std::size_t write)>
         m_fault;
 };
 
@@ -199,12 +200,12 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                 const std::string at =
                     "step " + std::to_string(failing) + " errno " + std::to_string(error);
                 plans.push_back({at, false, [=](ProfileFileStep, std::size_t index, std::size_t) {
-                                     return ProfileStepFault{index == failing ? error : 0};
+                                     return CProfileStepFault{index == failing ? error : 0};
                                  }});
                 // A disk that stays full: this step and every later one fail.
                 plans.push_back(
                     {at + " and on", true, [=](ProfileFileStep, std::size_t index, std::size_t) {
-                         return ProfileStepFault{index >= failing ? error : 0};
+                         return CProfileStepFault{index >= failing ? error : 0};
                      }});
             }
         }
@@ -215,7 +216,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                              [=](ProfileFileStep step, std::size_t, std::size_t write) {
                                  const bool full =
                                      step == ProfileFileStep::Write && write >= failing;
-                                 return ProfileStepFault{full ? ENOSPC : 0, limit};
+                                 return CProfileStepFault{full ? ENOSPC : 0, limit};
                              }});
         }
 
@@ -227,7 +228,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
             bool failedSyncFolderOnly = true;
             bool renamedBeforeFault = false;
             qaxutils::control::SetProfileFaultHook([&](ProfileFileStep step) {
-                const ProfileStepFault fault = plan.m_fault(step, index++, writeIndex);
+                const CProfileStepFault fault = plan.m_fault(step, index++, writeIndex);
                 writeIndex += step == ProfileFileStep::Write ? 1 : 0;
                 renamedBeforeFault = renamedBeforeFault || (!injected && fault.m_error == 0 &&
                                                             step == ProfileFileStep::Rename);
@@ -278,3 +279,5 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
 }
 
 } // namespace
+
+} // namespace qaxutils

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
@@ -259,3 +260,5 @@ TEST(ProfileLoad, WritersKilledAtRandomMomentsLeaveWholeFiles) {
 }
 
 } // namespace
+
+} // namespace qaxutils

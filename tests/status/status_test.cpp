@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 TEST(StatusForm, KeepsSuccessAndMapsErrorsToTheWin32Facility) {
     struct Case {
         LONG error;
@@ -56,3 +58,5 @@ TEST(OperationBoundary, ResultOperationsGiveTheirFailureValueForAnyException) {
     EXPECT_EQ(RunResultOperation(-1, []() -> int { throw _com_error(E_FAIL); }), -1);
     EXPECT_EQ(RunResultOperation(0u, []() -> unsigned { throw std::bad_alloc(); }), 0u);
 }
+
+} // namespace qaxutils

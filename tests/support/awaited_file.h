@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+namespace qaxutils {
+
 // True once the file exists; gives up after five seconds. A started program runs on its own, so
 // its traces are polled for rather than waited on.
 inline bool AwaitFile(const std::string& path) {
@@ -17,3 +19,5 @@ inline bool AwaitFile(const std::string& path) {
     }
     return false;
 }
+
+} // namespace qaxutils

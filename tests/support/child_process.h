@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 // The body runs in the child only; it must not report through gtest (the child's reports are
 // lost), only return its observations. A child that throws or cannot hand its result back
 // fails the calling test when its result is collected.
@@ -92,3 +94,5 @@ template <class T, class Body>
 T RunInChildProcess(Body&& body) {
     return CChildProcess<T>(std::forward<Body>(body)).Collect();
 }
+
+} // namespace qaxutils

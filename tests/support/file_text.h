@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace qaxutils {
+
 // The file's bytes, or nothing when it cannot be opened.
 inline std::optional<std::string> ReadFileIfPresent(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -19,3 +21,5 @@ inline std::optional<std::string> ReadFileIfPresent(const std::string& path) {
 inline std::string ReadFileText(const std::string& path) {
     return ReadFileIfPresent(path).value_or(std::string());
 }
+
+} // namespace qaxutils

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace qaxutils {
+
 // The case is named "Suite.DISABLED_Name", so that it runs only when asked for here. Each
 // variable given becomes its value, or is removed when that is nullopt. Returns the child's exit
 // code: 0 when the case passed; its failures are in the child's output, which is the caller's.
@@ -53,3 +55,5 @@ inline int RunTestInFreshProcess(const std::string& testName,
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+} // namespace qaxutils

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace qaxutils {
+
 namespace profile_conformance {
 
 using namespace std::string_view_literals;
@@ -430,3 +432,5 @@ inline constexpr ProfileCase kProfileCases[] = {
 };
 
 } // namespace profile_conformance
+
+} // namespace qaxutils

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace qaxutils {
+
 namespace profile_conformance {
 
 constexpr char kCanary = '\xCC';
@@ -59,20 +61,20 @@ inline DWORD RunCall(const ProfileCase& row, std::vector<char>& buffer, const ch
 }
 
 // What one row observed: the call's result, the whole canary-filled buffer, the file afterwards.
-struct ProfileOutcome {
+struct CProfileOutcome {
     DWORD m_result = 0;
     std::string m_buffer;
     std::optional<std::string> m_fileAfter;
 };
 
 // Lays out the row's file at the path (or none), makes the call and reads the file back.
-inline ProfileOutcome RunRow(const ProfileCase& row, const std::string& file) {
+inline CProfileOutcome RunRow(const ProfileCase& row, const std::string& file) {
     std::remove(file.c_str());
     if (row.m_fileText) {
         std::ofstream(file, std::ios::binary) << *row.m_fileText;
     }
     std::vector<char> buffer(row.m_size + kCanaryBytes, kCanary);
-    ProfileOutcome outcome;
+    CProfileOutcome outcome;
     outcome.m_result = RunCall(row, buffer, file.c_str());
     outcome.m_buffer.assign(buffer.data(), buffer.size());
     outcome.m_fileAfter = ReadFileIfPresent(file);
@@ -80,7 +82,7 @@ inline ProfileOutcome RunRow(const ProfileCase& row, const std::string& file) {
 }
 
 // Every way in which the outcome differs from the row, as text; empty when it matches.
-inline std::string DescribeDifferences(const ProfileCase& row, const ProfileOutcome& outcome) {
+inline std::string DescribeDifferences(const ProfileCase& row, const CProfileOutcome& outcome) {
     std::string differences;
     if (outcome.m_result != row.m_result) {
         differences += " result " + std::to_string(outcome.m_result) + " (table " +
@@ -106,3 +108,5 @@ inline std::string DescribeDifferences(const ProfileCase& row, const ProfileOutc
 }
 
 } // namespace profile_conformance
+
+} // namespace qaxutils

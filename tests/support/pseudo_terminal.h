@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 struct CTerminalRun {
     int m_exitCode = -1;
     std::string m_output;
@@ -71,3 +73,5 @@ inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child,
     run.m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+} // namespace qaxutils

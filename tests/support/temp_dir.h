@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace qaxutils {
+
 class CTempDir {
 public:
     // Under QAXUTILS_TEST_TMPDIR when set, else the system's temporary folder.
@@ -39,3 +41,5 @@ private:
 
     std::filesystem::path m_path;
 };
+
+} // namespace qaxutils

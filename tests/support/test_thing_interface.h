@@ -4,6 +4,8 @@
 
 #include "object/identity_interface.h"
 
+namespace qaxutils {
+
 struct ITestThing : IKelvoUnknown {
     static constexpr GUID kInterfaceId = {
         0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
@@ -12,3 +14,5 @@ struct ITestThing : IKelvoUnknown {
 protected:
     ~ITestThing() = default;
 };
+
+} // namespace qaxutils

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 struct CToolRun {
     int m_exitCode;
@@ -168,3 +169,5 @@ TEST_F(ModuleCommands, LaunchMsiStartsTheSystemInstallerWithTheArguments) {
     EXPECT_EQ(ReadFileText(m_log), "/x {GUID} /qn\n");
 }
 } // namespace
+
+} // namespace qaxutils

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 struct CommandResult {
     std::string m_output;
@@ -32,7 +33,7 @@ CommandResult RunTool(const std::string& arguments) {
 
 TEST(PlatformCommand, PrintsTheElevenAnswersInSlotOrder) {
     std::string pattern = "GetPlatformCode: [0-6]\n";
-    for (const NamedPlatformQuery& query : kPlatformYesNoQueries) {
+    for (const CNamedPlatformQuery& query : kPlatformYesNoQueries) {
         pattern += std::string(query.m_name) + ": (yes|no)\n";
     }
     const CommandResult result = RunTool("platform");
@@ -46,3 +47,5 @@ TEST(PlatformCommand, ExtraWordsAreAUsageError) {
     EXPECT_EQ(result.m_output, "");
 }
 } // namespace
+
+} // namespace qaxutils

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 class UninstallCommand : public ::testing::Test {
 protected:
@@ -124,3 +125,5 @@ TEST_F(UninstallCommand, FailuresAndUsageErrors) {
     EXPECT_FALSE(std::filesystem::exists(m_marker));
 }
 } // namespace
+
+} // namespace qaxutils

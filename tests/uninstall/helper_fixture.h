@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
+
 struct CShownBox {
     HWND m_owner;
     std::string m_text;
@@ -62,3 +64,5 @@ protected:
     std::deque<int> m_answers;
     std::vector<CShownBox> m_boxes;
 };
+
+} // namespace qaxutils

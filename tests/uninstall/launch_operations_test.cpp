@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -276,3 +277,5 @@ TEST_F(LaunchOperations, MsiStartsTheRealInstallerAndReportsAFailedStart) {
     EXPECT_EQ(m_boxes, (std::vector<CShownBox>{Question(), Failure()}));
 }
 } // namespace
+
+} // namespace qaxutils

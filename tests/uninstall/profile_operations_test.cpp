@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 namespace control = qaxutils::control;
 
@@ -185,6 +186,9 @@ public:
     std::vector<CCall> m_calls;
     HRESULT m_status = S_OK;
 
+protected:
+    ~CRecordingHelper() = default;
+
 private:
     HRESULT Record(const char* operation, LPCSTR caption, LPCSTR questionText, LPCSTR target,
                    LPCSTR failureText, HWND owner) {
@@ -251,3 +255,5 @@ TEST(ProfileOperationsKeySetting, UnusableKeyTextEndsBothOperationsWithTheKeySet
     }
 }
 } // namespace
+
+} // namespace qaxutils

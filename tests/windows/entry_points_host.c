@@ -137,6 +137,31 @@ static void CheckObjectLifetime(const SKelvoModule* module) {
     }
 }
 
+/* The root's own slots after the identity operations: 3 destroys the object, 4 is the
+   final-release hook (no effect), 5 the final-construct hook (S_OK). */
+static void CheckRootSlots(const SKelvoModule* module) {
+    SObjectRoot* root = NULL;
+    HRESULT status =
+        module->m_getClassObject(&kClassIdUninstallHelper, &kInterfaceIdIdentity, (void**)&root);
+    CHECK(status == S_OK && root != NULL, "identity interface: 0x%08lX", (unsigned long)status);
+    if (root == NULL) {
+        return;
+    }
+    status = root->m_slots->FinalConstruct(root);
+    CHECK(status == S_OK, "FinalConstruct in slot 5: 0x%08lX", (unsigned long)status);
+    root->m_slots->FinalRelease(root);
+    LONG live = module->m_getLockCount();
+    CHECK(live == 1, "lock count after FinalRelease in slot 4: %ld", (long)live);
+    if (live != 1) {
+        return;
+    }
+    CHECK(root->m_slots->AddRef(root) == 2 && root->m_slots->Release(root) == 1,
+          "the count after the hooks");
+    root->m_slots->Destroy(root);
+    CHECK(module->m_getLockCount() == 0, "lock count after Destroy in slot 3: %ld",
+          (long)module->m_getLockCount());
+}
+
 /* Objects made and released on many threads at once: every one is counted, and the count
    returns to 0. */
 enum { kThreads = 8, kRounds = 200 };
@@ -225,6 +250,7 @@ int main(int argc, char** argv) {
           argv[1], (unsigned long)GetLastError());
     if (module.m_module && module.m_getClassObject) {
         CheckObjectLifetime(&module);
+        CheckRootSlots(&module);
         CheckClassList(&module);
         CheckLibraryLocation(&module);
         CheckObjectsOnManyThreads(&module);

@@ -45,6 +45,20 @@ struct SUninstallHelper {
     const SUninstallHelperSlots* m_slots;
 };
 
+/* The object root's table, reached through the identity pointer. */
+typedef struct SObjectRoot SObjectRoot;
+typedef struct SObjectRootSlots {
+    HRESULT(KELVO_CALL* QueryInterface)(SObjectRoot* self, GUID interfaceId, void** object);
+    ULONG(KELVO_CALL* AddRef)(SObjectRoot* self);
+    ULONG(KELVO_CALL* Release)(SObjectRoot* self);
+    void(KELVO_CALL* Destroy)(SObjectRoot* self);
+    void(KELVO_CALL* FinalRelease)(SObjectRoot* self);
+    HRESULT(KELVO_CALL* FinalConstruct)(SObjectRoot* self);
+} SObjectRootSlots;
+struct SObjectRoot {
+    const SObjectRootSlots* m_slots;
+};
+
 extern const GUID kClassIdUninstallHelper;
 extern const GUID kInterfaceIdUninstallHelper;
 extern const GUID kInterfaceIdIdentity;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace qaxutils {
+
 namespace profile_conformance {
 namespace {
 
@@ -50,7 +52,10 @@ const SWineDifference* FindWineDifference(std::string_view name) {
 } // namespace
 } // namespace profile_conformance
 
+} // namespace qaxutils
+
 int main() {
+    using namespace qaxutils;
     using namespace profile_conformance;
     char folder[MAX_PATH];
     CHECK(MakeScratchFolder(folder), "cannot make a scratch folder");

@@ -20,7 +20,7 @@ int PrintPlatformAnswers() {
     LONG code = 0;
     platformInfo->GetPlatformCode(&code);
     std::printf("GetPlatformCode: %d\n", static_cast<int>(code));
-    for (const NamedPlatformQuery& query : kPlatformYesNoQueries) {
+    for (const CNamedPlatformQuery& query : kPlatformYesNoQueries) {
         BYTE answer = 0;
         (platformInfo->*query.m_query)(&answer);
         std::printf("%s: %s\n", query.m_name, answer != 0 ? "yes" : "no");

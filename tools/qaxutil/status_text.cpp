@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+namespace qaxutils {
 namespace {
 struct CStatusName {
     HRESULT m_status;
@@ -76,3 +77,5 @@ int ReportCommandStatus(std::string_view command, HRESULT status) {
                  DescribeStatus(status).c_str());
     return 1;
 }
+
+} // namespace qaxutils

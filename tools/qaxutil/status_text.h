@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+namespace qaxutils {
+
 // The status in hex, with its name when it has a known one.
 std::string DescribeStatus(HRESULT status);
 
 // A subcommand's exit code for the status: 0 for success; 1 for a failure, which is reported on
 // stderr as "qaxutil: COMMAND: STATUS".
 int ReportCommandStatus(std::string_view command, HRESULT status);
+
+} // namespace qaxutils

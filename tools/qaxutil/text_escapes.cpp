@@ -1,6 +1,6 @@
 #include "text_escapes.h"
 
-#include "platform/hex_digits.h"
+#include "text/hex_digits.h"
 
 namespace qaxutils {
 

@@ -1,7 +1,6 @@
 // Control of the POSIX layer: the private-profile fault hook and cache counters.
 #include "platform/control/profile_control.h"
 
-#include "platform/posix/profile/engine/profile_cache.h"
 #include "platform/posix/profile/engine/profile_fault_point.h"
 #include "platform/posix/profile/engine/profile_text.h"
 
@@ -16,7 +15,7 @@ void SetProfileFaultHook(ProfileFaultHook hook) {
 void FailProfileStep(unsigned stepIndex, int error) {
     auto taken = std::make_shared<unsigned>(0);
     SetProfileFaultHook([taken, stepIndex, error](ProfileFileStep) {
-        ProfileStepFault fault;
+        CProfileStepFault fault;
         if ((*taken)++ == stepIndex) {
             fault.m_error = error;
         }
@@ -26,10 +25,6 @@ void FailProfileStep(unsigned stepIndex, int error) {
 
 std::uint64_t ProfileParseCount() {
     return profile_engine::CProfileText::ParseCount();
-}
-
-void ClearProfileCache() {
-    profile_engine::CProfileCache::Instance().Clear();
 }
 
 } // namespace qaxutils::control

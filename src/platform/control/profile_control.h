@@ -9,9 +9,9 @@
 namespace qaxutils::control {
 
 // The file-system steps of one profile write and what each does when a hook is installed.
+using profile_engine::CProfileStepFault;
 using profile_engine::ProfileFaultHook;
 using profile_engine::ProfileFileStep;
-using profile_engine::ProfileStepFault;
 
 // Installs the hook that every step of every profile write consults; an empty hook removes it.
 void SetProfileFaultHook(ProfileFaultHook hook);
@@ -23,8 +23,5 @@ void FailProfileStep(unsigned stepIndex, int error);
 // How many profile texts have been parsed in this process; unchanged files are served from the
 // cache without a parse.
 std::uint64_t ProfileParseCount();
-
-// Forgets every cached profile.
-void ClearProfileCache();
 
 } // namespace qaxutils::control

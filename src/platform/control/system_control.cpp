@@ -19,10 +19,10 @@ void SetMembership(std::set<Key>& set, Key key, bool isMember) {
 }
 } // namespace
 
-void SetSystemVersion(const SystemVersion& version) {
+void SetSystemVersion(const CSystemVersion& version) {
     const CLockedSystemFacts facts;
     facts->m_version = version;
-    facts->m_versionValue = posix::SystemFacts::PackVersion(version);
+    facts->m_versionValue = posix::CSystemFacts::PackVersion(version);
 }
 
 void SetVersionQueryFails(bool fails) {
@@ -47,9 +47,9 @@ void SetSystemMetric(int index, int value) {
     CLockedSystemFacts()->m_metrics[index] = value;
 }
 
-void SetTokenGroups(const std::vector<TokenGroup>& groups) {
-    std::vector<posix::SidAndAttributes> parsed;
-    for (const TokenGroup& group : groups) {
+void SetTokenGroups(const std::vector<CTokenGroup>& groups) {
+    std::vector<posix::CSidAndAttributes> parsed;
+    for (const CTokenGroup& group : groups) {
         parsed.push_back({posix::ParseSidText(group.m_sid), group.m_attributes});
     }
     CLockedSystemFacts()->m_tokenGroups = std::move(parsed);
@@ -87,11 +87,11 @@ void SetSessionQueryFails(WTS_INFO_CLASS infoClass, bool fails) {
 }
 
 void ResetSystem() {
-    *CLockedSystemFacts() = posix::SystemFacts{};
+    *CLockedSystemFacts() = posix::CSystemFacts{};
 }
 
-SystemResourceCensus TakeSystemResourceCensus() {
-    const posix::SystemCounters& counters = posix::Counters();
+CSystemResourceCensus TakeSystemResourceCensus() {
+    const posix::CSystemCounters& counters = posix::Counters();
     return {counters.m_openHandles, counters.m_liveSids, counters.m_localBlocks,
             counters.m_sessionBuffers, counters.m_libraryLoads};
 }

@@ -14,10 +14,10 @@ namespace qaxutils::control {
 
 // What GetVersionExA reports; GetVersion packs the same numbers. The defaults are the emulated
 // system's: NT 5.1, build 2600, Service Pack 3, Terminal Services in single-user mode.
-using posix::SystemVersion;
+using posix::CSystemVersion;
 
 // Also sets GetVersion's value to the packed form of these numbers.
-void SetSystemVersion(const SystemVersion& version);
+void SetSystemVersion(const CSystemVersion& version);
 // GetVersionExA returns FALSE and fills nothing.
 void SetVersionQueryFails(bool fails);
 // GetVersion's value, until the next SetSystemVersion.
@@ -32,10 +32,10 @@ void SetKeyboardType(int type, int subtype);
 void SetSystemMetric(int index, int value);
 
 // A group of the process token: its SID as text ("S-1-5-32-544") and its attributes.
-using posix::TokenGroup;
+using posix::CTokenGroup;
 // The groups of tokens opened from now on, in list order, in place of the real system's.
 // Throws std::invalid_argument for a SID that is not well-formed text.
-void SetTokenGroups(const std::vector<TokenGroup>& groups);
+void SetTokenGroups(const std::vector<CTokenGroup>& groups);
 void SetTokenOpenFails(bool fails);
 void SetTokenQueryFails(bool fails);
 
@@ -54,14 +54,14 @@ void SetSessionQueryFails(WTS_INFO_CLASS infoClass, bool fails);
 void ResetSystem();
 
 // What the layer has handed out and not yet got back.
-struct SystemResourceCensus {
+struct CSystemResourceCensus {
     int m_openHandles = 0;    // handles awaiting CloseHandle
     int m_liveSids = 0;       // SIDs awaiting FreeSid
     int m_localBlocks = 0;    // blocks awaiting LocalFree
     int m_sessionBuffers = 0; // buffers awaiting WTSFreeMemory
     int m_libraryLoads = 0;   // LoadLibraryA calls awaiting FreeLibrary
-    bool operator==(const SystemResourceCensus&) const = default;
+    bool operator==(const CSystemResourceCensus&) const = default;
 };
-SystemResourceCensus TakeSystemResourceCensus();
+CSystemResourceCensus TakeSystemResourceCensus();
 
 } // namespace qaxutils::control

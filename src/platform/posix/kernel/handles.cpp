@@ -11,20 +11,20 @@ namespace {
 // Handle values are multiples of 4 from 4, as Windows hands them out; never reused.
 constexpr ULONG_PTR kHandleStep = 4;
 
-struct HandleTable {
+struct CHandleTable {
     std::mutex m_mutex;
     ULONG_PTR m_lastValue = 0;
     std::map<HANDLE, std::shared_ptr<CKernelObject>> m_objects;
 };
 
-HandleTable& Table() {
-    static HandleTable table;
+CHandleTable& Table() {
+    static CHandleTable table;
     return table;
 }
 } // namespace
 
 HANDLE InsertKernelObject(std::shared_ptr<CKernelObject> object) {
-    HandleTable& table = Table();
+    CHandleTable& table = Table();
     const std::scoped_lock lock(table.m_mutex);
     table.m_lastValue += kHandleStep;
     const auto handle = reinterpret_cast<HANDLE>(table.m_lastValue);
@@ -34,7 +34,7 @@ HANDLE InsertKernelObject(std::shared_ptr<CKernelObject> object) {
 }
 
 std::shared_ptr<CKernelObject> FindKernelObject(HANDLE handle) {
-    HandleTable& table = Table();
+    CHandleTable& table = Table();
     const std::scoped_lock lock(table.m_mutex);
     const auto found = table.m_objects.find(handle);
     return found == table.m_objects.end() ? nullptr : found->second;
@@ -54,7 +54,7 @@ BOOL CloseHandle(HANDLE handle) {
     }
     std::shared_ptr<CKernelObject> object;
     {
-        HandleTable& table = Table();
+        CHandleTable& table = Table();
         const std::scoped_lock lock(table.m_mutex);
         const auto found = table.m_objects.find(handle);
         if (found == table.m_objects.end()) {

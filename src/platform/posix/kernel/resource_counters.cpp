@@ -3,8 +3,8 @@
 
 namespace qaxutils::posix {
 
-SystemCounters& Counters() noexcept {
-    static SystemCounters counters;
+CSystemCounters& Counters() noexcept {
+    static CSystemCounters counters;
     return counters;
 }
 

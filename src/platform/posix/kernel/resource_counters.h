@@ -5,13 +5,13 @@
 
 namespace qaxutils::posix {
 
-struct SystemCounters {
+struct CSystemCounters {
     std::atomic<int> m_openHandles{0};
     std::atomic<int> m_liveSids{0};
     std::atomic<int> m_localBlocks{0};
     std::atomic<int> m_sessionBuffers{0};
     std::atomic<int> m_libraryLoads{0};
 };
-SystemCounters& Counters() noexcept;
+CSystemCounters& Counters() noexcept;
 
 } // namespace qaxutils::posix

@@ -1,8 +1,8 @@
 // POSIX implementation of the .reg export-file parser behind the registry view.
 #include "platform/posix/registry/registry_file.h"
 
-#include "platform/hex_digits.h"
 #include "platform/posix/kernel/utf_conversion.h"
+#include "text/hex_digits.h"
 
 #include <algorithm>
 #include <cctype>

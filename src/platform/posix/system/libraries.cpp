@@ -17,19 +17,19 @@ FARPROC ToFarProc(Function* function) {
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
 }
 
-struct PseudoExport {
+struct CPseudoExport {
     const char* m_name;
     FARPROC m_address;
 };
 
-struct PseudoLibrary {
+struct CPseudoLibrary {
     const char* m_name;
     bool m_isResident;
-    PseudoExport m_exports[2];
+    CPseudoExport m_exports[2];
     int m_loadCount = 0;
 };
 
-PseudoLibrary g_libraries[] = {
+CPseudoLibrary g_libraries[] = {
     {"ntdll.dll", true, {{"VerSetConditionMask", ToFarProc(&VerSetConditionMask)}}},
     {"kernel32.dll", true, {{"VerifyVersionInfoA", ToFarProc(&VerifyVersionInfoA)}}},
     {"wtsapi32.dll",
@@ -40,7 +40,7 @@ PseudoLibrary g_libraries[] = {
 std::mutex g_loaderMutex;
 
 // The pseudo library of that name, if the control seam has not made it unavailable.
-PseudoLibrary* FindAvailableLibrary(const char* name) {
+CPseudoLibrary* FindAvailableLibrary(const char* name) {
     if (name == nullptr) {
         return nullptr;
     }
@@ -48,7 +48,7 @@ PseudoLibrary* FindAvailableLibrary(const char* name) {
     if (CLockedSystemFacts()->m_unavailableLibraries.contains(normalised)) {
         return nullptr;
     }
-    for (PseudoLibrary& library : g_libraries) {
+    for (CPseudoLibrary& library : g_libraries) {
         if (normalised == library.m_name) {
             return &library;
         }
@@ -56,13 +56,13 @@ PseudoLibrary* FindAvailableLibrary(const char* name) {
     return nullptr;
 }
 
-bool IsLoaded(const PseudoLibrary& library) {
+bool IsLoaded(const CPseudoLibrary& library) {
     const std::scoped_lock lock(g_loaderMutex);
     return library.m_isResident || library.m_loadCount > 0;
 }
 
-PseudoLibrary* LibraryOfHandle(HMODULE module) {
-    for (PseudoLibrary& library : g_libraries) {
+CPseudoLibrary* LibraryOfHandle(HMODULE module) {
+    for (CPseudoLibrary& library : g_libraries) {
         if (module == reinterpret_cast<HMODULE>(&library)) {
             return &library;
         }
@@ -72,7 +72,7 @@ PseudoLibrary* LibraryOfHandle(HMODULE module) {
 
 // The export of a loaded library, if the control seam has not made it unavailable. Look-ups by
 // ordinal (a name pointer below 0x10000) are not emulated.
-FARPROC FindAvailableExport(const PseudoLibrary* library, LPCSTR procName) {
+FARPROC FindAvailableExport(const CPseudoLibrary* library, LPCSTR procName) {
     if (library == nullptr || reinterpret_cast<ULONG_PTR>(procName) < 0x10000) {
         return nullptr;
     }
@@ -80,7 +80,7 @@ FARPROC FindAvailableExport(const PseudoLibrary* library, LPCSTR procName) {
     if (!IsLoaded(*library)) {
         return nullptr;
     }
-    for (const PseudoExport& entry : library->m_exports) {
+    for (const CPseudoExport& entry : library->m_exports) {
         if (entry.m_name != nullptr && std::strcmp(entry.m_name, procName) == 0) {
             const std::string key = std::string(library->m_name) + "!" + procName;
             const bool isAvailable = !CLockedSystemFacts()->m_unavailableExports.contains(key);
@@ -94,7 +94,7 @@ FARPROC FindAvailableExport(const PseudoLibrary* library, LPCSTR procName) {
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
     using namespace qaxutils::posix;
-    PseudoLibrary* library = FindAvailableLibrary(moduleName);
+    CPseudoLibrary* library = FindAvailableLibrary(moduleName);
     if (library == nullptr || !IsLoaded(*library)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -104,7 +104,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
     using namespace qaxutils::posix;
-    PseudoLibrary* library = FindAvailableLibrary(fileName);
+    CPseudoLibrary* library = FindAvailableLibrary(fileName);
     if (library == nullptr) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -117,7 +117,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 
 BOOL FreeLibrary(HMODULE module) {
     using namespace qaxutils::posix;
-    PseudoLibrary* library = LibraryOfHandle(module);
+    CPseudoLibrary* library = LibraryOfHandle(module);
     const std::scoped_lock lock(g_loaderMutex);
     if (library == nullptr || library->m_loadCount == 0) {
         SetLastError(ERROR_INVALID_HANDLE);

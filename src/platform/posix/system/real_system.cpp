@@ -56,8 +56,8 @@ bool IsSet(const char* variable) {
 }
 } // namespace
 
-std::vector<TokenGroup> ReadProcessTokenGroups() {
-    std::vector<TokenGroup> groups = {{"S-1-1-0"}, {"S-1-5-32-545"}};
+std::vector<CTokenGroup> ReadProcessTokenGroups() {
+    std::vector<CTokenGroup> groups = {{"S-1-1-0"}, {"S-1-5-32-545"}};
     if (IsAdministratorAccount()) {
         groups.push_back({"S-1-5-32-544"});
     }

@@ -10,7 +10,7 @@ namespace qaxutils::posix {
 
 // Everyone and Users for every process, and Administrators (S-1-5-32-544) for root and for
 // members of the sudo, wheel or admin group.
-std::vector<TokenGroup> ReadProcessTokenGroups();
+std::vector<CTokenGroup> ReadProcessTokenGroups();
 
 // WTS_PROTOCOL_TYPE_RDP when the process runs under SSH (SSH_CONNECTION, SSH_CLIENT or SSH_TTY
 // set), else WTS_PROTOCOL_TYPE_CONSOLE.

@@ -8,7 +8,7 @@ namespace {
 std::mutex g_factsMutex;
 } // namespace
 
-DWORD SystemFacts::PackVersion(const SystemVersion& version) {
+DWORD CSystemFacts::PackVersion(const CSystemVersion& version) {
     const DWORD numbers = (version.m_majorVersion & 0xFF) | (version.m_minorVersion & 0xFF) << 8;
     if (version.m_platformId == VER_PLATFORM_WIN32_NT) {
         return numbers | (version.m_buildNumber & 0x7FFF) << 16;
@@ -17,8 +17,8 @@ DWORD SystemFacts::PackVersion(const SystemVersion& version) {
 }
 
 CLockedSystemFacts::CLockedSystemFacts()
-    : m_lock(g_factsMutex), m_facts([]() -> SystemFacts& {
-          static SystemFacts facts;
+    : m_lock(g_factsMutex), m_facts([]() -> CSystemFacts& {
+          static CSystemFacts facts;
           return facts;
       }()) {}
 

@@ -16,7 +16,7 @@ namespace qaxutils::posix {
 
 // What GetVersionExA reports; GetVersion packs the same numbers. The defaults are the emulated
 // system's: NT 5.1, build 2600, Service Pack 3, Terminal Services in single-user mode.
-struct SystemVersion {
+struct CSystemVersion {
     DWORD m_majorVersion = 5;
     DWORD m_minorVersion = 1;
     DWORD m_buildNumber = 2600;
@@ -26,19 +26,19 @@ struct SystemVersion {
 };
 
 // A group of the process token: its SID as text ("S-1-5-32-544") and its attributes.
-struct TokenGroup {
+struct CTokenGroup {
     std::string m_sid;
     DWORD m_attributes = SE_GROUP_MANDATORY | SE_GROUP_ENABLED_BY_DEFAULT | SE_GROUP_ENABLED;
 };
 
 // A token group: the SID's bytes and the group's attributes.
-struct SidAndAttributes {
+struct CSidAndAttributes {
     std::vector<BYTE> m_sid;
     DWORD m_attributes = 0;
 };
 
-struct SystemFacts {
-    SystemVersion m_version;
+struct CSystemFacts {
+    CSystemVersion m_version;
     DWORD m_versionValue = PackVersion(m_version);
     bool m_versionQueryFails = false;
     std::function<void()> m_versionQueryObserver;
@@ -46,7 +46,7 @@ struct SystemFacts {
     int m_keyboardSubtype = 0;
     std::map<int, int> m_metrics;
     // Unset: the groups of the real process.
-    std::optional<std::vector<SidAndAttributes>> m_tokenGroups;
+    std::optional<std::vector<CSidAndAttributes>> m_tokenGroups;
     bool m_tokenOpenFails = false;
     bool m_tokenQueryFails = false;
     // Normalised library names, and "library!export" pairs.
@@ -59,19 +59,19 @@ struct SystemFacts {
 
     // GetVersion's layout: major in the low byte, minor in the next, the build in the high word
     // (NT) and the top bit set on systems that are not NT.
-    static DWORD PackVersion(const SystemVersion& version);
+    static DWORD PackVersion(const CSystemVersion& version);
 };
 
 // The facts under the layer's lock, for as long as the value lives.
 class CLockedSystemFacts {
 public:
     CLockedSystemFacts();
-    SystemFacts* operator->() const noexcept { return &m_facts; }
-    SystemFacts& operator*() const noexcept { return m_facts; }
+    CSystemFacts* operator->() const noexcept { return &m_facts; }
+    CSystemFacts& operator*() const noexcept { return m_facts; }
 
 private:
     std::scoped_lock<std::mutex> m_lock;
-    SystemFacts& m_facts;
+    CSystemFacts& m_facts;
 };
 
 // Library names as the loader compares them: ASCII lower case, ".dll" added when the name has no

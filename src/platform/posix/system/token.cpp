@@ -12,36 +12,36 @@ namespace qaxutils::posix {
 namespace {
 class CToken final : public CKernelObject {
 public:
-    CToken(DWORD access, std::vector<SidAndAttributes> groups)
+    CToken(DWORD access, std::vector<CSidAndAttributes> groups)
         : m_access(access), m_groups(std::move(groups)) {}
 
     DWORD m_access;
-    std::vector<SidAndAttributes> m_groups;
+    std::vector<CSidAndAttributes> m_groups;
 };
 
-std::vector<SidAndAttributes> ReadRealGroups() {
-    std::vector<SidAndAttributes> groups;
-    for (const TokenGroup& group : ReadProcessTokenGroups()) {
+std::vector<CSidAndAttributes> ReadRealGroups() {
+    std::vector<CSidAndAttributes> groups;
+    for (const CTokenGroup& group : ReadProcessTokenGroups()) {
         groups.push_back({ParseSidText(group.m_sid), group.m_attributes});
     }
     return groups;
 }
 
 // As on Windows: the list header and its entries, then the SIDs the entries point to.
-DWORD TokenGroupsSize(const std::vector<SidAndAttributes>& groups) {
+DWORD TokenGroupsSize(const std::vector<CSidAndAttributes>& groups) {
     std::size_t size = offsetof(TOKEN_GROUPS, Groups) + groups.size() * sizeof(SID_AND_ATTRIBUTES);
-    for (const SidAndAttributes& group : groups) {
+    for (const CSidAndAttributes& group : groups) {
         size += group.m_sid.size();
     }
     return static_cast<DWORD>(size);
 }
 
-void WriteTokenGroups(const std::vector<SidAndAttributes>& groups, BYTE* buffer) {
+void WriteTokenGroups(const std::vector<CSidAndAttributes>& groups, BYTE* buffer) {
     const auto count = static_cast<DWORD>(groups.size());
     std::memcpy(buffer, &count, sizeof(count));
     BYTE* entry = buffer + offsetof(TOKEN_GROUPS, Groups);
     BYTE* sid = entry + groups.size() * sizeof(SID_AND_ATTRIBUTES);
-    for (const SidAndAttributes& group : groups) {
+    for (const CSidAndAttributes& group : groups) {
         const SID_AND_ATTRIBUTES written = {sid, group.m_attributes};
         std::memcpy(entry, &written, sizeof(written));
         std::memcpy(sid, group.m_sid.data(), group.m_sid.size());
@@ -58,7 +58,7 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    std::optional<std::vector<SidAndAttributes>> groups;
+    std::optional<std::vector<CSidAndAttributes>> groups;
     {
         const CLockedSystemFacts facts;
         if (facts->m_tokenOpenFails) {

@@ -25,7 +25,7 @@ BOOL GetVersionExA(LPOSVERSIONINFOA versionInfo) {
     if (facts->m_versionQueryFails) {
         return FALSE;
     }
-    const qaxutils::posix::SystemVersion& version = facts->m_version;
+    const qaxutils::posix::CSystemVersion& version = facts->m_version;
     versionInfo->dwMajorVersion = version.m_majorVersion;
     versionInfo->dwMinorVersion = version.m_minorVersion;
     versionInfo->dwBuildNumber = version.m_buildNumber;

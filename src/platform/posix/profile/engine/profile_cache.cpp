@@ -64,13 +64,6 @@ void CProfileCache::Store(const std::string& path, const CFileIdentity& identity
     Trim();
 }
 
-void CProfileCache::Clear() {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_recent.clear();
-    m_byPath.clear();
-    m_bytes = 0;
-}
-
 void CProfileCache::Trim() {
     while (m_recent.size() > 1 &&
            (m_recent.size() > kMaxFiles || m_bytes - m_recent.front().m_bytes > kMaxBytes)) {

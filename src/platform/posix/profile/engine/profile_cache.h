@@ -52,7 +52,6 @@ public:
     // The cached state of the file with this identity; a text of another identity is dropped.
     std::optional<CCachedProfile> Find(const std::string& path, const CFileIdentity& identity);
     void Store(const std::string& path, const CFileIdentity& identity, CCachedProfile profile);
-    void Clear();
 
     // A change after knownAt can't keep the file's time stamps: they are a tick past the ones
     // seen. Until then the bytes must be compared.

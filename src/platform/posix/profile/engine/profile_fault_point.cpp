@@ -20,12 +20,12 @@ void InstallProfileFaultHook(ProfileFaultHook hook) {
     g_hookInstalled.store(static_cast<bool>(g_hook));
 }
 
-ProfileStepFault CheckProfileStep(ProfileFileStep step) {
+CProfileStepFault CheckProfileStep(ProfileFileStep step) {
     if (!g_hookInstalled.load()) {
         return {};
     }
     std::lock_guard<std::mutex> guard(g_hookMutex);
-    return g_hook ? g_hook(step) : ProfileStepFault{};
+    return g_hook ? g_hook(step) : CProfileStepFault{};
 }
 
 } // namespace qaxutils::profile_engine

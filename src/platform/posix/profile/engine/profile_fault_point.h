@@ -13,16 +13,16 @@ enum class ProfileFileStep { Open, Write, Sync, Rename, SyncFolder };
 
 // What one step does: fail with m_error (an errno value) when it is not 0; a Write step that does
 // not fail writes at most m_writeLimit bytes (a short write; the writer then goes on).
-struct ProfileStepFault {
+struct CProfileStepFault {
     int m_error = 0;
     std::size_t m_writeLimit = std::numeric_limits<std::size_t>::max();
 };
 
-using ProfileFaultHook = std::function<ProfileStepFault(ProfileFileStep step)>;
+using ProfileFaultHook = std::function<CProfileStepFault(ProfileFileStep step)>;
 
 void InstallProfileFaultHook(ProfileFaultHook hook);
 
 // What the step should do: nothing special unless a test installed a hook.
-ProfileStepFault CheckProfileStep(ProfileFileStep step);
+CProfileStepFault CheckProfileStep(ProfileFileStep step);
 
 } // namespace qaxutils::profile_engine

@@ -33,7 +33,7 @@ std::string TemporaryPathOf(const std::string& target) {
 
 int WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
-        const ProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
+        const CProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
         if (fault.m_error != 0) {
             return fault.m_error;
         }

@@ -1,7 +1,7 @@
 // POSIX: encoding and checked decoding of private-profile struct values.
 #include "platform/posix/profile/engine/profile_struct_hex.h"
 
-#include "platform/hex_digits.h"
+#include "text/hex_digits.h"
 
 namespace qaxutils::profile_engine {
 

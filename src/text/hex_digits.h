@@ -2,6 +2,8 @@
 // (key texts, struct values, enciphered names).
 #pragma once
 
+namespace qaxutils {
+
 // The value of one digit of either case, or -1 for any other character.
 constexpr int HexDigitValue(char digit) noexcept {
     if (digit >= '0' && digit <= '9') {
@@ -25,3 +27,5 @@ constexpr int HexPairValue(char high, char low) noexcept {
 
 inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+} // namespace qaxutils
