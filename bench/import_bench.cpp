@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace qaxutils {
 namespace {
 
 constexpr char kKeyText[] = "00112233445566778899aabbccddeeff";
@@ -83,17 +84,17 @@ void ImportIni(benchmark::State& state) {
     profile.m_cipherHolder.SetKeyFromText(kKeyText, 128);
     std::uint64_t imports = 0;
     std::uint64_t replaces = 0;
-    qaxutils::control::SetProfileFaultHook([&](qaxutils::control::ProfileFileStep step) {
-        replaces += step == qaxutils::control::ProfileFileStep::Rename ? 1 : 0;
-        return qaxutils::control::CProfileStepFault{};
+    control::SetProfileFaultHook([&](control::ProfileFileStep step) {
+        replaces += step == control::ProfileFileStep::Rename ? 1 : 0;
+        return control::CProfileStepFault{};
     });
     const auto import = [&] {
         std::remove(file.c_str());
-        qaxutils::CProfileContent content;
+        CProfileContent content;
         std::string error;
         ++imports;
-        return qaxutils::ParseIniProfile(text, &content, &error) &&
-               qaxutils::ImportProfileContent(profile, content, file, false, &error);
+        return ParseIniProfile(text, &content, &error) &&
+               ImportProfileContent(profile, content, file, false, &error);
     };
     // The floor: the bytes that the import writes, written once.
     std::string bytes;
@@ -104,15 +105,16 @@ void ImportIni(benchmark::State& state) {
         return !bytes.empty() && WriteBytesOnce(bytes, copy);
     };
     bench::RunPaired(state, import, writeOnce);
-    qaxutils::control::SetProfileFaultHook({});
+    control::SetProfileFaultHook({});
     state.counters["replaces_per_import"] =
         imports != 0 ? static_cast<double>(replaces) / static_cast<double>(imports) : 0;
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 
 } // namespace
+} // namespace qaxutils
 
-BENCHMARK(ImportIni)
+BENCHMARK(qaxutils::ImportIni)
     ->Name("tool/ImportIni")
     ->Arg(10000)
     ->UseManualTime()
