@@ -12,11 +12,12 @@ int main(int argc, char** argv) {
                     "the library that the module commands load (default: the one built with "
                     "this tool)")
         ->type_name("PATH");
-    app->footer("'qaxutil COMMAND --help' gives a command's usage; 'qaxutil profile --help' lists "
-                "the profile commands (set, get, list, export, import, edit, rekey, ...).");
     CCommandAction chosen;
     AddModuleCommands(*app, &modulePath, &chosen);
     AddProfileEditCommand(AddProfileCommands(*app, &chosen));
     AddPlatformCommand(*app, &chosen);
+    // Set last: subcommands take the footer of their parent as they are made.
+    app->footer("'qaxutil COMMAND --help' gives a command's usage; 'qaxutil profile --help' lists "
+                "the profile commands (set, get, list, export, import, edit, rekey, ...).");
     return RunToolCommandLine(*app, argc, argv, chosen);
 }
