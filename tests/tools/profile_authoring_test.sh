@@ -103,6 +103,10 @@ cmp -s out first.ini || fail "json round trip differs: $(diff first.ini out)"
 run 0 profile get p.ini Uninstall Caption --format json
 python3 -c 'import json,sys; assert json.load(sys.stdin)=={"section":"Uninstall","key":"Caption","kind":"text","value":"Remove now?"}' <out ||
     fail "get --format json: $(cat out)"
+run 0 profile set x.ini $'\xff' K v
+run 0 profile get x.ini $'\xff' K --format json
+python3 -c 'import json,sys; assert json.load(sys.stdin)["section_hex"]=="ff"' <out ||
+    fail "get json of a section name that is no UTF-8: $(cat out)"
 run 0 profile get-bytes p.ini Uninstall Blob --format json
 python3 -c 'import json,sys; assert json.load(sys.stdin)["value"]=="00ff10ab"' <out || fail "get-bytes json: $(cat out)"
 run 0 profile sections p.ini --format json

@@ -53,11 +53,7 @@ void PrintJson(const nlohmann::ordered_json& value) {
 }
 
 void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) {
-    nlohmann::ordered_json object = FormatJsonSectionName(operands.m_section);
-    object["section"] = object["name"];
-    object.erase("name");
-    object.update(FormatJsonEntry(entry));
-    PrintJson(object);
+    PrintJson(FormatJsonSectionEntry(operands.m_section, entry));
 }
 
 void PrintHex(const BYTE* bytes, std::size_t count) {

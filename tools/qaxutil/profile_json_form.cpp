@@ -133,6 +133,13 @@ json FormatJsonEntry(const CProfileEntry& entry) {
     return object;
 }
 
+json FormatJsonSectionEntry(const std::string& section, const CProfileEntry& entry) {
+    json object = json::object();
+    PutText(object, "section", section);
+    object.update(FormatJsonEntry(entry));
+    return object;
+}
+
 json FormatJsonSectionName(const std::string& name) {
     json object = json::object();
     PutText(object, "name", name);
