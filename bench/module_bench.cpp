@@ -2,12 +2,10 @@
 // registered-uninstall launch up to its question, answered "No" through the control seam. The
 // module's libraries are linked in, and attached as the loader would, so that the seam reaches
 // the same POSIX layer the module calls.
-#include "module/entry_points.h"
 #include "module/entry_routine.h"
 #include "paired_run.h"
 #include "platform/control/control.h"
 #include "platform/win32.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +30,7 @@ void GetClassObjectAndRelease(benchmark::State& state) {
     Attach();
     for (auto _ : state) {
         void* helper = nullptr;
-        if (KelvoGetClassObject(&kUninstallHelperClassId, &IUninstallHelper::kInterfaceId,
-                                &helper) != S_OK) {
+        if (KelvoGetClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, &helper) != S_OK) {
             state.SkipWithError("KelvoGetClassObject failed");
             break;
         }
@@ -65,8 +62,7 @@ void LaunchRegisteredUninstall(benchmark::State& state) {
     Attach();
     const CAnsweredNo answers(state);
     void* object = nullptr;
-    if (KelvoGetClassObject(&kUninstallHelperClassId, &IUninstallHelper::kInterfaceId, &object) !=
-        S_OK) {
+    if (KelvoGetClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, &object) != S_OK) {
         state.SkipWithError("KelvoGetClassObject failed");
         return;
     }

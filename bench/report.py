@@ -110,6 +110,16 @@ def measured(rows, operation, argument):
     return row if row is not None and not row.error else None
 
 
+def per_item_growth(rows, operation, small_count, large_count, description):
+    """A target that the time per item at the large count be at most twice that at the small."""
+    small = measured(rows, operation, str(small_count))
+    large = measured(rows, operation, str(large_count))
+    if not (small and large):
+        return description, "not measured", None
+    growth = (large.own / large_count) / (small.own / small_count)
+    return description, f"{growth:.2f}x", growth <= 2.0
+
+
 def check_targets(rows):
     """Yields (description, figure text, met, or None when not measured)."""
     for operation in ("cipher/EncryptBuffer", "cipher/DecryptBuffer"):
@@ -119,14 +129,22 @@ def check_targets(rows):
                    f"{row.ratio:.2f}" if row else "not measured",
                    row.ratio >= 0.95 if row else None)
 
-    small = measured(rows, "profile/ReadSection", "100")
-    large = measured(rows, "profile/ReadSection", "10000")
-    description = "ReadSection per entry at 10,000 at most 2x that at 100"
-    if small and large:
-        growth = (large.own / 10000) / (small.own / 100)
-        yield description, f"{growth:.2f}x", growth <= 2.0
+    yield per_item_growth(rows, "profile/ReadSection", 100, 10000,
+                          "ReadSection per entry at 10,000 at most 2x that at 100")
+    yield per_item_growth(rows, "registry/ParseKeysThenDeletions", 1000, 40000,
+                          ".reg keys and deletions: time per key at 40,000 at most 2x that at 1,000")
+
+    row = measured(rows, "memory/ParseRegistryDeepKey", "32000")
+    description = ".reg key of 32,000 parts: heap peak at most 10x the file's size"
+    if row:
+        growth = row.own / row.counters["file_bytes"]
+        yield description, f"{format_bytes(row.own)}, {growth:.1f}x", growth <= 10.0
     else:
         yield description, "not measured", None
+
+    row = measured(rows, "profile/ReadSectionOverclaimed", "60")
+    yield ("ReadSection of 60 size keys claiming 256 MiB at least 0.5 of the section as written",
+           f"{row.ratio:.2f}" if row else "not measured", row.ratio >= 0.5 if row else None)
 
     row = measured(rows, "tool/ImportIni", "10000")
     yield ("qaxutil profile import of 10,000 entries at most 3x writing its file's bytes once",

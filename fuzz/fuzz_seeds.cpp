@@ -122,6 +122,22 @@ void WriteRegistrySeeds(const fs::path& root) {
         utf16.push_back(static_cast<char>(unit >> 8));
     }
     corpus.Add(utf16);
+
+    // Thousands of keys, each deleted again, and one key of thousands of parts: the sizes at
+    // which work that is not linear in the file shows up in the time limit.
+    std::string many = "REGEDIT4\r\n";
+    for (int i = 0; i < 2000; ++i) {
+        many += "[HKLM\\Software\\K" + std::to_string(i) + "]\r\n\"v\"=dword:1\r\n";
+    }
+    for (int i = 0; i < 2000; ++i) {
+        many += "[-HKLM\\Software\\K" + std::to_string(i) + "]\r\n";
+    }
+    corpus.Add(many);
+    std::string deep = "REGEDIT4\r\n[HKLM";
+    for (int i = 0; i < 30000; ++i) {
+        deep += "\\k";
+    }
+    corpus.Add(deep + "]\r\n\"v\"=\"x\"\r\n");
 }
 
 // An encrypted profile as the uninstall helper reads it, written under the fuzzing key.

@@ -1,4 +1,4 @@
-// .reg files of any bytes: parsing never fails other than by its report, a tree lists every
+// .reg files of any bytes: parsing never fails other than by its report, a tree finds every
 // ancestor of its keys under lower-case names, and every value reads back through the registry
 // operations by the Windows buffer rules.
 #include "fuzz_check.h"
@@ -57,13 +57,14 @@ void CheckTree(const CRegistryTree& tree) {
     constexpr std::size_t kKeysRead = 16;
     std::size_t keysRead = 0;
     for (const auto& [path, key] : tree.m_keys) {
+        FUZZ_CHECK(tree.Find(path) == &key);
         FUZZ_CHECK(LowerAscii(path) == path);
         const std::size_t parent = path.rfind('\\');
-        FUZZ_CHECK(parent == std::string::npos || tree.m_keys.contains(path.substr(0, parent)));
+        FUZZ_CHECK(parent == std::string::npos || tree.Find(path.substr(0, parent)) != nullptr);
         const HKEY root = RootKey(path);
         // A path with a zero byte cannot be asked for.
         if (root == nullptr || parent == std::string::npos || path.find('\0') != path.npos ||
-            keysRead++ == kKeysRead) {
+            keysRead++ >= kKeysRead) {
             continue;
         }
         HKEY opened = nullptr;

@@ -2,9 +2,8 @@
 // entry points and the interface slots of the objects they hand out.
 #pragma once
 
-#include "module/entry_points.h"
-
 #include <memory>
+#include <qaxutils/qaxutils.h>
 #include <string>
 
 namespace qaxutils {
@@ -27,17 +26,18 @@ public:
 
     // A new object of the class through KelvoGetClassObject; null with the status on failure.
     template <class TInterface>
-    CInterfacePointer<TInterface> CreateObject(const CLSID& classId, HRESULT& status) const {
+    CInterfacePointer<TInterface> CreateObject(const CLSID& classId, const IID& interfaceId,
+                                               HRESULT& status) const {
         void* object = nullptr;
-        status = m_getClassObject(&classId, &TInterface::kInterfaceId, &object);
+        status = m_getClassObject(&classId, &interfaceId, &object);
         return CInterfacePointer<TInterface>(status >= 0 ? static_cast<TInterface*>(object)
                                                          : nullptr);
     }
 
-    decltype(&KelvoGetClassObject) m_getClassObject = nullptr;
-    decltype(&KelvoModuleGetLockCount) m_getLockCount = nullptr;
-    decltype(&KelvoGetClassIDArray) m_getClassIdArray = nullptr;
-    decltype(&KelvoGetLibraryLocation) m_getLibraryLocation = nullptr;
+    PFN_KelvoGetClassObject m_getClassObject = nullptr;
+    PFN_KelvoModuleGetLockCount m_getLockCount = nullptr;
+    PFN_KelvoGetClassIDArray m_getClassIdArray = nullptr;
+    PFN_KelvoGetLibraryLocation m_getLibraryLocation = nullptr;
 
 private:
     explicit CModuleHost(void* library) : m_library(library) {}

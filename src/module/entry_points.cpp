@@ -1,8 +1,6 @@
-#include "module/entry_points.h"
-
+// The four exported entry points, declared in the public header.
 #include "module/module_state.h"
 #include "object/identifier.h"
-#include "object/identity_interface.h"
 #include "object/module_lock_count.h"
 #include "status/operation_boundary.h"
 
@@ -11,9 +9,9 @@
 
 namespace qaxutils {
 namespace {
-constexpr LONG kHeaderSize = 4;
-constexpr LONG kRecordSize = 528;
-constexpr std::size_t kNameCharacters = 256;
+constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
+constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
+constexpr std::size_t kNameCharacters = KELVO_CLASS_NAME_LENGTH;
 // Two more than the system's 260-character path limit.
 constexpr LONG kLocationLength = 262;
 
@@ -60,8 +58,8 @@ using namespace qaxutils;
 
 extern "C" {
 
-KELVO_EXPORT HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID* interfaceId,
-                                                    void** object) {
+KELVO_API HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID* interfaceId,
+                                                 void** object) {
     if (object == nullptr) {
         return E_POINTER;
     }
@@ -76,7 +74,7 @@ KELVO_EXPORT HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const 
             CTemporaryReference temporary;
             {
                 const CCreationLockGuard lock;
-                status = row->m_creator(&IKelvoUnknown::kInterfaceId, temporary.Receive());
+                status = row->m_creator(&IID_IKelvoUnknown, temporary.Receive());
             }
             // The request's own status is not kept: a class without the interface is simply
             // not the class asked for.
@@ -91,11 +89,11 @@ KELVO_EXPORT HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const 
     });
 }
 
-KELVO_EXPORT LONG KELVO_CALL KelvoModuleGetLockCount() {
+KELVO_API LONG KELVO_CALL KelvoModuleGetLockCount() {
     return ReadModuleLockCount();
 }
 
-KELVO_EXPORT LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size) {
+KELVO_API LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size) {
     const CClassTableRow* table = g_moduleState.m_classTable;
     if (table == nullptr || table[0].m_classId == nullptr) {
         return 0;
@@ -130,7 +128,7 @@ KELVO_EXPORT LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size) {
     return count;
 }
 
-KELVO_EXPORT LONG KELVO_CALL KelvoGetLibraryLocation(WCHAR* buffer, LONG* length) {
+KELVO_API LONG KELVO_CALL KelvoGetLibraryLocation(WCHAR* buffer, LONG* length) {
     if (*length < kLocationLength) {
         *length = kLocationLength;
         return 0;

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "object/identifier.h"
-#include "object/identity_interface.h"
+
+#include <qaxutils/qaxutils.h>
 
 namespace qaxutils {
 
@@ -19,7 +20,7 @@ public:
 
     // Answers only the identity interface, with the root pointer.
     HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) override {
-        if (!AreIdsEqual(interfaceId, IKelvoUnknown::kInterfaceId)) {
+        if (!AreIdsEqual(interfaceId, IID_IKelvoUnknown)) {
             return E_NOINTERFACE;
         }
         *object = static_cast<IKelvoUnknown*>(this);

@@ -6,12 +6,13 @@
 
 namespace qaxutils {
 
-// TInterface derives from IKelvoUnknown and names its identifier as kInterfaceId.
-template <class TInterface>
+// TInterface derives from IKelvoUnknown; kInterfaceId is its identifier, one object of the
+// program (the public header's IID_ constants are).
+template <class TInterface, const IID& kInterfaceId>
 class CObjectWithInterface : public CObjectRoot, public TInterface {
 public:
     HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) override {
-        if (AreIdsEqual(interfaceId, TInterface::kInterfaceId)) {
+        if (AreIdsEqual(interfaceId, kInterfaceId)) {
             *object = static_cast<TInterface*>(this);
             AddRef();
             return S_OK;

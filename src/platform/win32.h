@@ -8,9 +8,6 @@
 #endif
 #include <windows.h>
 #include <wtsapi32.h>
-// Interface operations follow the COM-style binary convention of 32-bit Windows.
-#define KELVO_CALL __stdcall
-#define KELVO_EXPORT
 #else
 #include "platform/posix/win32_kernel.h"
 #include "platform/posix/win32_profile.h"
@@ -20,9 +17,9 @@
 #include "platform/posix/win32_user.h"
 #include "platform/posix/win32_version.h"
 #include "platform/posix/win32_wts.h"
-#define KELVO_CALL
-#define KELVO_EXPORT __attribute__((visibility("default")))
 #endif
+// The binary interface's calling convention (KELVO_CALL), identifiers and interfaces.
+#include <qaxutils/qaxutils.h>
 
 // Operations that the module looks up at run time with GetProcAddress.
 typedef ULONGLONG(WINAPI* PFN_VerSetConditionMask)(ULONGLONG conditionMask, DWORD typeMask,

@@ -94,7 +94,7 @@ HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
     // The creation protocol without the creatable wrapper: the module lock count stays alone.
     return RunStatusOperation([platformInfo] {
         return CreateObject<CPlatformInfo, CUncounted<CPlatformInfo>>(
-            &IPlatformInfo::kInterfaceId, reinterpret_cast<void**>(platformInfo));
+            &IID_IPlatformInfo, reinterpret_cast<void**>(platformInfo));
     });
 }
 

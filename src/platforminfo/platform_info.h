@@ -3,11 +3,12 @@
 #pragma once
 
 #include "object/object_with_interface.h"
-#include "platforminfo/platform_info_interface.h"
+
+#include <qaxutils/qaxutils.h>
 
 namespace qaxutils {
 
-class CPlatformInfo : public CObjectWithInterface<IPlatformInfo> {
+class CPlatformInfo : public CObjectWithInterface<IPlatformInfo, IID_IPlatformInfo> {
 public:
     CPlatformInfo();
 

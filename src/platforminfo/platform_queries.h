@@ -2,7 +2,7 @@
 // all (the command-line tool, the tests).
 #pragma once
 
-#include "platforminfo/platform_info_interface.h"
+#include <qaxutils/qaxutils.h>
 
 namespace qaxutils {
 

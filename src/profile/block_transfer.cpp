@@ -1,5 +1,6 @@
 #include "profile/block_transfer.h"
 
+#include "profile/growing_buffer.h"
 #include "profile/profile_buffer.h"
 #include "status/hresult_check.h"
 
@@ -7,8 +8,38 @@
 
 namespace qaxutils {
 
+namespace {
+// Blocks up to this size are read at once: clearing one costs less than asking for its text.
+constexpr DWORD kBlockSizeReadUnchecked = 64 * 1024;
+
+// Whether the text stored under the key has at least blockSize characters, as every text form
+// of a block of blockSize bytes has (the structure encoding takes two digits a byte). The buffer
+// grows only while the stored text fills it, so a size key that claims far more than its block
+// holds costs what the file holds, not what the key claims.
+bool StoredTextCanHoldBlock(LPCSTR section, LPCSTR key, DWORD blockSize, LPCSTR file) {
+    DWORD size = 1024;
+    for (;;) {
+        size = NextGrowingBufferSize(size);
+        const CByteArrayOwner text = AllocateZeroedBuffer(size);
+        const DWORD filled = GetPrivateProfileStringA(
+            section, key, "", reinterpret_cast<LPSTR>(text.get()), size, file);
+        if (filled >= blockSize) {
+            return true;
+        }
+        // A cut text comes back as size - 1 characters; anything shorter is the whole text.
+        if (filled != size - 1) {
+            return false;
+        }
+    }
+}
+} // namespace
+
 CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
                                     DWORD blockSize, LPCSTR file) {
+    if (blockSize > kBlockSizeReadUnchecked &&
+        !StoredTextCanHoldBlock(section, key, blockSize, file)) {
+        return nullptr;
+    }
     const CByteArrayOwner enciphered = AllocateZeroedBuffer(blockSize);
     if (!GetPrivateProfileStructA(section, key, enciphered.get(), blockSize, file)) {
         return nullptr;

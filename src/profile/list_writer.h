@@ -7,11 +7,14 @@
 
 namespace qaxutils {
 
-// Writes into a zero-filled buffer of known capacity. Every text keeps room for the closing
-// zero byte after it; a text that would not fit raises E_FAIL instead of running past the end.
+// Writes into a zero-filled buffer that belongs to the caller from the start, so that a failure
+// part-way leaves the caller owning what was made so far. The buffer grows when a text would not
+// fit (a listed value is read again through its key name, so the pairs may outgrow the lines they
+// come from); the caller's pointer always names the current buffer.
 class CListWriter {
 public:
-    CListWriter(BYTE* list, std::size_t capacity) : m_list(list), m_capacity(capacity) {}
+    // Allocates the list of `capacity` bytes and hands it to the caller through `list`.
+    CListWriter(BYTE** list, std::size_t capacity);
 
     // Adds the bytes to the text being built.
     void Append(const char* bytes, std::size_t count);
@@ -21,9 +24,9 @@ public:
     std::size_t Length() const { return m_length; }
 
 private:
-    void Reserve(std::size_t count) const;
+    void Reserve(std::size_t count);
 
-    BYTE* m_list;
+    BYTE** m_list;
     std::size_t m_capacity;
     std::size_t m_length = 0;
 };

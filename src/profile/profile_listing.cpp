@@ -26,14 +26,6 @@ void ForEachListedText(const CGrownBuffer& listed, Visit&& visit) {
         at += length + 1;
     }
 }
-
-// Hands the zero-filled result list to the caller before it is filled, so that a failure
-// part-way leaves the caller owning what was made so far.
-CListWriter HandOutList(BYTE** list, DWORD size) {
-    CByteArrayOwner result = AllocateZeroedBuffer(size);
-    *list = result.release();
-    return CListWriter(*list, size);
-}
 } // namespace
 
 void CEncryptedProfile::ListSectionLine(LPCSTR section, LPCSTR file, const char* line,
@@ -93,7 +85,7 @@ LONG CEncryptedProfile::ReadSectionNames(BYTE** list, LPCSTR file) {
         const CGrownBuffer names = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionNamesA(buffer, size, file);
         });
-        CListWriter result = HandOutList(list, names.m_size);
+        CListWriter result(list, names.m_size);
         ForEachListedText(names, [&](const char* digits, std::size_t length) {
             const CDecodedName name = DecodeHexName(m_cipherHolder, digits, length);
             result.Append(name.Text(), name.m_length);
@@ -113,7 +105,7 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
         const CGrownBuffer lines = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);
         });
-        CListWriter result = HandOutList(list, lines.m_size);
+        CListWriter result(list, lines.m_size);
         ForEachListedText(lines, [&](const char* line, std::size_t) {
             ListSectionLine(section, file, line, result);
         });

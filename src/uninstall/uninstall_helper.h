@@ -3,13 +3,14 @@
 #pragma once
 
 #include "object/object_with_interface.h"
-#include "uninstall/uninstall_helper_interface.h"
+
+#include <qaxutils/qaxutils.h>
 
 namespace qaxutils {
 
-class CUninstallHelper : public CObjectWithInterface<IUninstallHelper> {
+class CUninstallHelper : public CObjectWithInterface<IUninstallHelper, IID_IUninstallHelper> {
 public:
-    static constexpr const CLSID& kClassId = kUninstallHelperClassId;
+    static constexpr const CLSID& kClassId = CLSID_CUninstallHelper;
 
     HRESULT KELVO_CALL LaunchMsiUninstallFromProfile(LPCSTR profileFileName, HWND owner) override;
     HRESULT KELVO_CALL LaunchMsiUninstall(LPCSTR caption, LPCSTR questionText,

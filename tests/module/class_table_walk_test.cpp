@@ -1,6 +1,5 @@
 // The entry points over class tables of our own making: rows that are passed over, creators that
 // fail or hand out an object without the interface asked for, long names.
-#include "module/entry_points.h"
 #include "module/entry_routine.h"
 #include "module/module_state.h"
 #include "object/creatable.h"
@@ -8,6 +7,7 @@
 #include "support/test_thing_interface.h"
 
 #include <cstring>
+#include <qaxutils/qaxutils.h>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace {
 constexpr CLSID kWalkClassId = {0x0A0B0C0D, 0x0E0F, 0x1011, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr CLSID kOtherClassId = {0x0D0C0B0A, 0x0E0F, 0x1011, {8, 7, 6, 5, 4, 3, 2, 1}};
 
-class CWalkThing : public CObjectWithInterface<ITestThing> {
+class CWalkThing : public CObjectWithInterface<ITestThing, kTestThingId> {
 public:
     int KELVO_CALL Answer() override { return 7; }
 
@@ -66,7 +66,7 @@ TEST_F(ClassTableWalk, PassesOverRowsUntilOneHandsOutTheInterface) {
         {nullptr, nullptr, nullptr},
     };
     g_moduleState.m_classTable = table;
-    ASSERT_EQ(KelvoGetClassObject(&kWalkClassId, &ITestThing::kInterfaceId, &m_object), S_OK);
+    ASSERT_EQ(KelvoGetClassObject(&kWalkClassId, &kTestThingId, &m_object), S_OK);
     auto* thing = static_cast<ITestThing*>(m_object);
     EXPECT_EQ(thing->Answer(), 7);
     // The bare object went with its temporary reference; the thing holds only the caller's.
@@ -88,14 +88,13 @@ TEST_F(ClassTableWalk, CreatorStatusIsKeptWhenNoObjectIsHandedOut) {
           std::pair{S_OK, CLASS_E_CLASSNOTAVAILABLE}}) {
         g_creatorStatus = creatorStatus;
         m_object = &m_object;
-        EXPECT_EQ(KelvoGetClassObject(&kWalkClassId, &ITestThing::kInterfaceId, &m_object),
-                  expected);
+        EXPECT_EQ(KelvoGetClassObject(&kWalkClassId, &kTestThingId, &m_object), expected);
         EXPECT_EQ(m_object, nullptr);
     }
     // Creators are always asked for the identity interface.
     ASSERT_EQ(g_creatorRequests.size(), 3u);
     for (const GUID& request : g_creatorRequests) {
-        EXPECT_TRUE(AreIdsEqual(request, IKelvoUnknown::kInterfaceId));
+        EXPECT_TRUE(AreIdsEqual(request, IID_IKelvoUnknown));
     }
     EXPECT_EQ(KelvoModuleGetLockCount(), m_lockCountBefore);
 }

@@ -1,13 +1,13 @@
 #include "host/module_host.h"
 #include "platform/posix/kernel/utf_conversion.h"
 #include "support/temp_dir.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <qaxutils/qaxutils.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -35,14 +35,12 @@ protected:
 TEST_F(EntryPoints, LockCountFollowsTheObjectsHandedOut) {
     EXPECT_EQ(m_host->m_getLockCount(), 0);
     void* identity = nullptr;
-    ASSERT_EQ(
-        m_host->m_getClassObject(&kUninstallHelperClassId, &IKelvoUnknown::kInterfaceId, &identity),
-        S_OK);
+    ASSERT_EQ(m_host->m_getClassObject(&CLSID_CUninstallHelper, &IID_IKelvoUnknown, &identity),
+              S_OK);
     ASSERT_NE(identity, nullptr);
     EXPECT_EQ(m_host->m_getLockCount(), 1);
     void* helper = nullptr;
-    ASSERT_EQ(m_host->m_getClassObject(&kUninstallHelperClassId, &IUninstallHelper::kInterfaceId,
-                                       &helper),
+    ASSERT_EQ(m_host->m_getClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, &helper),
               S_OK);
     EXPECT_EQ(m_host->m_getLockCount(), 2);
     // Each object holds exactly the one reference handed out.
@@ -52,15 +50,14 @@ TEST_F(EntryPoints, LockCountFollowsTheObjectsHandedOut) {
 }
 
 TEST_F(EntryPoints, GetClassObjectFailuresLeaveNothingBehind) {
-    EXPECT_EQ(
-        m_host->m_getClassObject(&kUninstallHelperClassId, &IKelvoUnknown::kInterfaceId, nullptr),
-        E_POINTER);
+    EXPECT_EQ(m_host->m_getClassObject(&CLSID_CUninstallHelper, &IID_IKelvoUnknown, nullptr),
+              E_POINTER);
     struct Case {
         const CLSID* classId;
         const IID* interfaceId;
     };
-    for (const Case& c : {Case{&kUninstallHelperClassId, &kOtherId},
-                          Case{&kOtherId, &IUninstallHelper::kInterfaceId}}) {
+    for (const Case& c :
+         {Case{&CLSID_CUninstallHelper, &kOtherId}, Case{&kOtherId, &IID_IUninstallHelper}}) {
         void* object = &object;
         EXPECT_EQ(m_host->m_getClassObject(c.classId, c.interfaceId, &object),
                   CLASS_E_CLASSNOTAVAILABLE);
@@ -76,8 +73,8 @@ TEST_F(EntryPoints, ObjectsMadeAndReleasedOnManyThreadsAreAllCounted) {
         threads.emplace_back([this, &failures] {
             for (int i = 0; i < 500; ++i) {
                 void* helper = nullptr;
-                if (m_host->m_getClassObject(&kUninstallHelperClassId,
-                                             &IUninstallHelper::kInterfaceId, &helper) != S_OK) {
+                if (m_host->m_getClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper,
+                                             &helper) != S_OK) {
                     ++failures;
                     continue;
                 }

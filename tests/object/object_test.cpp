@@ -15,7 +15,7 @@ HRESULT g_finalConstructStatus = S_OK;
 bool g_finalConstructTakesReference = false;
 ULONG g_countSeenByFinalConstruct = 0;
 
-class CTestThing : public CObjectWithInterface<ITestThing> {
+class CTestThing : public CObjectWithInterface<ITestThing, kTestThingId> {
 public:
     CTestThing() { ++g_liveThings; }
     int KELVO_CALL Answer() override { return 42; }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ObjectModel, CreatorHandsOutOneReferenceAndReleaseDestroys) {
     void* out = nullptr;
-    ASSERT_EQ(CreateObject<CTestThing>(&IKelvoUnknown::kInterfaceId, &out), S_OK);
+    ASSERT_EQ(CreateObject<CTestThing>(&IID_IKelvoUnknown, &out), S_OK);
     auto* identity = static_cast<IKelvoUnknown*>(out);
     EXPECT_EQ(ReadModuleLockCount(), m_lockCountBefore + 1);
     EXPECT_EQ(identity->AddRef(), 2u);
@@ -63,12 +63,12 @@ TEST_F(ObjectModel, CreatorHandsOutOneReferenceAndReleaseDestroys) {
 
 TEST_F(ObjectModel, IdentityAndInterfacePointersDifferAndShareOneCount) {
     void* out = nullptr;
-    ASSERT_EQ(CreateObject<CTestThing>(&ITestThing::kInterfaceId, &out), S_OK);
+    ASSERT_EQ(CreateObject<CTestThing>(&kTestThingId, &out), S_OK);
     auto* thing = static_cast<ITestThing*>(out);
     EXPECT_EQ(thing->Answer(), 42);
 
     void* identity = nullptr;
-    ASSERT_EQ(thing->QueryInterface(IKelvoUnknown::kInterfaceId, &identity), S_OK);
+    ASSERT_EQ(thing->QueryInterface(IID_IKelvoUnknown, &identity), S_OK);
     EXPECT_NE(identity, static_cast<void*>(thing));
     // Count now 2: one through each pointer.
     auto* root = static_cast<IKelvoUnknown*>(identity);
@@ -76,10 +76,10 @@ TEST_F(ObjectModel, IdentityAndInterfacePointersDifferAndShareOneCount) {
     EXPECT_EQ(thing->Release(), 2u);
 
     void* again = nullptr;
-    ASSERT_EQ(root->QueryInterface(IKelvoUnknown::kInterfaceId, &again), S_OK);
+    ASSERT_EQ(root->QueryInterface(IID_IKelvoUnknown, &again), S_OK);
     EXPECT_EQ(again, identity);
     void* viaRoot = nullptr;
-    ASSERT_EQ(root->QueryInterface(ITestThing::kInterfaceId, &viaRoot), S_OK);
+    ASSERT_EQ(root->QueryInterface(kTestThingId, &viaRoot), S_OK);
     EXPECT_EQ(viaRoot, static_cast<void*>(thing));
     EXPECT_EQ(root->Release(), 3u);
     EXPECT_EQ(root->Release(), 2u);
@@ -90,7 +90,7 @@ TEST_F(ObjectModel, IdentityAndInterfacePointersDifferAndShareOneCount) {
 
 TEST_F(ObjectModel, UnknownInterfaceGivesNoInterfaceAndNull) {
     void* out = nullptr;
-    ASSERT_EQ(CreateObject<CTestThing>(&ITestThing::kInterfaceId, &out), S_OK);
+    ASSERT_EQ(CreateObject<CTestThing>(&kTestThingId, &out), S_OK);
     auto* thing = static_cast<ITestThing*>(out);
     void* other = &out;
     EXPECT_EQ(thing->QueryInterface(kOtherId, &other), E_NOINTERFACE);
@@ -104,9 +104,9 @@ TEST_F(ObjectModel, RootAnswersOnlyTheIdentityAndLeavesTheOutPointerOtherwise) {
     CBareThing* bare = nullptr;
     ASSERT_EQ(CreateInstance(&bare), S_OK);
     void* out = &bare;
-    EXPECT_EQ(bare->QueryInterface(ITestThing::kInterfaceId, &out), E_NOINTERFACE);
+    EXPECT_EQ(bare->QueryInterface(kTestThingId, &out), E_NOINTERFACE);
     EXPECT_EQ(out, static_cast<void*>(&bare));
-    ASSERT_EQ(bare->QueryInterface(IKelvoUnknown::kInterfaceId, &out), S_OK);
+    ASSERT_EQ(bare->QueryInterface(IID_IKelvoUnknown, &out), S_OK);
     EXPECT_EQ(out, static_cast<IKelvoUnknown*>(bare));
     EXPECT_EQ(bare->Release(), 0u);
 }
@@ -124,7 +124,7 @@ TEST_F(ObjectModel, FailingFinalConstructDestroysTheObject) {
     for (const HRESULT status : {E_OUTOFMEMORY, S_FALSE}) {
         g_finalConstructStatus = status;
         void* out = &out;
-        EXPECT_EQ(CreateObject<CTestThing>(&IKelvoUnknown::kInterfaceId, &out), status);
+        EXPECT_EQ(CreateObject<CTestThing>(&IID_IKelvoUnknown, &out), status);
         EXPECT_EQ(out, &out) << "the out-pointer must be left alone";
         EXPECT_EQ(g_liveThings, 0);
         EXPECT_EQ(ReadModuleLockCount(), m_lockCountBefore);

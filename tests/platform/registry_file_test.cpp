@@ -1,20 +1,27 @@
 #include "platform/posix/registry/registry_file.h"
+#include "support/child_process.h"
+
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace qaxutils {
 namespace {
 using qaxutils::posix::CRegistryValue;
+using qaxutils::posix::LowerAscii;
 using qaxutils::posix::ParseRegistryFile;
 
 const CRegistryValue* FindValue(const qaxutils::posix::CRegistryTree& tree, const std::string& key,
                                 const std::string& name) {
-    const auto found = tree.m_keys.find(key);
-    if (found == tree.m_keys.end()) {
+    const auto* found = tree.Find(key);
+    if (found == nullptr) {
         return nullptr;
     }
-    const auto value = found->second.m_values.find(name);
-    return value == found->second.m_values.end() ? nullptr : &value->second;
+    const auto value = found->m_values.find(name);
+    return value == found->m_values.end() ? nullptr : &value->second;
 }
 
 std::vector<BYTE> Bytes(std::string_view text) {
@@ -47,7 +54,7 @@ TEST(RegistryFile, ReadsEveryValueKindOfARegedit4File) {
     ASSERT_TRUE(parsed.m_tree) << parsed.m_error;
     const auto& tree = *parsed.m_tree;
     const std::string key = "hkey_local_machine\\software\\demo";
-    EXPECT_TRUE(tree.m_keys.contains("hkey_local_machine\\software")) << "ancestors are keys too";
+    EXPECT_NE(tree.Find("hkey_local_machine\\software"), nullptr) << "ancestors are keys too";
 
     struct Case {
         const char* name;
@@ -99,13 +106,69 @@ TEST(RegistryFile, DeletionsRemoveKeysWithTheirSubkeysAndValues) {
                                           "\"gone\"=-\n"
                                           "[-HKEY_LOCAL_MACHINE\\a\\b]\n");
     ASSERT_TRUE(parsed.m_tree) << parsed.m_error;
-    const auto& keys = parsed.m_tree->m_keys;
-    EXPECT_FALSE(keys.contains("hkey_local_machine\\a\\b"));
-    EXPECT_FALSE(keys.contains("hkey_local_machine\\a\\b\\c"));
-    ASSERT_TRUE(keys.contains("hkey_local_machine\\a\\keep"));
-    const auto& values = keys.at("hkey_local_machine\\a\\keep").m_values;
+    const auto& tree = *parsed.m_tree;
+    EXPECT_EQ(tree.Find("hkey_local_machine\\a\\b"), nullptr);
+    EXPECT_EQ(tree.Find("hkey_local_machine\\a\\b\\c"), nullptr);
+    ASSERT_NE(tree.Find("hkey_local_machine\\a\\keep"), nullptr);
+    const auto& values = tree.Find("hkey_local_machine\\a\\keep")->m_values;
     EXPECT_FALSE(values.contains("gone"));
     EXPECT_TRUE(values.contains("stays"));
+}
+
+TEST(RegistryFile, ADeletionTakesItsSubtreeAndKeepsItsParentAndItsNamesakes) {
+    // "a!" sorts between a and its subkeys and "ab" right after them; neither is one of them.
+    const auto parsed = ParseRegistryFile("REGEDIT4\n"
+                                          "[HKLM\\A\\B\\C]\n"
+                                          "[HKLM\\A!]\n"
+                                          "[HKLM\\AB]\n"
+                                          "[HKLM\\A\\B\\C\\D]\n"
+                                          "[-HKLM\\A\\B]\n"
+                                          "[-HKLM\\Nowhere\\Deep]\n");
+    ASSERT_TRUE(parsed.m_tree) << parsed.m_error;
+    const auto& tree = *parsed.m_tree;
+    const struct {
+        const char* m_path;
+        bool m_exists;
+    } kCases[] = {
+        {"hkey_local_machine\\a", true}, // only its subkey named it, and it stays
+        {"hkey_local_machine\\a\\b", false},
+        {"hkey_local_machine\\a\\b\\c", false},
+        {"hkey_local_machine\\a\\b\\c\\d", false},
+        {"hkey_local_machine\\a!", true},
+        {"hkey_local_machine\\ab", true},
+        {"hkey_local_machine\\nowhere", false}, // deleting what is not there makes nothing
+        {"hkey_local_machine", true},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(tree.Find(c.m_path) != nullptr, c.m_exists) << c.m_path;
+    }
+}
+
+TEST(RegistryFile, AKeyOfThousandsOfPartsCostsAboutItsLength) {
+    // Its 32,000 ancestors are keys; stored one path apiece they took about a gigabyte. In a
+    // child under an address-space limit 64 MiB above what it holds, the parse must still work.
+    std::string text = "REGEDIT4\n[HKLM";
+    std::string half;
+    for (int i = 0; i < 32000; ++i) {
+        text += "\\k";
+        if (i == 16000) {
+            half = "hkey_local_machine" + text.substr(text.find('\\'));
+        }
+    }
+    text += "]\n\"v\"=\"x\"\n";
+    const bool parsedWithinLimit = RunInChildProcess<bool>([&] {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20),
+                           RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            return false;
+        }
+        const auto parsed = ParseRegistryFile(text);
+        return parsed.m_tree && parsed.m_tree->Find(LowerAscii(half)) != nullptr;
+    });
+    EXPECT_TRUE(parsedWithinLimit);
 }
 
 TEST(RegistryFile, ReportsTheLineOfEachMalformedConstruct) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,18 @@ TEST_F(Registry, ReadsTheFileNamedBySetting) {
     Open("Software\\Demo", ERROR_FILE_NOT_FOUND);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.reg cannot be read"),
               std::string::npos);
+
+    // What is no regular file is refused at once: a FIFO would block the read, a device never
+    // end it.
+    const std::string fifo = folder.File("fifo.reg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& unreadable : {fifo, std::string("/dev/zero")}) {
+        setenv("QAXUTILS_REGISTRY", unreadable.c_str(), 1);
+        testing::internal::CaptureStderr();
+        Open("Software\\Demo", ERROR_FILE_NOT_FOUND);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("cannot be read (not a regular file)"), std::string::npos) << report;
+    }
 
     // No setting: an empty registry, in which only the root keys exist.
     unsetenv("QAXUTILS_REGISTRY");

@@ -43,7 +43,7 @@ TEST(GetSystemDirectoryA, AnswersTheControlledOrDefaultFolderWithoutTrailingSepa
     qaxutils::control::SetSystemDirectory(std::nullopt);
     unsetenv("QAXUTILS_SYSTEM_DIR");
     ASSERT_GT(GetSystemDirectoryA(folder, sizeof folder), 0u);
-    EXPECT_STREQ(folder, "/usr/lib/qaxutils/system");
+    EXPECT_STREQ(folder, QAXUTILS_DEFAULT_SYSTEM_DIR);
     setenv("QAXUTILS_SYSTEM_DIR", "/from/setting", 1);
     GetSystemDirectoryA(folder, sizeof folder);
     EXPECT_STREQ(folder, "/from/setting");

@@ -9,8 +9,8 @@
 
 namespace qaxutils {
 namespace {
-constexpr GUID kOtherInterfaceId = {
-    0x2A584953, 0x52E7, 0x4EAA, {0xA8, 0x1E, 0xFA, 0xC3, 0xA2, 0xBC, 0xF2, 0x37}};
+// Another interface of the module, which this class does not offer.
+constexpr const IID& kOtherInterfaceId = IID_IUninstallHelper;
 
 struct ObjectObservations {
     HRESULT m_created;
@@ -36,11 +36,10 @@ TEST(PlatformInfoObject, AnswersItsInterfacesAndLeavesTheLockCountAlone) {
         }
         result.m_lockCountChange = ReadModuleLockCount() - lockCount;
         void* identity = nullptr;
-        result.m_identityStatus =
-            platformInfo->QueryInterface(IKelvoUnknown::kInterfaceId, &identity);
+        result.m_identityStatus = platformInfo->QueryInterface(IID_IKelvoUnknown, &identity);
         result.m_identityIsNotTheInterface = identity != static_cast<void*>(platformInfo);
         void* again = nullptr;
-        static_cast<IKelvoUnknown*>(identity)->QueryInterface(IPlatformInfo::kInterfaceId, &again);
+        static_cast<IKelvoUnknown*>(identity)->QueryInterface(IID_IPlatformInfo, &again);
         result.m_identityLeadsBackToTheInterface = again == static_cast<void*>(platformInfo);
         void* other = &again;
         result.m_otherStatus = platformInfo->QueryInterface(kOtherInterfaceId, &other);

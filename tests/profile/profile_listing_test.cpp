@@ -1,5 +1,6 @@
 #include "profile_test_support.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace qaxutils {
@@ -181,6 +182,25 @@ TEST_F(ListingTest, ListsGrowPastTheirFirstBuffers) {
         EXPECT_GT(List("S", &texts), 0) << entries;
         EXPECT_EQ(texts, expected) << entries;
     }
+}
+
+TEST_F(ListingTest, RepeatedStructLinesAreEachListedAlthoughThePairsOutgrowTheLines) {
+    // Every repeated struct line is listed through its key name, which finds the first line's
+    // value: 40 short lines list 40 pairs of 1,008 bytes, far more than the section's lines.
+    const std::string value(1000, 'v');
+    ASSERT_NE(m_profile.WriteString("S", "Caption", value.c_str(), m_file.c_str()), 0);
+    std::string repeats;
+    for (int i = 0; i < 40; ++i) {
+        repeats += ExpectedHexName("Caption_TFI_STRUCT") + "=00\r\n";
+    }
+    WriteRawFile(ReadFileText(m_file) + repeats);
+    std::vector<std::string> texts;
+    LONG count = 0;
+    const std::string pair = "Caption=" + value;
+    EXPECT_EQ(List("S", &texts, &count), static_cast<LONG>(41 * (pair.size() + 1)));
+    EXPECT_EQ(count, static_cast<LONG>(41 * (pair.size() + 1)));
+    ASSERT_EQ(texts.size(), 41u);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), pair), 41);
 }
 
 TEST_F(ListingTest, WrongKeyFindsNoSection) {

@@ -1,6 +1,10 @@
 #include "profile_test_support.h"
+#include "support/child_process.h"
 
+#include <fstream>
+#include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace qaxutils {
 namespace {
@@ -92,6 +96,56 @@ TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
     }
     // A block sized by such a count would have raised the peak by hundreds of megabytes.
     EXPECT_LT(PeakResidentKilobytes() - peakBefore, 64 * 1024);
+}
+
+// Address space the process holds now, from /proc/self/statm (its first field, in pages).
+rlim_t AddressSpaceBytes() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(ReadingTest, SizeKeysFarBeyondTheirBlockCostWhatTheFileHolds) {
+    // The largest count the writers accept beside a one-block entry, as a hand edit leaves it:
+    // the stored block is found too short without allocating for the count.
+    constexpr DWORD kClaimed = 268435440;
+    ASSERT_NE(m_profile.WriteString("S", "Caption", "Remove now?", m_file.c_str()), 0);
+    for (int i = 0; i < 3; ++i) {
+        const std::string key = "Claim" + std::to_string(i);
+        ASSERT_NE(m_profile.WriteString("S", key.c_str(), "x", m_file.c_str()), 0);
+        EditValue("S", key + "_TFI_SIZE", std::to_string(kClaimed).c_str());
+    }
+    struct CObserved {
+        bool m_limited;
+        LONG m_listed;
+        LONG m_read;
+        LONG m_readOfSize;
+        long m_peakGrowthKilobytes;
+    };
+    // In a child under an address-space limit 96 MiB above what it holds: 256 MiB cannot be had.
+    const CObserved observed = RunInChildProcess<CObserved>([&] {
+        const rlimit limit{AddressSpaceBytes() + (96u << 20), RLIM_INFINITY};
+        CObserved result{setrlimit(RLIMIT_AS, &limit) == 0, 0, 0, 0, 0};
+        const long peakBefore = PeakResidentKilobytes();
+        BYTE* list = nullptr;
+        result.m_listed = m_profile.ReadSection("S", m_file.c_str(), &list, nullptr);
+        FreeByteArray(list);
+        BYTE* buffer = nullptr;
+        result.m_read = m_profile.ReadStruct("S", "Claim0", &buffer, m_file.c_str());
+        FreeByteArray(buffer);
+        BYTE destination[16] = {};
+        result.m_readOfSize =
+            m_profile.ReadStructOfSize("S", "Claim1", destination, kClaimed, m_file.c_str());
+        result.m_peakGrowthKilobytes = PeakResidentKilobytes() - peakBefore;
+        return result;
+    });
+    EXPECT_TRUE(observed.m_limited);
+    // Only "Caption=Remove now?" and its terminator: the three claims are passed over.
+    EXPECT_EQ(observed.m_listed, 20);
+    EXPECT_EQ(observed.m_read, 0);
+    EXPECT_EQ(observed.m_readOfSize, 0);
+    EXPECT_LT(observed.m_peakGrowthKilobytes, 16 * 1024);
 }
 
 TEST_F(ReadingTest, SizeKeyWithoutStructKeyHandsOutNothing) {

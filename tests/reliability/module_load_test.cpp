@@ -4,9 +4,9 @@
 // asan for leaks.
 #include "figures.h"
 #include "host/module_host.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <atomic>
+#include <qaxutils/qaxutils.h>
 #include <thread>
 #include <vector>
 
@@ -36,8 +36,8 @@ TEST(ModuleLoad, ObjectsMadeAndReleasedOnManyThreadsKeepTheLockCountRight) {
                 IUninstallHelper* held[kHeldAtOnce] = {};
                 for (IUninstallHelper*& helper : held) {
                     void* object = nullptr;
-                    if (host->m_getClassObject(&kUninstallHelperClassId,
-                                               &IUninstallHelper::kInterfaceId, &object) != S_OK) {
+                    if (host->m_getClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper,
+                                               &object) != S_OK) {
                         ++failures;
                         continue;
                     }
@@ -45,7 +45,7 @@ TEST(ModuleLoad, ObjectsMadeAndReleasedOnManyThreadsKeepTheLockCountRight) {
                     ++created;
                     // A second reference through the identity interface, dropped again.
                     void* identity = nullptr;
-                    if (helper->QueryInterface(IKelvoUnknown::kInterfaceId, &identity) != S_OK ||
+                    if (helper->QueryInterface(IID_IKelvoUnknown, &identity) != S_OK ||
                         static_cast<IKelvoUnknown*>(identity)->Release() != 1) {
                         ++failures;
                     }

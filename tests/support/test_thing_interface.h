@@ -2,13 +2,14 @@
 // model and the class table that need a class of their own.
 #pragma once
 
-#include "object/identity_interface.h"
+#include <qaxutils/qaxutils.h>
+
+inline constexpr IID kTestThingId = {
+    0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
 namespace qaxutils {
 
 struct ITestThing : IKelvoUnknown {
-    static constexpr GUID kInterfaceId = {
-        0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
     virtual int KELVO_CALL Answer() = 0;
 
 protected:

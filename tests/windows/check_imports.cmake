@@ -11,6 +11,7 @@ set(allowed
   KERNEL32.DLL:FreeLibrary KERNEL32.DLL:GetCurrentProcess KERNEL32.DLL:GetLastError
   KERNEL32.DLL:GetModuleFileNameA KERNEL32.DLL:GetModuleHandleA KERNEL32.DLL:GetPrivateProfileIntA
   KERNEL32.DLL:GetPrivateProfileSectionA KERNEL32.DLL:GetPrivateProfileSectionNamesA
+  KERNEL32.DLL:GetPrivateProfileStringA
   KERNEL32.DLL:GetPrivateProfileStructA KERNEL32.DLL:GetProcAddress KERNEL32.DLL:GetSystemDirectoryA
   KERNEL32.DLL:GetVersion KERNEL32.DLL:GetVersionExA KERNEL32.DLL:InitializeCriticalSection
   KERNEL32.DLL:InterlockedDecrement KERNEL32.DLL:InterlockedIncrement KERNEL32.DLL:IsDBCSLeadByteEx

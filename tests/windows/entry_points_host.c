@@ -37,7 +37,7 @@ static void CheckClassList(const SKelvoModule* module) {
         LONG count;
         memcpy(&count, buffer, 4);
         CHECK(count == 1, "class list header %ld", (long)count);
-        CHECK(memcmp(buffer + 4, &kClassIdUninstallHelper, 16) == 0, "class identifier bytes");
+        CHECK(memcmp(buffer + 4, &CLSID_CUninstallHelper, 16) == 0, "class identifier bytes");
         static const char kName[] = "QAXTREN.CLSID_CUninstallHelper.1";
         BYTE expected[512] = {0};
         for (size_t c = 0; c < sizeof kName - 1; ++c) {
@@ -83,51 +83,50 @@ static void CheckObjectLifetime(const SKelvoModule* module) {
     CHECK(module->m_getLockCount() == 0, "lock count after load %ld",
           (long)module->m_getLockCount());
 
-    CHECK(module->m_getClassObject(&kClassIdUninstallHelper, &kInterfaceIdUninstallHelper, NULL) ==
+    CHECK(module->m_getClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, NULL) ==
               E_POINTER,
           "null out-pointer");
     CHECK(module->m_getLockCount() == 0, "lock count after E_POINTER");
 
     void* identity = NULL;
     HRESULT status =
-        module->m_getClassObject(&kClassIdUninstallHelper, &kInterfaceIdIdentity, &identity);
+        module->m_getClassObject(&CLSID_CUninstallHelper, &IID_IKelvoUnknown, &identity);
     CHECK(status == S_OK && identity != NULL, "identity interface: 0x%08lX", (unsigned long)status);
     CHECK(module->m_getLockCount() == 1, "lock count with one object %ld",
           (long)module->m_getLockCount());
 
-    SUninstallHelper* helper = CreateUninstallHelper(module);
+    IUninstallHelper* helper = CreateUninstallHelper(module);
     CHECK(helper != NULL, "IUninstallHelper");
     CHECK(module->m_getLockCount() == 2, "lock count with two objects %ld",
           (long)module->m_getLockCount());
     if (helper) {
-        CHECK(helper->m_slots->AddRef(helper) == 2, "AddRef on a fresh object");
-        CHECK(helper->m_slots->Release(helper) == 1, "Release after AddRef");
+        CHECK(helper->lpVtbl->AddRef(helper) == 2, "AddRef on a fresh object");
+        CHECK(helper->lpVtbl->Release(helper) == 1, "Release after AddRef");
         void* root = NULL;
-        status = helper->m_slots->QueryInterface(helper, kInterfaceIdIdentity, &root);
+        status = helper->lpVtbl->QueryInterface(helper, IID_IKelvoUnknown, &root);
         CHECK(status == S_OK && root != NULL && root != (void*)helper,
               "identity through the interface: 0x%08lX", (unsigned long)status);
         if (root) {
-            SUninstallHelper* rootObject = (SUninstallHelper*)root;
-            CHECK(rootObject->m_slots->Release(rootObject) == 1, "Release through the root");
+            IKelvoUnknown* rootObject = (IKelvoUnknown*)root;
+            CHECK(rootObject->lpVtbl->Release(rootObject) == 1, "Release through the root");
         }
         void* other = (void*)1;
-        status = helper->m_slots->QueryInterface(helper, kInterfaceIdPlatformInfo, &other);
+        status = helper->lpVtbl->QueryInterface(helper, IID_IPlatformInfo, &other);
         CHECK(status == E_NOINTERFACE, "QueryInterface for another interface: 0x%08lX",
               (unsigned long)status);
-        CHECK(helper->m_slots->Release(helper) == 0, "last Release");
+        CHECK(helper->lpVtbl->Release(helper) == 0, "last Release");
     }
     CHECK(module->m_getLockCount() == 1, "lock count after one release %ld",
           (long)module->m_getLockCount());
     if (identity) {
-        ((SUninstallHelper*)identity)->m_slots->Release((SUninstallHelper*)identity);
+        ((IKelvoUnknown*)identity)->lpVtbl->Release((IKelvoUnknown*)identity);
     }
     CHECK(module->m_getLockCount() == 0, "lock count after both releases %ld",
           (long)module->m_getLockCount());
 
     /* A class that does not offer the interface, and a class the module does not have. */
-    static const GUID* const kUnavailable[][2] = {
-        {&kClassIdUninstallHelper, &kInterfaceIdPlatformInfo},
-        {&kInterfaceIdUninstallHelper, &kInterfaceIdIdentity}};
+    static const GUID* const kUnavailable[][2] = {{&CLSID_CUninstallHelper, &IID_IPlatformInfo},
+                                                  {&IID_IUninstallHelper, &IID_IKelvoUnknown}};
     for (size_t i = 0; i < 2; ++i) {
         void* object = (void*)1;
         status = module->m_getClassObject(kUnavailable[i][0], kUnavailable[i][1], &object);
@@ -140,24 +139,24 @@ static void CheckObjectLifetime(const SKelvoModule* module) {
 /* The root's own slots after the identity operations: 3 destroys the object, 4 is the
    final-release hook (no effect), 5 the final-construct hook (S_OK). */
 static void CheckRootSlots(const SKelvoModule* module) {
-    SObjectRoot* root = NULL;
+    IKelvoUnknown* root = NULL;
     HRESULT status =
-        module->m_getClassObject(&kClassIdUninstallHelper, &kInterfaceIdIdentity, (void**)&root);
+        module->m_getClassObject(&CLSID_CUninstallHelper, &IID_IKelvoUnknown, (void**)&root);
     CHECK(status == S_OK && root != NULL, "identity interface: 0x%08lX", (unsigned long)status);
     if (root == NULL) {
         return;
     }
-    status = root->m_slots->FinalConstruct(root);
+    status = ROOT_SLOTS(root)->FinalConstruct(root);
     CHECK(status == S_OK, "FinalConstruct in slot 5: 0x%08lX", (unsigned long)status);
-    root->m_slots->FinalRelease(root);
+    ROOT_SLOTS(root)->FinalRelease(root);
     LONG live = module->m_getLockCount();
     CHECK(live == 1, "lock count after FinalRelease in slot 4: %ld", (long)live);
     if (live != 1) {
         return;
     }
-    CHECK(root->m_slots->AddRef(root) == 2 && root->m_slots->Release(root) == 1,
+    CHECK(root->lpVtbl->AddRef(root) == 2 && root->lpVtbl->Release(root) == 1,
           "the count after the hooks");
-    root->m_slots->Destroy(root);
+    ROOT_SLOTS(root)->Destroy(root);
     CHECK(module->m_getLockCount() == 0, "lock count after Destroy in slot 3: %ld",
           (long)module->m_getLockCount());
 }
@@ -175,18 +174,18 @@ typedef struct SThreadWork {
 static DWORD WINAPI MakeObjects(LPVOID argument) {
     SThreadWork* work = argument;
     for (int round = 0; round < kRounds; ++round) {
-        SUninstallHelper* helper = CreateUninstallHelper(work->m_module);
+        IUninstallHelper* helper = CreateUninstallHelper(work->m_module);
         if (!helper) {
             InterlockedIncrement(&work->m_failures);
             continue;
         }
-        helper->m_slots->Release(helper);
+        helper->lpVtbl->Release(helper);
     }
-    SUninstallHelper* held = CreateUninstallHelper(work->m_module);
+    IUninstallHelper* held = CreateUninstallHelper(work->m_module);
     SetEvent(work->m_holding);
     WaitForSingleObject(work->m_allHold, INFINITE);
     if (held) {
-        held->m_slots->Release(held);
+        held->lpVtbl->Release(held);
     } else {
         InterlockedIncrement(&work->m_failures);
     }
@@ -258,10 +257,10 @@ int main(int argc, char** argv) {
         /* Detach and a second attach: the module starts again from a lock count of 0. */
         CHECK(FreeLibrary(module.m_module), "FreeLibrary");
         CHECK(LoadKelvoModule(argv[1], &module) && module.m_getLockCount() == 0, "second load");
-        SUninstallHelper* helper = CreateUninstallHelper(&module);
+        IUninstallHelper* helper = CreateUninstallHelper(&module);
         CHECK(helper && module.m_getLockCount() == 1, "object after the second load");
         if (helper) {
-            helper->m_slots->Release(helper);
+            helper->lpVtbl->Release(helper);
         }
         FreeLibrary(module.m_module);
     }

@@ -153,7 +153,7 @@ static void CheckFailureBox(const SBoxSeen* box, const char* caption, const char
     CHECK(box->m_hasOk && !box->m_hasYesNo, "%s: failure buttons", what);
 }
 
-static void CheckRegistryFailures(SUninstallHelper* helper) {
+static void CheckRegistryFailures(IUninstallHelper* helper) {
     static const struct {
         const char* m_caption;
         const char* m_question;
@@ -173,9 +173,9 @@ static void CheckRegistryFailures(SUninstallHelper* helper) {
         SCall call;
         static const int kYes[] = {IDYES};
         Begin(&call, kYes, 1);
-        End(&call, helper->m_slots->LaunchRegisteredUninstall(
-                       helper, kCases[i].m_caption, kCases[i].m_question, kCases[i].m_name,
-                       kCases[i].m_failure, NULL));
+        End(&call, helper->lpVtbl->LaunchRegisteredUninstall(helper, kCases[i].m_caption,
+                                                             kCases[i].m_question, kCases[i].m_name,
+                                                             kCases[i].m_failure, NULL));
         char what[32];
         snprintf(what, sizeof what, "registry case %u", (unsigned)i);
         CheckCall(&call, kCases[i].m_status, 0, what);
@@ -183,21 +183,21 @@ static void CheckRegistryFailures(SUninstallHelper* helper) {
     CHECK(!MarkerExists("product.txt"), "a failing call started the uninstaller");
 }
 
-static void CheckRegisteredLaunch(SUninstallHelper* helper) {
+static void CheckRegisteredLaunch(IUninstallHelper* helper) {
     static const int kNo[] = {IDNO};
     static const int kYes[] = {IDYES};
     static const int kYesOk[] = {IDYES, IDOK};
     SCall call;
 
     Begin(&call, kNo, 1);
-    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
-                                                          "QaxDeclined", kFailure, NULL));
+    End(&call, helper->lpVtbl->LaunchRegisteredUninstall(helper, kCaption, kQuestion, "QaxDeclined",
+                                                         kFailure, NULL));
     CheckCall(&call, S_OK, 1, "No");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kCaption, kQuestion, "No");
 
     Begin(&call, kYes, 1);
-    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion, "QaxProduct",
-                                                          kFailure, NULL));
+    End(&call, helper->lpVtbl->LaunchRegisteredUninstall(helper, kCaption, kQuestion, "QaxProduct",
+                                                         kFailure, NULL));
     CheckCall(&call, S_OK, 1, "Yes");
     char commandLine[1024] = {0};
     CHECK(WaitForMarker("product.txt", commandLine, sizeof commandLine),
@@ -208,8 +208,8 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
 
     /* Data that fills the buffer: the command ends at the buffer's end, nothing read past it. */
     Begin(&call, kYes, 1);
-    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
-                                                          "QaxFullCommand", kFailure, NULL));
+    End(&call, helper->lpVtbl->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
+                                                         "QaxFullCommand", kFailure, NULL));
     CheckCall(&call, S_OK, 1, "262-byte command");
     memset(commandLine, 0, sizeof commandLine);
     CHECK(WaitForMarker("full.txt", commandLine, sizeof commandLine),
@@ -218,45 +218,45 @@ static void CheckRegisteredLaunch(SUninstallHelper* helper) {
           commandLine);
 
     Begin(&call, kYesOk, 2);
-    End(&call, helper->m_slots->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
-                                                          "QaxMissingProgram", kFailure, NULL));
+    End(&call, helper->lpVtbl->LaunchRegisteredUninstall(helper, kCaption, kQuestion,
+                                                         "QaxMissingProgram", kFailure, NULL));
     CheckCall(&call, S_OK, 2, "missing program");
     CheckFailureBox(&call.m_boxes.m_seen[1], kCaption, kFailure, "missing program");
 
     CHECK(!MarkerExists("declined.txt"), "No: the uninstaller was started");
 }
 
-static void CheckMsiLaunch(SUninstallHelper* helper) {
+static void CheckMsiLaunch(IUninstallHelper* helper) {
     static const int kNo[] = {IDNO};
     static const int kYesOk[] = {IDYES, IDOK};
     SCall call;
 
     Begin(&call, kNo, 1);
     End(&call,
-        helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion, "/qn", kFailure, NULL));
+        helper->lpVtbl->LaunchMsiUninstall(helper, kCaption, kQuestion, "/qn", kFailure, NULL));
     CheckCall(&call, S_OK, 1, "msi No");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kCaption, kQuestion, "msi No");
 
     /* A null caption is the box's own business, not an argument error. */
     Begin(&call, kNo, 1);
-    End(&call, helper->m_slots->LaunchMsiUninstall(helper, NULL, kQuestion, NULL, kFailure, NULL));
+    End(&call, helper->lpVtbl->LaunchMsiUninstall(helper, NULL, kQuestion, NULL, kFailure, NULL));
     CheckCall(&call, S_OK, 1, "msi null caption");
 
     /* The system's installer starts (quietly, for a product that is not installed): no failure. */
     Begin(&call, kYesOk, 2);
-    End(&call, helper->m_slots->LaunchMsiUninstall(helper, kCaption, kQuestion,
-                                                   "/qn /x {00000000-0000-0000-0000-000000000000}",
-                                                   kFailure, NULL));
+    End(&call, helper->lpVtbl->LaunchMsiUninstall(helper, kCaption, kQuestion,
+                                                  "/qn /x {00000000-0000-0000-0000-000000000000}",
+                                                  kFailure, NULL));
     CheckCall(&call, S_OK, 1, "msi Yes");
 }
 
-static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
+static void CheckProfileLaunch(IUninstallHelper* helper, const char* profile) {
     static const int kYes[] = {IDYES};
     static const int kNo[] = {IDNO};
     SCall call;
 
     Begin(&call, kYes, 1);
-    End(&call, helper->m_slots->LaunchRegisteredUninstallFromProfile(helper, profile, NULL));
+    End(&call, helper->lpVtbl->LaunchRegisteredUninstallFromProfile(helper, profile, NULL));
     CheckCall(&call, S_OK, 1, "profile registered");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kProfileCaption, kProfileBody, "profile");
     char commandLine[1024] = {0};
@@ -264,7 +264,7 @@ static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
           "profile: the registration named by the profile did not run");
 
     Begin(&call, kNo, 1);
-    End(&call, helper->m_slots->LaunchMsiUninstallFromProfile(helper, profile, NULL));
+    End(&call, helper->lpVtbl->LaunchMsiUninstallFromProfile(helper, profile, NULL));
     CheckCall(&call, S_OK, 1, "profile msi");
     CheckQuestionBox(&call.m_boxes.m_seen[0], kProfileCaption, kProfileBody, "profile msi");
 
@@ -272,7 +272,7 @@ static void CheckProfileLaunch(SUninstallHelper* helper, const char* profile) {
     char missing[MAX_PATH];
     MarkerPath("no-such-profile.ini", missing);
     Begin(&call, kYes, 1);
-    End(&call, helper->m_slots->LaunchRegisteredUninstallFromProfile(helper, missing, NULL));
+    End(&call, helper->lpVtbl->LaunchRegisteredUninstallFromProfile(helper, missing, NULL));
     CheckCall(&call, E_POINTER, 0, "missing profile");
 }
 
@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
 
     SKelvoModule module;
     CHECK(LoadKelvoModule(dll, &module), "cannot load %s", dll);
-    SUninstallHelper* helper = module.m_getClassObject ? CreateUninstallHelper(&module) : NULL;
+    IUninstallHelper* helper = module.m_getClassObject ? CreateUninstallHelper(&module) : NULL;
     CHECK(helper != NULL, "no IUninstallHelper");
     if (helper) {
         CheckRegistryFailures(helper);
@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
             GetFullPathNameA(argv[3], MAX_PATH, profile, NULL);
             CheckProfileLaunch(helper, profile);
         }
-        helper->m_slots->Release(helper);
+        helper->lpVtbl->Release(helper);
         CHECK(module.m_getLockCount() == 0, "lock count at the end %ld",
               (long)module.m_getLockCount());
     }

@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
         "Exit codes: 0 done, 1 failed or not found, 2 usage.");
     std::string modulePath = DefaultModulePath();
     app->add_option("--module", modulePath,
-                    "the library that the module commands load (default: the one built with "
-                    "this tool)")
+                    "the library that the module commands load (default: " + modulePath +
+                        ", found through the tool's run path)")
         ->type_name("PATH");
     CCommandAction chosen;
     AddModuleCommands(*app, &modulePath, &chosen);

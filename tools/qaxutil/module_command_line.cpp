@@ -5,6 +5,7 @@
 namespace qaxutils {
 
 std::string DefaultModulePath() {
+    // The library by its shared-object name, found through the run path.
     return QAXUTILS_DEFAULT_MODULE;
 }
 

@@ -5,11 +5,11 @@
 #include "module_command_line.h"
 #include "platform/posix/kernel/utf_conversion.h"
 #include "status_text.h"
-#include "uninstall/uninstall_helper_interface.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <qaxutils/qaxutils.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +17,9 @@
 namespace qaxutils {
 
 namespace {
-constexpr LONG kHeaderSize = 4;
-constexpr LONG kRecordSize = 528;
-constexpr std::size_t kNameCharacters = 256;
+constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
+constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
+constexpr std::size_t kNameCharacters = KELVO_CLASS_NAME_LENGTH;
 
 std::string FormatClassId(const BYTE* id) {
     char text[40];
@@ -86,7 +86,8 @@ struct CLaunchTexts {
 
 int Launch(const CModuleHost& host, const char* command, const CLaunchTexts& texts) {
     HRESULT status = S_OK;
-    const auto helper = host.CreateObject<IUninstallHelper>(kUninstallHelperClassId, status);
+    const auto helper =
+        host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
     if (helper == nullptr) {
         return ReportCommandStatus(command, status);
     }
@@ -112,7 +113,8 @@ struct CUninstallChoice {
 
 int UninstallFromProfile(const CModuleHost& host, const CUninstallChoice& choice) {
     HRESULT status = S_OK;
-    const auto helper = host.CreateObject<IUninstallHelper>(kUninstallHelperClassId, status);
+    const auto helper =
+        host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
     if (helper != nullptr) {
         const char* file = choice.m_profile.c_str();
         status = choice.m_registered ? helper->LaunchRegisteredUninstallFromProfile(file, nullptr)

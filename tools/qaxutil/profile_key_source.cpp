@@ -1,11 +1,17 @@
 #include "profile_key_source.h"
 
+#include "platform/whole_file_read.h"
 #include "profile/profile_key_setting.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 
 namespace qaxutils {
+
+namespace {
+// A key text is at most 64 digits; the file's first line holds it and the rest is not read.
+constexpr std::uint64_t kMaxKeyFileBytes = 4096;
+} // namespace
 
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error) {
@@ -13,11 +19,12 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     std::string origin = "QAXUTILS_PROFILE_KEY";
     if (keyFile) {
         origin = "the key file " + std::string(*keyFile);
-        std::ifstream in{std::string(*keyFile)};
-        if (!in || !std::getline(in, fromFile)) {
-            *error = "cannot read " + origin;
+        const CWholeFileRead file = ReadWholeRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
+        if (!file.m_bytes) {
+            *error = "cannot read " + origin + " (" + file.m_failure + ")";
             return false;
         }
+        fromFile = file.m_bytes->substr(0, file.m_bytes->find('\n'));
         if (!fromFile.empty() && fromFile.back() == '\r') {
             fromFile.pop_back();
         }

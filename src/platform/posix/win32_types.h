@@ -1,23 +1,21 @@
 // POSIX: the Win32 base types, fixed to their Windows widths (LONG and DWORD stay 32-bit on LP64).
 #pragma once
 
+// BYTE, LONG, ULONG, HRESULT, WCHAR, LPCSTR, HWND, GUID and the status values of the binary
+// interface.
 #include <cstddef>
 #include <cstdint>
+#include <qaxutils/qaxutils.h>
 
-typedef std::uint8_t BYTE;
 typedef std::int32_t BOOL;
 typedef std::uint16_t WORD;
 typedef std::uint32_t DWORD;
-typedef std::int32_t LONG;
-typedef std::uint32_t ULONG;
 typedef std::int32_t INT;
 typedef std::uint32_t UINT;
 typedef std::int16_t SHORT;
 typedef std::uint16_t USHORT;
 typedef std::uint64_t ULONGLONG;
 typedef char CHAR;
-typedef char16_t WCHAR;
-typedef std::int32_t HRESULT;
 typedef std::size_t SIZE_T;
 typedef std::uintptr_t ULONG_PTR;
 typedef std::uintptr_t DWORD_PTR;
@@ -25,7 +23,6 @@ typedef std::intptr_t INT_PTR;
 typedef std::intptr_t LONG_PTR;
 
 typedef CHAR* LPSTR;
-typedef const CHAR* LPCSTR;
 typedef const CHAR* LPCCH;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
@@ -40,8 +37,6 @@ typedef BOOL* PBOOL;
 
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
-struct HWND__;
-typedef HWND__* HWND;
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
@@ -58,28 +53,9 @@ typedef INT_PTR (*FARPROC)();
 #endif
 #define MAX_PATH 260
 
-struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-typedef GUID IID;
-typedef GUID CLSID;
-
-// Status values.
-#define S_OK ((HRESULT)0)
+// Status values beyond those of the binary interface.
 #define S_FALSE ((HRESULT)1)
 #define E_NOTIMPL ((HRESULT)0x80004001)
-#define E_NOINTERFACE ((HRESULT)0x80004002)
-#define E_POINTER ((HRESULT)0x80004003)
-#define E_FAIL ((HRESULT)0x80004005)
-#define E_UNEXPECTED ((HRESULT)0x8000FFFF)
-#define E_OUTOFMEMORY ((HRESULT)0x8007000E)
-#define E_INVALIDARG ((HRESULT)0x80070057)
-#define CLASS_E_CLASSNOTAVAILABLE ((HRESULT)0x80040111)
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
 
 // Win32 error codes.
 #define ERROR_SUCCESS 0L

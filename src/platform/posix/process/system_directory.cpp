@@ -8,7 +8,7 @@
 
 namespace {
 // Where the system's own programs (msiexec.exe among them) would be when nothing is set.
-constexpr const char* kDefaultSystemDirectory = "/usr/lib/qaxutils/system";
+constexpr const char* kDefaultSystemDirectory = QAXUTILS_DEFAULT_SYSTEM_DIR;
 
 std::string SystemDirectory() {
     if (auto folder = qaxutils::posix::SystemDirectoryOverride()) {

@@ -2,17 +2,15 @@
 // QAXUTILS_REGISTRY (or loaded through the control).
 #include "platform/posix/registry/registry_file.h"
 #include "platform/posix/registry/registry_overrides.h"
+#include "platform/whole_file_read.h"
 #include "platform/win32.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -64,16 +62,16 @@ CRegistryView ViewOfText(std::string_view bytes, const std::string& source) {
 }
 
 CRegistryView ViewOfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!file || !(bytes << file.rdbuf())) {
+    const qaxutils::CWholeFileRead file =
+        qaxutils::ReadWholeRegularFile(path, qaxutils::posix::kMaxRegistryFileBytes);
+    if (!file.m_bytes) {
         std::fprintf(stderr,
                      "qaxutils: the registry file %s cannot be read (%s); its keys are "
                      "unavailable\n",
-                     path.c_str(), std::strerror(errno));
+                     path.c_str(), file.m_failure.c_str());
         return {nullptr, ERROR_FILE_NOT_FOUND};
     }
-    return ViewOfText(bytes.str(), path);
+    return ViewOfText(*file.m_bytes, path);
 }
 
 // Reads the setting's file the first time it is needed and again when the setting changes.
@@ -186,7 +184,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY
     }
     const std::string path = JoinedPath(base, subKey != nullptr ? subKey : "");
     // Root keys exist even when the file lists nothing under them.
-    if (path.find('\\') != std::string::npos && !view.m_tree->m_keys.contains(path)) {
+    if (path.find('\\') != std::string::npos && view.m_tree->Find(path) == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
     auto* open = new COpenKey{path};
@@ -213,13 +211,13 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
     if (view.m_unavailable != ERROR_SUCCESS) {
         return view.m_unavailable;
     }
-    const auto found = view.m_tree->m_keys.find(path);
-    if (found == view.m_tree->m_keys.end()) {
+    const qaxutils::posix::CRegistryKey* found = view.m_tree->Find(path);
+    if (found == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
-    const auto value = found->second.m_values.find(
-        qaxutils::posix::LowerAscii(valueName != nullptr ? valueName : ""));
-    if (value == found->second.m_values.end()) {
+    const auto value =
+        found->m_values.find(qaxutils::posix::LowerAscii(valueName != nullptr ? valueName : ""));
+    if (value == found->m_values.end()) {
         return ERROR_FILE_NOT_FOUND;
     }
     const std::vector<BYTE>& bytes = value->second.m_data;

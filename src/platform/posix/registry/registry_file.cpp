@@ -172,24 +172,35 @@ private:
             throw CParseError("a key line must be [KEY]: \"" + std::string(line) + "\"");
         }
         std::string_view name = line.substr(1, line.size() - 2);
+        m_current = nullptr;
         if (name.front() == '-') {
-            const std::string path = KeyPath(name.substr(1));
-            std::erase_if(m_tree.m_keys, [&](const auto& entry) {
-                return entry.first == path || entry.first.starts_with(path + '\\');
-            });
-            m_current.clear();
+            DeleteKey(KeyPath(name.substr(1)));
             return;
         }
-        m_current = KeyPath(name);
-        for (std::size_t at = m_current.find('\\'); at != std::string::npos;
-             at = m_current.find('\\', at + 1)) {
-            m_tree.m_keys[m_current.substr(0, at)];
+        m_current = &m_tree.m_keys[KeyPath(name)];
+    }
+
+    // Removes the key and every key below it, which sort together in one run. Its parent stays,
+    // also when only this key made it exist.
+    void DeleteKey(const std::string& path) {
+        auto& keys = m_tree.m_keys;
+        const std::string below = path + '\\';
+        const auto first = keys.lower_bound(below);
+        auto last = first;
+        while (last != keys.end() && last->first.starts_with(below)) {
+            ++last;
         }
-        m_tree.m_keys[m_current];
+        const bool keysBelow = first != last;
+        keys.erase(first, last);
+        const bool removed = keys.erase(path) > 0 || keysBelow;
+        const std::size_t parentEnd = path.rfind('\\');
+        if (removed && parentEnd != std::string::npos) {
+            keys.try_emplace(path.substr(0, parentEnd));
+        }
     }
 
     void ParseValueLine(std::string_view line) {
-        if (m_current.empty()) {
+        if (m_current == nullptr) {
             throw CParseError("a value outside any key");
         }
         std::string name;
@@ -203,7 +214,7 @@ private:
             throw CParseError("a value name must be followed by =");
         }
         line = TrimmedLeft(line.substr(1));
-        auto& values = m_tree.m_keys[m_current].m_values;
+        auto& values = m_current->m_values;
         if (!line.empty() && line.front() == '-') {
             ExpectEndOfLine(line.substr(1));
             values.erase(LowerAscii(name));
@@ -258,7 +269,7 @@ private:
     }
 
     bool m_unicode;
-    std::string m_current;
+    CRegistryKey* m_current = nullptr; // the key that value lines belong to; entries stay put
     CRegistryTree m_tree;
 };
 
@@ -282,6 +293,16 @@ std::string DecodeText(std::string_view bytes) {
     return std::string(bytes);
 }
 } // namespace
+
+const CRegistryKey* CRegistryTree::Find(std::string_view path) const {
+    if (const auto found = m_keys.find(path); found != m_keys.end()) {
+        return &found->second;
+    }
+    static const CRegistryKey kAncestor;
+    const std::string below = std::string(path) + '\\';
+    const auto next = m_keys.lower_bound(below);
+    return next != m_keys.end() && next->first.starts_with(below) ? &kAncestor : nullptr;
+}
 
 std::string LowerAscii(std::string_view text) {
     std::string lowered(text);

@@ -3,6 +3,7 @@
 
 #include "platform/win32.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace qaxutils::posix {
+
+// The largest .reg file the view reads; a full export of a product's keys is far smaller.
+inline constexpr std::uint64_t kMaxRegistryFileBytes = 64u << 20;
 
 // Data as RegQueryValueExA hands it out: text values in the narrow encoding (UTF-8).
 struct CRegistryValue {
@@ -22,10 +26,17 @@ struct CRegistryKey {
     std::map<std::string, CRegistryValue> m_values;
 };
 
-// Keys by full path, root first: "hkey_local_machine\software\...". Every ancestor of a listed
-// key is listed too.
+// The keys that the file names, by full path, root first: "hkey_local_machine\software\...".
+// Their ancestors exist without entries of their own: a key exists when it has an entry or some
+// key below it has one. Sorted paths keep every key's subtree in one run of entries, so that a
+// lookup and a deletion cost a search and the entries they touch, and no path is stored once
+// for each of its ancestors.
 struct CRegistryTree {
-    std::map<std::string, CRegistryKey> m_keys;
+    std::map<std::string, CRegistryKey, std::less<>> m_keys;
+
+    // The key at the lower-case path, or null when it does not exist; an ancestor that has no
+    // entry of its own is a key without values.
+    const CRegistryKey* Find(std::string_view path) const;
 };
 
 struct CRegistryParse {

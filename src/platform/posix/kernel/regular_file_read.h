@@ -1,0 +1,27 @@
+// POSIX: reading a whole regular file of bounded size, never blocking on what is not one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+
+namespace qaxutils::posix {
+
+struct CRegularFileRead {
+    // 0 when read; else an errno: EINVAL for what is no regular file (FIFO, device, socket),
+    // EISDIR for a folder, EFBIG for a file above the limit, or what open or read gave.
+    int m_error = 0;
+    std::string m_bytes;
+    struct stat m_status {}; // of the opened file, when it could be opened
+};
+
+// Opens the path (following links) without blocking and without taking a controlling terminal,
+// checks on the open descriptor that it is a regular file of at most maxBytes, and reads it
+// whole. A file that grows past the limit while it is read is refused too.
+CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes);
+
+// The reason of a failed read in words: "not a regular file", "larger than N bytes", or the
+// system's text for the errno.
+std::string DescribeRegularFileError(int error, std::uint64_t maxBytes);
+
+} // namespace qaxutils::posix
