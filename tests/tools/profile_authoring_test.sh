@@ -142,6 +142,16 @@ printf '{"sections": [{"name": "S", "entries": [{"key": "A", "kind": "real", "va
 run 1 profile import p.ini --format json --from bad.json
 expect_err 'section "S", entry 1: "kind" is'
 cmp -s p.ini before.ini || fail "a refused json import changed the profile"
+# A FIFO is refused at once, never waited on, as profile and as input.
+mkfifo fifo
+for words in "export fifo" "import p.ini --from fifo" "edit fifo"; do
+    # shellcheck disable=SC2086
+    timeout 20 "$qaxutil" profile $words >out 2>err
+    status=$?
+    [[ $status == 1 ]] && grep -q "cannot read fifo (not a regular file)" err ||
+        fail "profile $words: exit $status: $(cat err)"
+done
+cmp -s p.ini before.ini || fail "a refused import from a FIFO changed the profile"
 printf '[New]\ninteger N = 5\n' | "$qaxutil" profile import p.ini || fail "merge import failed"
 run 0 profile get p.ini Uninstall Caption
 expect_out "Remove now?"

@@ -1,12 +1,13 @@
 #include "profile_command_support.h"
 
+#include "platform/whole_file_read.h"
 #include "profile_ini_form.h"
 #include "profile_json_form.h"
 #include "profile_key_source.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -42,17 +43,13 @@ std::size_t ReportUnreadableLines(const CWholeProfile& profile) {
     return profile.m_unreadable.size();
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* failure) {
+    // As large as a profile may be; never a device, a pipe or a folder, never a wait.
+    CWholeFileRead read = ReadWholeRegularFile(path, UINT32_MAX);
+    if (!read.m_bytes && failure != nullptr) {
+        *failure = read.m_failure;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    return std::move(read.m_bytes);
 }
 
 std::string ReadStandardInput() {

@@ -57,8 +57,9 @@ void ReportWarning(const std::string& message);
 // Reports every unreadable line on stderr; returns how many there were.
 std::size_t ReportUnreadableLines(const CWholeProfile& profile);
 
-// The whole file, or nullopt when it cannot be read (missing included).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The whole regular file, or nullopt when it cannot be read (missing included), with why in
+// *failure when given.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* failure = nullptr);
 // Standard input, whole.
 std::string ReadStandardInput();
 bool FileExists(const std::string& path);

@@ -27,9 +27,10 @@ std::string KeptText(const CPrivateEditFolder& folder) {
 
 int EditProfile(CEncryptedProfile& profile, const std::string& file) {
     // The file as it was when its text went to the editor; none for a new profile.
-    const std::optional<std::string> before = ReadWholeFile(file);
+    std::string failure;
+    const std::optional<std::string> before = ReadWholeFile(file, &failure);
     if (!before && FileExists(file)) {
-        return ReportFailure("cannot read " + file);
+        return ReportFailure("cannot read " + file + " (" + failure + ")");
     }
     CWholeProfile read;
     if (before && !ReadProfileForExport(profile, file, &read)) {

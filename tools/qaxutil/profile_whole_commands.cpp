@@ -41,9 +41,10 @@ int ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
 int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     std::string text;
     if (operands.m_from) {
-        const std::optional<std::string> read = ReadWholeFile(*operands.m_from);
+        std::string failure;
+        const std::optional<std::string> read = ReadWholeFile(*operands.m_from, &failure);
         if (!read) {
-            return ReportFailure("cannot read " + *operands.m_from);
+            return ReportFailure("cannot read " + *operands.m_from + " (" + failure + ")");
         }
         text = *read;
     } else {
@@ -206,8 +207,9 @@ bool ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
 
 bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
                           CWholeProfile* read) {
-    if (!ReadWholeFile(file)) {
-        ReportFailure("cannot read " + file);
+    std::string failure;
+    if (!ReadWholeFile(file, &failure)) {
+        ReportFailure("cannot read " + file + " (" + failure + ")");
         return false;
     }
     *read = ReadWholeProfile(profile, file);
