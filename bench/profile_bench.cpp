@@ -1,17 +1,26 @@
-// The encrypted profile's operations on profiles of 10 to 10,000 entries, each beside the platform
-// call it rests on, made on a plain entry of a plain profile of the same shape. Every benchmark
-// also reports how many times the platform parsed a file per call of the operation: reads of an
-// unchanged file must be served from its cache.
+// The encrypted profile's operations on profiles of 10 to 300,000 entries, each beside a baseline
+// timed in the same run: the physical floor where there is one (a listing done with Nettle alone;
+// the bare write, flush and rename of the same new bytes), else the platform call it rests on,
+// made on a plain entry of a plain profile of the same shape; and a listing beside Python's
+// configparser on the plain twin. Every benchmark also reports how many times the platform parsed
+// a file per call of the operation: reads of an unchanged file must be served from its cache.
 #include "object/byte_array.h"
 #include "paired_run.h"
 #include "platform/control/profile_control.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "profile_fixture.h"
+#include "raw_profile_listing.h"
+#include "support/file_text.h"
 
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -72,6 +81,18 @@ struct CKeyedProfile : CEncryptedProfile {
     CKeyedProfile() { m_cipherHolder.SetKeyFromText(kBenchKeyText, 128); }
 };
 
+// What one check of a file's identity costs on this machine: a stat() of its path. A read must
+// make one, so that no other process's write stays hidden.
+double StatSeconds(const std::string& file) {
+    constexpr int kStats = 2000;
+    struct stat status {};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kStats; ++i) {
+        ::stat(file.c_str(), &status);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kStats;
+}
+
 void ReadStruct(benchmark::State& state) {
     CKeyedProfile profile;
     const std::string& file = SectionProfile(ProfileEncoding::Enciphered, EntryCount(state));
@@ -94,6 +115,7 @@ void ReadStruct(benchmark::State& state) {
                                             static_cast<UINT>(plain.size()),
                                             plainFile.c_str()) != FALSE;
         });
+    state.counters["stat_seconds"] = StatSeconds(file);
 }
 
 void ReadInt(benchmark::State& state) {
@@ -111,27 +133,44 @@ void ReadInt(benchmark::State& state) {
         });
 }
 
+// The bare replace of a file by the given bytes: write, flush, rename.
+bool ReplaceBare(const std::string& file, const std::string& bytes) {
+    const std::string temporary = file + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
+    return fd >= 0 && ::close(fd) == 0 && written &&
+           std::rename(temporary.c_str(), file.c_str()) == 0;
+}
+
 // Writes alternate between two values of one length, so that every call changes the file and
-// its shape stays the same.
+// its shape stays the same. The baseline replaces a file by the very bytes that each write
+// leaves.
 void WriteString(benchmark::State& state) {
     CKeyedProfile profile;
     const std::string file = WritableSectionProfile(ProfileEncoding::Enciphered, EntryCount(state));
-    const std::string plainFile = WritableSectionProfile(ProfileEncoding::Plain, EntryCount(state));
+    const std::string bareFile = file + ".bare";
     const std::string key = EntryKeyName(TextEntryIndex(EntryCount(state)));
     const std::string texts[] = {EntryText(1), EntryText(2)};
-    int turn = 0;
-    int plainTurn = 0;
+    std::string newBytes[2];
+    for (int turn : {0, 1}) {
+        if (profile.WriteString(kEntrySection, key.c_str(), texts[turn].c_str(), file.c_str()) ==
+            0) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+        newBytes[turn] = ReadFileText(file);
+    }
+    int turn = 1;
+    int bareTurn = 1;
     RunProfilePair(
         state,
         [&] {
             return profile.WriteString(kEntrySection, key.c_str(), texts[turn ^= 1].c_str(),
                                        file.c_str()) != 0;
         },
-        [&] {
-            return WritePrivateProfileStringA(kEntrySection, key.c_str(),
-                                              texts[plainTurn ^= 1].c_str(),
-                                              plainFile.c_str()) != FALSE;
-        });
+        [&] { return ReplaceBare(bareFile, newBytes[bareTurn ^= 1]); });
 }
 
 void WriteInt(benchmark::State& state) {
@@ -161,11 +200,26 @@ bool IsWholeList(DWORD length, const std::vector<char>& buffer) {
     return length > 0 && length + 2 < buffer.size();
 }
 
+// The list that ReadSection hands out, up to and with its closing zero byte.
+std::string ListedSection(CEncryptedProfile& profile, const std::string& file) {
+    BYTE* list = nullptr;
+    LONG count = 0;
+    const LONG length = profile.ReadSection(kEntrySection, file.c_str(), &list, &count);
+    std::string listed =
+        length > 0 ? std::string(reinterpret_cast<const char*>(list), length + 1u) : "";
+    FreeByteArray(list);
+    return listed;
+}
+
+// Beside the floor: the same file listed with Nettle alone, giving the same list.
 void ReadSection(benchmark::State& state) {
     CKeyedProfile profile;
     const std::string& file = SectionProfile(ProfileEncoding::Enciphered, EntryCount(state));
-    const std::string& plainFile = SectionProfile(ProfileEncoding::Plain, EntryCount(state));
-    std::vector<char> plain = WholeListBuffer(plainFile);
+    const CRawProfileLister raw(kBenchKeyText);
+    if (ListedSection(profile, file) != raw.ListSection(file, kEntrySection)) {
+        state.SkipWithError("the floor lists something else");
+        return;
+    }
     RunProfilePair(
         state,
         [&] {
@@ -176,11 +230,28 @@ void ReadSection(benchmark::State& state) {
             return length > 0;
         },
         [&] {
-            return IsWholeList(GetPrivateProfileSectionA(kEntrySection, plain.data(),
-                                                         static_cast<DWORD>(plain.size()),
-                                                         plainFile.c_str()),
-                               plain);
+            const std::string listed = raw.ListSection(file, kEntrySection);
+            benchmark::DoNotOptimize(listed.data());
+            return listed.size() > 1;
         });
+}
+
+// A peer: Python's configparser listing the section of the plain twin, timed by the script
+// itself (seconds per listing, the median of its rounds) in the same run.
+void ReadSectionConfigparser(benchmark::State& state) {
+    const std::string& plainFile = SectionProfile(ProfileEncoding::Plain, EntryCount(state));
+    const std::string command = std::string("python3 ") + QAXUTILS_BENCH_SOURCE_DIR +
+                                "/configparser_peer.py '" + plainFile + "' " + kEntrySection;
+    for (auto _ : state) {
+        FILE* peer = ::popen(command.c_str(), "r");
+        double seconds = -1;
+        const bool read = peer != nullptr && std::fscanf(peer, "%lf", &seconds) == 1;
+        if (peer == nullptr || ::pclose(peer) != 0 || !read || seconds <= 0) {
+            state.SkipWithError("the configparser peer failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 void ReadSectionNames(benchmark::State& state) {
@@ -208,13 +279,24 @@ void EntryCounts(benchmark::internal::Benchmark* bench) {
     bench->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime();
 }
 
+// The sizes of the scaling table: a cliff or a power above linear shows between them.
+void ScalingCounts(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->UseManualTime();
+}
+
 } // namespace
 
-BENCHMARK(ReadStruct)->Name("profile/ReadStruct")->Apply(EntryCounts);
+BENCHMARK(ReadStruct)->Name("profile/ReadStruct")->Apply(ScalingCounts);
 BENCHMARK(ReadInt)->Name("profile/ReadInt")->Apply(EntryCounts);
-BENCHMARK(WriteString)->Name("profile/WriteString")->Apply(EntryCounts);
+BENCHMARK(WriteString)->Name("profile/WriteString")->Apply(ScalingCounts);
 BENCHMARK(WriteInt)->Name("profile/WriteInt")->Apply(EntryCounts);
-BENCHMARK(ReadSection)->Name("profile/ReadSection")->Apply(EntryCounts);
+BENCHMARK(ReadSection)->Name("profile/ReadSection")->Apply(ScalingCounts);
+BENCHMARK(ReadSectionConfigparser)
+    ->Name("peer/ReadSectionConfigparser")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime();
 BENCHMARK(ReadSectionNames)->Name("profile/ReadSectionNames")->Apply(EntryCounts);
 
 } // namespace qaxutils

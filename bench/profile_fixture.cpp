@@ -1,12 +1,11 @@
 #include "profile_fixture.h"
 
 #include "bench_folder.h"
+#include "platform/profile_transaction.h"
 #include "profile/encrypted_profile.h"
-#include "support/file_text.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -15,10 +14,6 @@
 
 namespace qaxutils {
 namespace {
-
-// Every write replaces the whole file, so writing n entries one by one costs n^2. Large
-// profiles are written in chunks of this many entries and the chunks joined.
-constexpr int kChunkEntries = 500;
 
 std::string Formatted(const char* format, int index) {
     char text[64];
@@ -72,32 +67,20 @@ EntryWriter NamesEntryWriter(ProfileEncoding encoding, CEncryptedProfile& profil
     };
 }
 
-// Writes the entries chunk by chunk and joins the chunks: with one section, every chunk after
-// the first gives its lines without its section header.
-std::string MakeProfile(const std::string& name, int entryCount, bool oneSection,
+// Writes every entry in one transaction: one replace of the file, however many entries.
+std::string MakeProfile(const std::string& name, int entryCount,
                         const std::function<EntryWriter(CEncryptedProfile&)>& makeWriter) {
     CEncryptedProfile profile;
     if (profile.m_cipherHolder.SetKeyFromText(kBenchKeyText, 128) < 0) {
         throw std::runtime_error("cannot key the profile");
     }
     const EntryWriter write = makeWriter(profile);
-    const CTempDir& folder = BenchFolder();
-    const std::string file = folder.File(name);
-    std::ofstream joined(file, std::ios::binary | std::ios::trunc);
-    for (int first = 0; first < entryCount; first += kChunkEntries) {
-        const std::string chunk = folder.File(name + ".chunk");
-        for (int index = first; index < entryCount && index < first + kChunkEntries; ++index) {
-            write(index, chunk);
-        }
-        std::string text = ReadFileText(chunk);
-        std::filesystem::remove(chunk);
-        if (oneSection && first > 0) {
-            text.erase(0, text.find('\n') + 1);
-        }
-        joined << text;
+    const std::string file = BenchFolder().File(name);
+    qaxutils::CProfileWriteTransaction transaction(file.c_str());
+    for (int index = 0; index < entryCount; ++index) {
+        write(index, file);
     }
-    joined.close();
-    Require(joined.good(), file);
+    Require(transaction.Commit() != FALSE, file);
     // Aged by a few seconds, so that the layer's cache trusts its time stamp from the start.
     std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) -
                                                std::chrono::seconds(5));
@@ -135,7 +118,7 @@ const std::string& SectionProfile(ProfileEncoding encoding, int entryCount) {
     const std::string name = std::string("section-") + EncodingName(encoding) + "-" +
                              std::to_string(entryCount) + ".ini";
     return Memoised(name, [&] {
-        return MakeProfile(name, entryCount, true, [encoding](CEncryptedProfile& profile) {
+        return MakeProfile(name, entryCount, [encoding](CEncryptedProfile& profile) {
             return SectionEntryWriter(encoding, profile);
         });
     });
@@ -145,7 +128,7 @@ const std::string& SectionNamesProfile(ProfileEncoding encoding, int entryCount)
     const std::string name =
         std::string("names-") + EncodingName(encoding) + "-" + std::to_string(entryCount) + ".ini";
     return Memoised(name, [&] {
-        return MakeProfile(name, entryCount, false, [encoding](CEncryptedProfile& profile) {
+        return MakeProfile(name, entryCount, [encoding](CEncryptedProfile& profile) {
             return NamesEntryWriter(encoding, profile);
         });
     });

@@ -1,4 +1,5 @@
-// Peak resident size for listing the largest profile, against the file's size. Each listing runs
+// Peak resident size for listing a profile of 10,000 and of 100,000 entries, against the file's
+// size. Each listing runs
 // in a fresh process (this program started again with kListingPeakOption), so that nothing else
 // that the benchmarks keep in memory counts towards its peak.
 #include "object/byte_array.h"
@@ -25,7 +26,6 @@ namespace qaxutils {
 namespace {
 
 constexpr char kListingPeakOption[] = "--listing-peak";
-constexpr int kListedEntries = 10000;
 
 // The process's peak resident size so far, in bytes, from /proc/self/status.
 long long PeakResidentBytes() {
@@ -98,8 +98,9 @@ long long MeasureListingInChild(ProfileEncoding encoding, const std::string& fil
 // The listing of the enciphered profile beside that of its plain twin, each in a process of
 // its own; the counters give the growth of their peak resident sizes and the files' sizes.
 void ListingPeak(benchmark::State& state) {
-    const std::string& file = SectionProfile(ProfileEncoding::Enciphered, kListedEntries);
-    const std::string& plainFile = SectionProfile(ProfileEncoding::Plain, kListedEntries);
+    const int entries = static_cast<int>(state.range(0));
+    const std::string& file = SectionProfile(ProfileEncoding::Enciphered, entries);
+    const std::string& plainFile = SectionProfile(ProfileEncoding::Plain, entries);
     long long growth = -1;
     long long plainGrowth = -1;
     for (auto _ : state) {
@@ -119,7 +120,7 @@ void ListingPeak(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ListingPeak)->Name("memory/ReadSection")->Arg(kListedEntries);
+BENCHMARK(ListingPeak)->Name("memory/ReadSection")->Arg(10000)->Arg(100000)->Iterations(1);
 
 } // namespace qaxutils
 

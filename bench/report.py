@@ -3,10 +3,13 @@
 the median of its time per call and of its baseline's, measured in the same iterations (the
 counters baseline_seconds and calls_per_iteration), and the ratio baseline / own, so 1.0 is as
 fast as the baseline and 0.5 half as fast. Memory rows compare peak resident growth the same way
-(peak_growth_bytes, baseline_peak_growth_bytes). Then the targets, each met or missed, with the
-figures behind them."""
+(peak_growth_bytes, baseline_peak_growth_bytes). Then the scaling table of the operations whose
+cost must follow the file's size (or not grow with it), with the exponent between each two sizes
+(log of the time ratio over log of the size ratio: 1 is linear, 2 quadratic), and the targets, each
+met or missed, with the figures behind them."""
 
 import json
+import math
 import sys
 
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -16,7 +19,7 @@ STANDARD_KEYS = {"name", "family_index", "per_family_instance_index", "run_name"
                  "error_message", "label", "bytes_per_second", "items_per_second"}
 # Counters that the table shows as columns rather than in its counters column.
 COLUMN_COUNTERS = {"baseline_seconds", "calls_per_iteration", "peak_growth_bytes",
-                   "baseline_peak_growth_bytes"}
+                   "baseline_peak_growth_bytes", "stat_seconds"}
 
 
 def plain_run_name(name):
@@ -52,7 +55,10 @@ def load_rows(paths):
     rows = []
     for file_index, path in enumerate(paths):
         with open(path, encoding="utf-8") as stream:
-            for run in json.load(stream)["benchmarks"]:
+            text = stream.read()
+        # A benchmark program that a filter left with nothing to run writes nothing.
+        if text.strip():
+            for run in json.loads(text)["benchmarks"]:
                 if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
                     continue
                 order = (file_index, run["family_index"], run["per_family_instance_index"])
@@ -129,8 +135,39 @@ def check_targets(rows):
                    f"{row.ratio:.2f}" if row else "not measured",
                    row.ratio >= 0.95 if row else None)
 
-    yield per_item_growth(rows, "profile/ReadSection", 100, 10000,
-                          "ReadSection per entry at 10,000 at most 2x that at 100")
+    for size in ("10000", "100000"):
+        row = measured(rows, "profile/ReadSection", size)
+        yield (f"profile/ReadSection {size} entries at most 3x the raw Nettle floor",
+               f"{row.own / row.baseline:.2f}x" if row else "not measured",
+               row.own <= 3 * row.baseline if row else None)
+        peer = measured(rows, "peer/ReadSectionConfigparser", size)
+        yield (f"profile/ReadSection {size} entries faster than configparser on the plain twin",
+               f"{peer.own / row.own:.2f}x as fast" if row and peer else "not measured",
+               row.own < peer.own if row and peer else None)
+
+    for size in SCALING_SIZES:
+        row = measured(rows, "profile/ReadStruct", size)
+        parses = row.counters.get("parses_per_call") if row else None
+        yield (f"profile/ReadStruct {size} entries at most 2 us, no parse",
+               f"{format_time(row.own)}, {parses:g} parses per call" if row else "not measured",
+               row.own <= 2e-6 and parses == 0 if row else None)
+        row = measured(rows, "profile/WriteString", size)
+        yield (f"profile/WriteString {size} entries at most 2x the bare write, fsync and rename",
+               f"{row.own / row.baseline:.2f}x" if row else "not measured",
+               row.own <= 2 * row.baseline if row else None)
+
+    for size in ("10000", "100000"):
+        row = measured(rows, "memory/ReadSection", size)
+        yield (f"memory/ReadSection {size} entries: peak at most 3x the file's size",
+               f"{row.own / row.counters['file_bytes']:.2f}x" if row else "not measured",
+               row.own <= 3 * row.counters["file_bytes"] if row else None)
+
+    for operation, most in SCALING_LIMITS.items():
+        exponents = scaling_exponents(rows, operation)
+        yield (f"{operation} exponent at most {most} between every two sizes",
+               " ".join(f"{e:.2f}" for e in exponents) if exponents else "not measured",
+               max(exponents) <= most if exponents else None)
+
     yield per_item_growth(rows, "registry/ParseKeysThenDeletions", 1000, 40000,
                           ".reg keys and deletions: time per key at 40,000 at most 2x that at 1,000")
 
@@ -163,25 +200,60 @@ def check_targets(rows):
                None if parses is None else parses == 0)
 
 
+SCALING_SIZES = ("1000", "10000", "100000", "300000")
+# Listings and writes go through the whole file: linear. A single read finds its entry at once.
+SCALING_LIMITS = {"profile/ReadSection": 1.4, "profile/WriteString": 1.4,
+                  "profile/ReadStruct": 0.25}
+
+
+def scaling_exponents(rows, operation):
+    found = [(int(size), row.own) for size in SCALING_SIZES
+             if (row := measured(rows, operation, size))]
+    return [math.log(t2 / t1) / math.log(n2 / n1)
+            for (n1, t1), (n2, t2) in zip(found, found[1:])]
+
+
+def print_scaling(rows):
+    header = ("operation",) + tuple(f"{int(size):,}" for size in SCALING_SIZES) + ("exponents",)
+    lines = []
+    for operation in SCALING_LIMITS:
+        times = [measured(rows, operation, size) for size in SCALING_SIZES]
+        lines.append((operation,) + tuple(format_time(row.own) if row else "" for row in times) +
+                     (" ".join(f"{e:.2f}" for e in scaling_exponents(rows, operation)),))
+    widths = [max(len(line[i]) for line in lines + [header]) for i in range(len(header))]
+    for line in [header, tuple("-" * width for width in widths)] + lines:
+        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+
+
 def describe_figures(rows):
     """Yields the figures that have no target but are reported: rates and peak memory."""
     for operation in ("module/GetClassObjectAndRelease", "module/LaunchRegisteredUninstall"):
         row = measured(rows, operation, "")
         if row:
             yield f"{operation}: {format_counter(1 / row.own)} calls per second"
-    row = measured(rows, "memory/ReadSection", "10000")
-    if row:
-        file_bytes = row.counters["file_bytes"]
-        plain_bytes = row.counters["baseline_file_bytes"]
-        yield (f"memory/ReadSection 10,000 entries: peak resident growth {format_bytes(row.own)}"
-               f" for a file of {format_bytes(file_bytes)} ({row.own / file_bytes:.1f}x); plain:"
-               f" {format_bytes(row.baseline)} for {format_bytes(plain_bytes)}"
-               f" ({row.baseline / plain_bytes:.1f}x)")
+    for size in SCALING_SIZES:
+        row = measured(rows, "profile/ReadStruct", size)
+        if row and "stat_seconds" in row.counters:
+            stat = row.counters["stat_seconds"]
+            yield (f"profile/ReadStruct {size} entries: {format_time(row.own)}, of which the one"
+                   f" check of the file's identity (a stat of its path) {format_time(stat)};"
+                   f" {format_time(row.own - stat)} beside it")
+    for size in ("10000", "100000"):
+        row = measured(rows, "memory/ReadSection", size)
+        if row:
+            file_bytes = row.counters["file_bytes"]
+            plain_bytes = row.counters["baseline_file_bytes"]
+            yield (f"memory/ReadSection {size} entries: peak resident growth"
+                   f" {format_bytes(row.own)} for a file of {format_bytes(file_bytes)}"
+                   f" ({row.own / file_bytes:.1f}x); plain: {format_bytes(row.baseline)} for"
+                   f" {format_bytes(plain_bytes)} ({row.baseline / plain_bytes:.1f}x)")
 
 
 def main(paths):
     rows = load_rows(paths)
     print_table(rows)
+    print()
+    print_scaling(rows)
     print()
     missed = 0
     for description, figure, met in check_targets(rows):

@@ -3,9 +3,11 @@
 #include "fuzz_input.h"
 #include "fuzz_profile_key.h"
 #include "platform/posix/kernel/utf_conversion.h"
+#include "platform/posix/profile/engine/profile_file_form.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "scratch_file.h"
+#include "support/fnv_colliding_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -75,14 +77,27 @@ void WritePrivateProfileSeeds(const fs::path& root) {
     CCorpus corpus(root, "private_profile_fuzzer");
     const std::string written = WrittenProfile();
     const std::string edited = "; made by hand\n" + written + "[uninstall]\nCAPTION = again\n";
+    // The same profile as a UTF-16 file, as the engine writes one.
+    const std::string unicode = [&] {
+        std::string bytes;
+        qaxutils::profile_engine::EncodeProfileFile(
+            written, qaxutils::profile_engine::ProfileFileForm::Utf16Le, bytes);
+        return bytes;
+    }();
     // One seed per write, with a short buffer of 5 bytes.
     for (std::uint8_t write = 0; write < 4; ++write) {
-        for (const std::string* file : {&written, &edited}) {
+        for (const std::string* file : {&written, &edited, &unicode}) {
             corpus.Add(CProfileFuzzInput{static_cast<std::uint8_t>(write | 5 << 3), "Uninstall",
                                          write == 1 ? "Block" : "Caption", "new value", *file}
                            .Seed());
         }
     }
+    // Thousands of section names that a fixed hash would put on one slot.
+    std::string flood;
+    for (const std::string& name : FnvCollidingNames(12)) {
+        flood.append("[").append(name).append("]\r\nk=1\r\n");
+    }
+    corpus.Add(CProfileFuzzInput{0, "Flood", "k", "v", flood}.Seed());
 }
 
 // Command lines as uninstall registrations and the installer launch hold them.

@@ -1,12 +1,16 @@
 // Arbitrary file bytes under the private-profile operations: every read keeps to its buffer and
 // to the list size rule, a short buffer gets a prefix of the whole answer, a write that succeeds
-// reads back and leaves every other section as it was, and a refused write leaves the file alone.
+// reads back and leaves every other section as it was (and a UTF-16 file UTF-16), and a refused
+// write leaves the file alone.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "platform/control/control.h"
+#include "platform/posix/profile/engine/profile_file_form.h"
+#include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_text.h"
 #include "platform/win32.h"
 #include "scratch_file.h"
+#include "support/profile_text_layout.h"
 
 #include <cstring>
 #include <functional>
@@ -16,7 +20,9 @@
 namespace qaxutils {
 
 using qaxutils::profile_engine::CProfileText;
+using qaxutils::profile_engine::DecodeProfileFile;
 using qaxutils::profile_engine::FoldedNamesEqual;
+using qaxutils::profile_engine::ProfileFileForm;
 using qaxutils::profile_engine::SplitEntryLine;
 using qaxutils::profile_engine::TrimBlanks;
 
@@ -46,7 +52,9 @@ std::string ReadList(const std::function<DWORD(LPSTR, DWORD)>& read, DWORD size)
 // The whole list, and the same list through a short buffer, which must give a prefix of it.
 std::string ReadWholeList(const std::function<DWORD(LPSTR, DWORD)>& read, std::size_t fileSize,
                           DWORD shortSize) {
-    const auto wholeSize = static_cast<DWORD>(fileSize + 16);
+    // Room for the file's whole text: a UTF-16 file's narrow (UTF-8) text is up to 1.5 times its
+    // size.
+    const auto wholeSize = static_cast<DWORD>(fileSize * 2 + 16);
     const std::string whole = ReadList(read, wholeSize);
     FUZZ_CHECK(whole.size() + 2 < wholeSize);
     const std::string part = ReadList(read, shortSize);
@@ -102,7 +110,7 @@ std::vector<std::string> ReadOtherSections(const std::string& path, const CFileS
 
 std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
                        std::size_t fileSize) {
-    std::vector<char> buffer(fileSize + 16, kCanary);
+    std::vector<char> buffer(fileSize * 2 + 16, kCanary); // room as in ReadWholeList
     const DWORD length =
         GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
                                  static_cast<DWORD>(buffer.size() - 8), path.c_str());
@@ -140,7 +148,7 @@ void CheckNamesAfterSectionDelete(const CFileState& before, const CFileState& af
 
 std::size_t CountKeys(const std::string& bytes, const std::string& section,
                       const std::string& key) {
-    const CProfileText text(bytes);
+    const CProfileText text(DecodeProfileFile(bytes).m_text);
     const CProfileText::CSection* found = text.FindSection(section);
     std::size_t count = 0;
     for (const auto& line :
@@ -171,7 +179,8 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
     const std::vector<std::string> names = SplitList(before.m_sectionNames);
     const std::vector<std::string> othersBefore =
         ReadOtherSections(path, before, names, section, shortSize);
-    const bool sectionExisted = CProfileText(before.m_bytes).FindSection(section) != nullptr;
+    const auto [textBefore, form] = DecodeProfileFile(before.m_bytes);
+    const bool sectionExisted = CProfileText(textBefore).FindSection(section) != nullptr;
     // Refused: names or values that would change the file's lines, and keys whose line would
     // read as a comment or a section header.
     const std::string_view trimmedKey = TrimBlanks(key);
@@ -199,16 +208,26 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
         written = WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, path.c_str());
         break;
     }
-    FUZZ_CHECK((written != FALSE) == valid);
+    // A UTF-16 file may also refuse a write whose text it cannot hold; it is never left in two
+    // encodings.
+    const bool refusedForEncoding = !written && form != ProfileFileForm::Narrow &&
+                                    GetLastError() == ERROR_NO_UNICODE_TRANSLATION;
+    FUZZ_CHECK((written != FALSE) == valid || (valid && refusedForEncoding));
     const CFileState after = ReadState(path, shortSize);
     if (!written) {
         FUZZ_CHECK(after.m_bytes == before.m_bytes);
         return;
     }
+    FUZZ_CHECK(after.m_bytes == before.m_bytes || DecodeProfileFile(after.m_bytes).m_form == form);
+    // The tables and index that the write moved along are what parsing the new text gives.
+    int error = 0;
+    const auto cached = qaxutils::profile_engine::LoadProfile(path, error);
+    const auto decoded = DecodeProfileFile(after.m_bytes);
+    FUZZ_CHECK(cached && SameProfileLayout(*cached, CProfileText(decoded.m_text, decoded.m_form)));
     // Sections other than the written one read as before.
     FUZZ_CHECK(ReadOtherSections(path, after, names, section, shortSize) == othersBefore);
     // A name holding a zero byte is listed as several names; the lists then tell nothing.
-    const bool namesListed = before.m_bytes.find('\0') == std::string::npos;
+    const bool namesListed = textBefore.find('\0') == std::string::npos;
     switch (write) {
     case CWrite::String:
         if (namesListed) {

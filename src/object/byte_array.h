@@ -4,19 +4,25 @@
 #include "platform/win32.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace qaxutils {
 
 // Null when memory is exhausted; never throws.
 inline BYTE* AllocateByteArray(std::size_t count) noexcept {
-    return new (std::nothrow) BYTE[count];
+    return static_cast<BYTE*>(std::malloc(count != 0 ? count : 1));
+}
+
+// The same, filled with zero bytes. Large buffers come as fresh zero pages, so the part that is
+// never written costs no memory.
+inline BYTE* AllocateZeroedByteArray(std::size_t count) noexcept {
+    return static_cast<BYTE*>(std::calloc(count != 0 ? count : 1, 1));
 }
 
 // The matching deallocation for every buffer handed out by the module.
 inline void FreeByteArray(BYTE* buffer) noexcept {
-    delete[] buffer;
+    std::free(buffer);
 }
 
 struct CByteArrayDeleter {

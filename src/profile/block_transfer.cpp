@@ -34,20 +34,20 @@ bool StoredTextCanHoldBlock(LPCSTR section, LPCSTR key, DWORD blockSize, LPCSTR 
 }
 } // namespace
 
-CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
-                                    DWORD blockSize, LPCSTR file) {
+bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWORD blockSize,
+                         LPCSTR file, CBlockBuffers& buffers) {
     if (blockSize > kBlockSizeReadUnchecked &&
         !StoredTextCanHoldBlock(section, key, blockSize, file)) {
-        return nullptr;
+        return false;
     }
-    const CByteArrayOwner enciphered = AllocateZeroedBuffer(blockSize);
-    if (!GetPrivateProfileStructA(section, key, enciphered.get(), blockSize, file)) {
-        return nullptr;
+    buffers.m_enciphered.resize(blockSize);
+    if (!GetPrivateProfileStructA(section, key, buffers.m_enciphered.data(), blockSize, file)) {
+        return false;
     }
-    CByteArrayOwner plain = AllocateZeroedBuffer(blockSize);
+    buffers.m_plain.resize(blockSize);
     CHResultCheck check;
-    check = holder.DecryptBuffer(enciphered.get(), blockSize, plain.get());
-    return plain;
+    check = holder.DecryptBuffer(buffers.m_enciphered.data(), blockSize, buffers.m_plain.data());
+    return true;
 }
 
 bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, LPCSTR file) {

@@ -5,12 +5,22 @@
 #include "object/byte_array.h"
 #include "platform/win32.h"
 
+#include <vector>
+
 namespace qaxutils {
 
-// Reads the blockSize bytes stored under the key and deciphers them. Null when the platform has
-// no block of exactly that size there (missing, another length, a wrong check value).
-CByteArrayOwner ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key,
-                                    DWORD blockSize, LPCSTR file);
+// Working room for reading and deciphering blocks, kept across the entries of a listing so that
+// each entry needs no allocation of its own.
+struct CBlockBuffers {
+    std::vector<BYTE> m_enciphered;
+    std::vector<BYTE> m_plain;
+};
+
+// Reads the blockSize bytes stored under the key and deciphers them into buffers.m_plain. False
+// when the platform has no block of exactly that size there (missing, another length, a wrong
+// check value). Raises on cipher and memory failures.
+bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWORD blockSize,
+                         LPCSTR file, CBlockBuffers& buffers);
 
 // Whether the key holds exactly this block; for a write that reported failure, which may have
 // taken effect all the same.

@@ -11,8 +11,6 @@
 
 namespace qaxutils {
 
-class CListWriter;
-
 // Every operation encodes its names anew and asks the platform; nothing of a file is kept
 // between calls. No operation raises: each reports through its result. Buffers handed out come
 // from AllocateByteArray and are the caller's to free with FreeByteArray.
@@ -55,10 +53,11 @@ public:
     LONG ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* destination, DWORD expectedCount,
                           LPCSTR file);
 
-    // Stores byteCount bytes (1 to 268,435,440) as a struct entry: the size key, then the block.
-    // Returns the platform's result for the block, 0 for every earlier failure. When the block
-    // cannot be written, the size key gets back its earlier value (or goes, if it had none), so
-    // the earlier entry still reads.
+    // Stores byteCount bytes (1 to 268,435,440) as a struct entry: the size key, then the block,
+    // in one profile write transaction, so that on POSIX both land in one replace of the file or
+    // neither does. Returns the platform's result for the block, 0 for every earlier failure.
+    // Where the platform writes at once (Windows) and the block cannot be written, the size key
+    // gets back its earlier value (or goes, if it had none), so the earlier entry still reads.
     LONG WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data, DWORD byteCount, LPCSTR file);
 
     // Stores the text and two zero bytes as a struct entry.
@@ -76,8 +75,6 @@ private:
     CByteArrayOwner ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file, DWORD* byteCount);
     // The integer entry's value; false when there is none that can be read. Raises as above.
     bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
-    // Appends the pair that one line of the section's listing stands for, if any.
-    void ListSectionLine(LPCSTR section, LPCSTR file, const char* line, CListWriter& result);
 };
 
 } // namespace qaxutils

@@ -1,11 +1,13 @@
 #include "profile/hex_enciphered_name.h"
 
+#include "cipher/cipher_limits.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/com_error.h"
 #include "status/hresult_check.h"
 #include "text/hex_digits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qaxutils {
@@ -29,13 +31,14 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     return CHexName(std::move(text));
 }
 
-CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount) {
+CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount,
+                                   std::vector<BYTE>& enciphered, std::vector<BYTE>& plain) {
     if (digitCount == 0 || digitCount % (2 * kCipherBlockSize) != 0 ||
         digitCount / 2 > kMaxWritableByteCount) {
         throw _com_error(E_INVALIDARG);
     }
     const std::size_t byteCount = digitCount / 2;
-    const CByteArrayOwner enciphered = AllocateZeroedBuffer(byteCount);
+    enciphered.resize(byteCount);
     for (std::size_t index = 0; index < byteCount; ++index) {
         const int value = HexPairValue(digits[2 * index], digits[2 * index + 1]);
         if (value < 0) {
@@ -45,15 +48,28 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     }
 
     // One byte more than the blocks, so the name is terminated even without a zero byte.
-    CByteArrayOwner plain = AllocateZeroedBuffer(byteCount + 1);
+    plain.assign(byteCount + 1, 0);
     CHResultCheck check;
-    check = holder.DecryptBuffer(enciphered.get(), static_cast<DWORD>(byteCount), plain.get());
-    const std::size_t length = std::strlen(reinterpret_cast<const char*>(plain.get()));
+    check = holder.DecryptBuffer(enciphered.data(), static_cast<DWORD>(byteCount), plain.data());
+    const auto* text = reinterpret_cast<LPCSTR>(plain.data());
+    const std::size_t length = std::strlen(text);
     if (length == 0) {
         // No name encodes to this; in a list it would even end the list early.
         throw _com_error(E_INVALIDARG);
     }
-    return CDecodedName{std::move(plain), length};
+    const bool canonical = byteCount == RoundUpToBlocks(length + 2) &&
+                           std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(length),
+                                       plain.end(), [](BYTE b) { return b == 0; });
+    return {text, length, canonical};
+}
+
+CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount) {
+    std::vector<BYTE> enciphered;
+    std::vector<BYTE> plain;
+    const CDecodedNameView name = DecodeHexNameInto(holder, digits, digitCount, enciphered, plain);
+    CByteArrayOwner text = AllocateZeroedBuffer(name.m_length + 1);
+    std::memcpy(text.get(), name.m_text, name.m_length);
+    return CDecodedName{std::move(text), name.m_length};
 }
 
 } // namespace qaxutils

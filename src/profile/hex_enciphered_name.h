@@ -7,6 +7,7 @@
 #include "platform/win32.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace qaxutils {
 
@@ -39,5 +40,16 @@ struct CDecodedName {
 // all, a first byte of zero) raises E_INVALIDARG: no name the profile writes looks like that,
 // and it cannot be told apart from damage.
 CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount);
+
+// The same, deciphered into the caller's working room (plain holds the name, terminated).
+// canonical tells whether EncodeHexName of the name gives exactly these blocks: the name's
+// bytes, then only zero bytes, as many blocks as the name needs with two zero bytes.
+struct CDecodedNameView {
+    LPCSTR m_text;
+    std::size_t m_length;
+    bool m_canonical;
+};
+CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount,
+                                   std::vector<BYTE>& enciphered, std::vector<BYTE>& plain);
 
 } // namespace qaxutils

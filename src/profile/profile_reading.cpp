@@ -1,8 +1,8 @@
 // Reading struct and integer entries.
 #include "platform/profile_transaction.h"
-#include "profile/block_transfer.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
+#include "profile/entry_reading.h"
 #include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
 #include "status/operation_boundary.h"
@@ -10,45 +10,27 @@
 #include <cstring>
 
 namespace qaxutils {
-namespace {
-// The byte count a size key claims; 0 when it is missing or larger than any block that can be
-// deciphered. A hand-edited count must never size a block that wraps round, nor have a read
-// allocate and clear gigabytes for a block that could never be deciphered anyway.
-DWORD ReadStoredByteCount(const CStructEntryNames& names, LPCSTR file) {
-    const UINT stored =
-        GetPrivateProfileIntA(names.m_section.Text(), names.m_sizeKey.Text(), -1, file);
-    return stored <= kMaxWritableByteCount ? stored : 0;
-}
-} // namespace
 
 CByteArrayOwner CEncryptedProfile::ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file,
                                                    DWORD* byteCount) {
     const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
-    const DWORD count = ReadStoredByteCount(names, file);
-    if (count == 0) {
-        return nullptr;
-    }
-    const CByteArrayOwner block =
-        ReadDecipheredBlock(m_cipherHolder, names.m_section.Text(), names.m_structKey.Text(),
-                            BlockSizeFor(count), file);
-    if (block == nullptr) {
+    CBlockBuffers buffers;
+    DWORD count = 0;
+    if (!ReadStructBytes(m_cipherHolder, names.m_section.Text(), names.m_sizeKey.Text(),
+                         names.m_structKey.Text(), file, buffers, &count)) {
         return nullptr;
     }
     CByteArrayOwner result = AllocateZeroedBuffer(count);
-    std::memcpy(result.get(), block.get(), count);
+    std::memcpy(result.get(), buffers.m_plain.data(), count);
     *byteCount = count;
     return result;
 }
 
 bool CEncryptedProfile::ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value) {
     const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
-    const CByteArrayOwner block = ReadDecipheredBlock(
-        m_cipherHolder, names.m_section.Text(), names.m_intKey.Text(), kCipherBlockSize, file);
-    if (block == nullptr) {
-        return false;
-    }
-    *value = LoadIntegerBlock(block.get());
-    return true;
+    CBlockBuffers buffers;
+    return ReadIntValue(m_cipherHolder, names.m_section.Text(), names.m_intKey.Text(), file,
+                        buffers, value);
 }
 
 LONG CEncryptedProfile::ReadStruct(LPCSTR section, LPCSTR key, BYTE** buffer, LPCSTR file,
@@ -81,16 +63,14 @@ LONG CEncryptedProfile::ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* desti
         }
         const qaxutils::CProfileReadView view(file);
         const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
-        if (ReadStoredByteCount(names, file) != expectedCount) {
+        CBlockBuffers buffers;
+        DWORD count = 0;
+        if (!ReadStructBytes(m_cipherHolder, names.m_section.Text(), names.m_sizeKey.Text(),
+                             names.m_structKey.Text(), file, buffers, &count) ||
+            count != expectedCount) {
             return 0;
         }
-        const CByteArrayOwner block =
-            ReadDecipheredBlock(m_cipherHolder, names.m_section.Text(), names.m_structKey.Text(),
-                                BlockSizeFor(expectedCount), file);
-        if (block == nullptr) {
-            return 0;
-        }
-        std::memcpy(destination, block.get(), expectedCount);
+        std::memcpy(destination, buffers.m_plain.data(), expectedCount);
         return 1;
     });
 }

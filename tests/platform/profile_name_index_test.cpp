@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 using qaxutils::profile_engine::CNameIndex;
@@ -65,3 +66,5 @@ TEST(ProfileNameIndex, NamesCraftedToCollideUnderAFixedHashSpreadOut) {
 }
 
 } // namespace
+
+} // namespace qaxutils

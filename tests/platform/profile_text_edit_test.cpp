@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace qaxutils {
 namespace {
 
 using qaxutils::profile_engine::CProfileText;
@@ -72,3 +73,5 @@ TEST(ProfileTextEdit, RemovingAKeyBringsItsNextLineInTheSectionToLight) {
 }
 
 } // namespace
+
+} // namespace qaxutils

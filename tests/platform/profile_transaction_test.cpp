@@ -14,8 +14,10 @@
 namespace qaxutils {
 namespace {
 
-using control::CProfileStepFault;
-using control::ProfileFileStep;
+using qaxutils::CProfileReadView;
+using qaxutils::CProfileWriteTransaction;
+using qaxutils::control::CProfileStepFault;
+using qaxutils::control::ProfileFileStep;
 
 // Counts the files created by replaces while alive.
 class CReplaceCounter {
@@ -146,4 +148,5 @@ TEST_F(ProfileTransactionTest, AReadViewSeesOneStateOfTheFileUntilItEnds) {
 }
 
 } // namespace
+
 } // namespace qaxutils

@@ -3,13 +3,13 @@
 #include "platform/control/control.h"
 #include "platform/win32.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <signal.h>
 #include <string>
@@ -27,11 +27,6 @@ using qaxutils::control::ProfileFileStep;
 
 const std::string kOldText = "; kept\r\n[S]\r\nk=old\r\n";
 const std::string kNewText = "; kept\r\n[S]\r\nk=new\r\n";
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator()));
-}
 
 class ProfileFaultTest : public testing::Test {
 protected:
@@ -58,7 +53,7 @@ TEST_F(ProfileFaultTest, FailedStepBeforeRenameLeavesOldFileAndNoTemporary) {
         EXPECT_EQ(GetLastError(), c.m_lastError);
         EXPECT_EQ(errno, c.m_errno);
         EXPECT_EQ(ReadFileText(m_file), kOldText);
-        EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
+        EXPECT_EQ(LeftoversBeside(m_file), 0u);
         char value[8] = {};
         GetPrivateProfileStringA("S", "k", "", value, sizeof value, m_file.c_str());
         EXPECT_STREQ(value, "old");
@@ -120,7 +115,7 @@ TEST_F(ProfileFaultTest, DiskFullAfterShortWriteLeavesOldFile) {
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_EQ(ReadFileText(m_file), kOldText);
-    EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
+    EXPECT_EQ(LeftoversBeside(m_file), 0u);
 }
 
 TEST_F(ProfileFaultTest, ReplacementKeepsPermissions) {
@@ -186,6 +181,9 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
         generation = std::stoi(value + 3);
         ASSERT_EQ(ReadFileText(file), LayoutWith(ValueOf(generation))) << "after kill " << kill;
     }
+    // What killed writers left is cleared by the next write.
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "last", file.c_str()));
+    EXPECT_EQ(LeftoversBeside(file), 0u);
 }
 
 } // namespace

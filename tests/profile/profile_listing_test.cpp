@@ -1,6 +1,7 @@
 #include "profile_test_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace qaxutils {
@@ -116,6 +117,36 @@ TEST_F(ListingTest, PassesOverLinesThatAreNoReadableEntry) {
     std::vector<std::string> texts;
     EXPECT_EQ(List("S", &texts), 8);
     EXPECT_EQ(texts, std::vector<std::string>{"Good=12"});
+}
+
+// Every value is read through the key name enciphered anew, also where a line's own name deciphers
+// to that key name but is not what enciphering it gives (bytes after its zero byte, a block more,
+// an upper-case spelling, a size key after its block): such a line lists the entry's value.
+TEST_F(ListingTest, LinesOfOtherSpellingsListTheValueUnderTheKeyName) {
+    const auto spelling = [](const std::string& name, Bytes tail) {
+        Bytes plain = BytesOf(name);
+        plain.push_back(0);
+        plain.insert(plain.end(), tail.begin(), tail.end());
+        return LowerHex(EncipherWithKeyText(kTestKeyText, PadToBlocks(plain)));
+    };
+    const auto structLine = [](const std::string& name, const std::string& text) {
+        Bytes block = PadToBlocks(BytesOf(text + std::string(2, '\0')));
+        return name + "=" + StructEncoding(EncipherWithKeyText(kTestKeyText, block)) + "\r\n";
+    };
+    std::string upper = ExpectedHexName("K_TFI_STRUCT");
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    WriteRawFile(
+        "[" + ExpectedHexName("S") + "]\r\n" +
+        structLine(ExpectedHexName("K_TFI_STRUCT"), "right") + ExpectedHexName("K_TFI_SIZE") +
+        "=7\r\n" + structLine(spelling("K_TFI_STRUCT", {1, 2}), "garbage tail") +
+        structLine(spelling("K_TFI_STRUCT", Bytes(20, 0)), "one block more") +
+        structLine(upper, "right") + IntLine("N", 5) + spelling("N_TFI_INT", {9}) + "=00\r\n");
+    std::vector<std::string> texts;
+    EXPECT_GT(List("S", &texts), 0);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"K=right", "K=right", "K=right", "K=right", "N=5", "N=5"}));
 }
 
 TEST_F(ListingTest, LongKeyNamesAndValuesAreListedWhole) {

@@ -1,21 +1,20 @@
 // Every profile write under a fault at each of its file-system steps: a failing open, write,
 // fsync or rename, a short write, a disk that is full from some write on. Each write must report
 // the failure and leave the file whole: its previous content, or (when only the folder's fsync
-// after the rename failed) the new one.
+// after the rename failed) the new one. An encrypted entry's two keys land in one replace, so no
+// fault leaves one without the other.
 #include "figures.h"
 #include "platform/control/control.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,32 +31,13 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// What a reader sees: every non-empty section's lines. An empty section left behind by an
-// undone write is no damage to what the file holds.
-std::map<std::string, std::string> ReadEntries(const std::string& path) {
-    std::map<std::string, std::string> entries;
-    std::vector<char> names(1 << 16);
-    const DWORD length = GetPrivateProfileSectionNamesA(
-        names.data(), static_cast<DWORD>(names.size()), path.c_str());
-    for (const char* name = names.data(); name < names.data() + length && *name != '\0';
-         name += std::strlen(name) + 1) {
-        std::vector<char> lines(1 << 16);
-        const DWORD size = GetPrivateProfileSectionA(
-            name, lines.data(), static_cast<DWORD>(lines.size()), path.c_str());
-        if (size > 0) {
-            entries.emplace(name, std::string(lines.data(), size));
-        }
-    }
-    return entries;
-}
-
 constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
 
 // One write operation on a profile: true when it reports success.
 struct CWriteCase {
     const char* m_name;
     std::function<bool(const char* file)> m_write;
-    bool m_encrypted; // encrypted writes may leave an empty section; compare entries, not bytes
+    bool m_encrypted;
 };
 
 CWriteCase PlainWrite(const char* name, std::function<BOOL(const char* file)> write) {
@@ -130,7 +110,6 @@ public:
 // step with this index among the write steps, do.
 struct CFaultPlan {
     std::string m_description;
-    bool m_staysFull; // every step fails once one has
     std::function<CProfileStepFault(ProfileFileStep step, std::size_t index, std::size_t write)>
         m_fault;
 };
@@ -168,12 +147,6 @@ protected:
 
     void ResetFile() { WriteFileBytes(m_file, m_original); }
 
-    // What a reader sees in a file of these bytes.
-    std::map<std::string, std::string> EntriesOf(const std::string& bytes) {
-        WriteFileBytes(m_file, bytes);
-        return ReadEntries(m_file);
-    }
-
     CTempDir m_folder;
     std::string m_file = m_folder.File("profile.ini");
     std::string m_original;
@@ -190,8 +163,6 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
         ASSERT_TRUE(writeCase.m_write(m_file.c_str()));
         qaxutils::control::SetProfileFaultHook({});
         const std::string written = ReadFileText(m_file);
-        const auto oldEntries = EntriesOf(m_original);
-        const auto newEntries = EntriesOf(written);
 
         std::vector<CFaultPlan> plans;
         for (std::size_t failing = 0; failing < recorder.m_steps.size(); ++failing) {
@@ -199,12 +170,12 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
                 const int error = ErrorFor(recorder.m_steps[failing], alternative);
                 const std::string at =
                     "step " + std::to_string(failing) + " errno " + std::to_string(error);
-                plans.push_back({at, false, [=](ProfileFileStep, std::size_t index, std::size_t) {
+                plans.push_back({at, [=](ProfileFileStep, std::size_t index, std::size_t) {
                                      return CProfileStepFault{index == failing ? error : 0};
                                  }});
                 // A disk that stays full: this step and every later one fail.
                 plans.push_back(
-                    {at + " and on", true, [=](ProfileFileStep, std::size_t index, std::size_t) {
+                    {at + " and on", [=](ProfileFileStep, std::size_t index, std::size_t) {
                          return CProfileStepFault{index >= failing ? error : 0};
                      }});
             }
@@ -212,7 +183,7 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
         // Short writes of a quarter of the file, the disk full from the n-th of them on.
         for (std::size_t failing = 0; failing < 6; ++failing) {
             const std::size_t limit = m_original.size() / 4;
-            plans.push_back({"short writes, full from write " + std::to_string(failing), true,
+            plans.push_back({"short writes, full from write " + std::to_string(failing),
                              [=](ProfileFileStep step, std::size_t, std::size_t write) {
                                  const bool full =
                                      step == ProfileFileStep::Write && write >= failing;
@@ -226,12 +197,9 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
             std::size_t writeIndex = 0;
             bool injected = false;
             bool failedSyncFolderOnly = true;
-            bool renamedBeforeFault = false;
             qaxutils::control::SetProfileFaultHook([&](ProfileFileStep step) {
                 const CProfileStepFault fault = plan.m_fault(step, index++, writeIndex);
                 writeIndex += step == ProfileFileStep::Write ? 1 : 0;
-                renamedBeforeFault = renamedBeforeFault || (!injected && fault.m_error == 0 &&
-                                                            step == ProfileFileStep::Rename);
                 if (fault.m_error != 0) {
                     failedSyncFolderOnly =
                         failedSyncFolderOnly && !injected && step == ProfileFileStep::SyncFolder;
@@ -246,36 +214,25 @@ TEST_F(ProfileFaultSweep, EveryFailedWriteReportsFailureAndLeavesTheFileWhole) {
             }
             ++tried;
             const std::string now = ReadFileText(m_file);
-            const auto nowEntries = ReadEntries(m_file);
-            const bool whole =
-                writeCase.m_encrypted
-                    ? nowEntries == oldEntries || (failedSyncFolderOnly && nowEntries == newEntries)
-                    : now == m_original || (failedSyncFolderOnly && now == written);
-            // An encrypted entry is two keys, written one after the other. When the disk fills up
-            // after the first has landed and stays full, neither the second nor putting back the
-            // first can be written: the entry is torn, though the file itself is whole.
-            if (!whole && writeCase.m_encrypted && plan.m_staysFull && renamedBeforeFault) {
-                ++torn;
-            } else if (!whole) {
+            if (now != m_original && !(failedSyncFolderOnly && now == written)) {
                 ++damaged;
+                torn += writeCase.m_encrypted ? 1 : 0;
                 ADD_FAILURE() << "damaged: " << plan.m_description << "\n" << now;
             }
             if (reported) {
                 ++wronglyReported;
                 ADD_FAILURE() << "reported success: " << plan.m_description;
             }
-            temporariesLeft += static_cast<std::size_t>(std::distance(
-                                   std::filesystem::directory_iterator(m_folder.Path()),
-                                   std::filesystem::directory_iterator())) -
-                               1;
+            temporariesLeft += LeftoversBeside(m_file);
         }
     }
     RecordFigure("fault injection: cases tried", tried);
     RecordFigure("fault injection: profiles damaged", damaged);
-    RecordFigure("fault injection: encrypted entries torn by a disk that stays full", torn);
+    RecordFigure("fault injection: encrypted entries read wrong or torn", torn);
     RecordFigure("fault injection: failures reported as success", wronglyReported);
     RecordFigure("fault injection: temporary files left", temporariesLeft);
     EXPECT_EQ(temporariesLeft, 0u);
+    EXPECT_EQ(torn, 0u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <signal.h>
 #include <string>
@@ -33,6 +34,38 @@ std::string WriterKey(int writer) {
     return "writer" + std::to_string(writer);
 }
 
+// Generation n of a writer's value; its length changes with n, so that a value cut short or
+// mixed from two generations shows.
+std::string Generation(int n) {
+    return "gen" + std::to_string(n) + ":" +
+           std::string(static_cast<std::size_t>(5 + n % 40), static_cast<char>('a' + n % 26));
+}
+
+// The generation of a whole value, else 0.
+int GenerationOf(const std::string& text) {
+    int n = 0;
+    return std::sscanf(text.c_str(), "gen%d:", &n) == 1 && n > 0 && text == Generation(n) ? n : 0;
+}
+
+// Generation n as bytes, zero bytes among them: n in its first four, then a length of its own.
+std::vector<BYTE> ByteGeneration(int n) {
+    std::vector<BYTE> bytes(4 + static_cast<std::size_t>(n % 37) * 3);
+    std::memcpy(bytes.data(), &n, 4);
+    for (std::size_t i = 4; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<BYTE>(i % 3 == 0 ? 0 : n + static_cast<int>(i));
+    }
+    return bytes;
+}
+
+int ByteGenerationOf(const BYTE* bytes, DWORD count) {
+    int n = 0;
+    if (count < 4) {
+        return 0;
+    }
+    std::memcpy(&n, bytes, 4);
+    return n > 0 && ByteGeneration(n) == std::vector<BYTE>(bytes, bytes + count) ? n : 0;
+}
+
 constexpr int kWriters = 4;
 constexpr int kWritesEach = 30;
 constexpr int kReaders = 2;
@@ -48,28 +81,41 @@ struct CReaderResult {
     int m_valuesGoneBack; // a writer's value read lower than before: an update lost or undone
 };
 
-// Each writer counts its own key up, as an encrypted integer and as a plain string.
+// Each writer counts its own entries up: an encrypted integer, text and byte block, and a plain
+// string.
 CWriterResult RunWriter(int writer, const std::string& file) {
     CKeyedProfile keyed;
     CWriterResult result{0};
     const std::string key = WriterKey(writer);
+    const std::string textKey = key + "-text";
+    const std::string bytesKey = key + "-bytes";
     for (int value = 1; value <= kWritesEach; ++value) {
-        result.m_failedWrites +=
-            keyed.m_profile.WriteInt("Load", key.c_str(), value, file.c_str()) ? 0 : 1;
-        result.m_failedWrites +=
+        const std::vector<BYTE> bytes = ByteGeneration(value);
+        const bool written =
+            keyed.m_profile.WriteInt("Load", key.c_str(), value, file.c_str()) &&
+            keyed.m_profile.WriteString("Load", textKey.c_str(), Generation(value).c_str(),
+                                        file.c_str()) &&
+            keyed.m_profile.WriteStruct("Bytes", bytesKey.c_str(), bytes.data(),
+                                        static_cast<DWORD>(bytes.size()), file.c_str()) &&
             WritePrivateProfileStringA("Plain", key.c_str(), std::to_string(value).c_str(),
-                                       file.c_str())
-                ? 0
-                : 1;
+                                       file.c_str());
+        result.m_failedWrites += written ? 0 : 1;
     }
     return result;
 }
 
-// Lists the encrypted section over and over; every writer's value may only grow.
+// Lists the encrypted section and reads a writer's byte entry, over and over; every writer's
+// values may only grow, and every one read must be a whole generation.
 CReaderResult RunReader(const std::string& file) {
     CKeyedProfile keyed;
     CReaderResult result{0, 0, 0};
-    std::vector<long> seen(kWriters, 0);
+    std::vector<long> seenInts(kWriters, 0);
+    std::vector<long> seenTexts(kWriters, 0);
+    std::vector<long> seenBytes(kWriters, 0);
+    const auto see = [&](std::vector<long>& seen, int writer, long value) {
+        result.m_valuesGoneBack += value < seen[static_cast<std::size_t>(writer)] ? 1 : 0;
+        seen[static_cast<std::size_t>(writer)] = value;
+    };
     for (int read = 0; read < kReadsEach; ++read) {
         BYTE* list = nullptr;
         const LONG length = keyed.m_profile.ReadSection("Load", file.c_str(), &list, nullptr);
@@ -83,13 +129,26 @@ CReaderResult RunReader(const std::string& file) {
              pair += std::strlen(pair) + 1) {
             int writer = -1;
             long value = 0;
-            if (std::sscanf(pair, "writer%d=%ld", &writer, &value) != 2 || writer < 0 ||
-                writer >= kWriters) {
+            char text[128] = {};
+            if (std::sscanf(pair, "writer%d-text=%127s", &writer, text) == 2 && writer >= 0 &&
+                writer < kWriters && GenerationOf(text) > 0) {
+                see(seenTexts, writer, GenerationOf(text));
+            } else if (std::sscanf(pair, "writer%d=%ld", &writer, &value) == 2 && writer >= 0 &&
+                       writer < kWriters && std::strchr(pair, '-') == nullptr) {
+                see(seenInts, writer, value);
+            } else {
                 ++result.m_failedReads;
-                continue;
             }
-            result.m_valuesGoneBack += value < seen[writer] ? 1 : 0;
-            seen[writer] = value;
+        }
+        const int writer = read % kWriters;
+        const std::string bytesKey = WriterKey(writer) + "-bytes";
+        BYTE* bytes = nullptr;
+        DWORD count = 0;
+        if (keyed.m_profile.ReadStruct("Bytes", bytesKey.c_str(), &bytes, file.c_str(), &count)) {
+            const CByteArrayOwner bytesOwner(bytes);
+            const int n = ByteGenerationOf(bytes, count);
+            result.m_failedReads += n > 0 ? 0 : 1;
+            see(seenBytes, writer, n);
         }
     }
     return result;
@@ -120,13 +179,25 @@ TEST(ProfileLoad, ConcurrentWritersAndReadersLoseNoUpdate) {
         reads.m_valuesGoneBack += result.m_valuesGoneBack;
     }
 
-    // Every writer's last value stands, in both forms.
+    // Every writer's last values stand, in every form.
     CKeyedProfile keyed;
     int lostUpdates = 0;
     for (int writer = 0; writer < kWriters; ++writer) {
         const std::string key = WriterKey(writer);
         lostUpdates +=
             keyed.m_profile.ReadInt("Load", key.c_str(), 0, file.c_str()) == kWritesEach ? 0 : 1;
+        BYTE* text = nullptr;
+        const bool textRead =
+            keyed.m_profile.ReadStruct("Load", (key + "-text").c_str(), &text, file.c_str()) != 0;
+        const CByteArrayOwner textOwner(text);
+        lostUpdates +=
+            textRead && GenerationOf(reinterpret_cast<const char*>(text)) == kWritesEach ? 0 : 1;
+        BYTE* bytes = nullptr;
+        DWORD count = 0;
+        const bool bytesRead = keyed.m_profile.ReadStruct("Bytes", (key + "-bytes").c_str(), &bytes,
+                                                          file.c_str(), &count) != 0;
+        const CByteArrayOwner bytesOwner(bytes);
+        lostUpdates += bytesRead && ByteGenerationOf(bytes, count) == kWritesEach ? 0 : 1;
         lostUpdates += GetPrivateProfileIntA("Plain", key.c_str(), 0, file.c_str()) ==
                                static_cast<UINT>(kWritesEach)
                            ? 0
@@ -134,7 +205,7 @@ TEST(ProfileLoad, ConcurrentWritersAndReadersLoseNoUpdate) {
     }
     RecordFigure("load: writer processes", kWriters);
     RecordFigure("load: reader processes", kReaders);
-    RecordFigure("load: writes", 2 * kWriters * kWritesEach);
+    RecordFigure("load: writes", 4 * kWriters * kWritesEach);
     RecordFigure("load: section reads", static_cast<unsigned long long>(reads.m_reads));
     RecordFigure("load: failed writes", static_cast<unsigned long long>(failedWrites));
     RecordFigure("load: failed or garbled reads",
@@ -148,16 +219,8 @@ TEST(ProfileLoad, ConcurrentWritersAndReadersLoseNoUpdate) {
     EXPECT_EQ(lostUpdates, 0);
 }
 
-// Generation n of a writer's value; its length changes with n, so that a value cut short or
-// mixed from two generations shows.
-std::string Generation(int n) {
-    return "gen" + std::to_string(n) + ":" +
-           std::string(static_cast<std::size_t>(5 + n % 40), static_cast<char>('a' + n % 26));
-}
-
 bool IsWholeGeneration(const std::string& text) {
-    int n = 0;
-    return std::sscanf(text.c_str(), "gen%d:", &n) == 1 && n > 0 && text == Generation(n);
+    return GenerationOf(text) > 0;
 }
 
 constexpr int kKillRounds = 16;
@@ -230,8 +293,8 @@ TEST(ProfileLoad, WritersKilledAtRandomMomentsLeaveWholeFiles) {
             GetPrivateProfileStringA("Plain", key.c_str(), "", value, sizeof value, file.c_str());
             whole = whole && IsWholeGeneration(value);
 
-            // An encrypted entry is two keys written one after the other: a kill between them
-            // leaves the new count beside the old block.
+            // An encrypted entry's two keys land in one replace: no kill leaves the new count
+            // beside the old block.
             BYTE* bytes = nullptr;
             DWORD byteCount = 0;
             if (!keyed.m_profile.ReadStruct("Encrypted", key.c_str(), &bytes, file.c_str(),
@@ -257,6 +320,102 @@ TEST(ProfileLoad, WritersKilledAtRandomMomentsLeaveWholeFiles) {
                  static_cast<unsigned long long>(wrongEntries));
     EXPECT_EQ(killed, kKillRounds * kKilledPerRound);
     EXPECT_EQ(damagedFiles, 0);
+    EXPECT_EQ(tornEntries, 0);
+    EXPECT_EQ(wrongEntries, 0);
+}
+
+// The text of an encrypted entry as ReadStruct gives it back, or "<unreadable>".
+std::string ReadText(CEncryptedProfile& profile, const std::string& file) {
+    BYTE* bytes = nullptr;
+    DWORD count = 0;
+    if (!profile.ReadStruct("S", "K", &bytes, file.c_str(), &count)) {
+        return "<unreadable>";
+    }
+    const CByteArrayOwner owner(bytes);
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    const std::size_t length = strnlen(text, count);
+    // A whole text entry is its text and two zero bytes.
+    return length + 2 == count ? std::string(text, length) : "<torn>";
+}
+
+constexpr int kSameEntryRounds = 60;
+
+// Two processes write one encrypted text entry at the same moment: one of the two values stands,
+// whole, every time.
+TEST(ProfileLoad, TwoWritersOfOneEntryLeaveOneOfTheirValues) {
+    CTempDir folder;
+    const std::string file = folder.File("same-entry.ini");
+    const std::string values[] = {"abc", "abcdefgh"};
+    int neither = 0;
+    for (int round = 0; round < kSameEntryRounds; ++round) {
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<std::unique_ptr<CChildProcess<int>>> writers;
+        for (const std::string& value : values) {
+            writers.push_back(std::make_unique<CChildProcess<int>>([&] {
+                close(go[1]);
+                char byte = 0;
+                CKeyedProfile keyed;
+                // Both start when the pipe closes.
+                const bool started = read(go[0], &byte, 1) == 0;
+                return started && keyed.m_profile.WriteString("S", "K", value.c_str(),
+                                                              file.c_str()) != 0
+                           ? 0
+                           : 1;
+            }));
+        }
+        close(go[0]);
+        close(go[1]);
+        for (auto& writer : writers) {
+            EXPECT_EQ(writer->Collect(), 0);
+        }
+        CKeyedProfile keyed;
+        const std::string text = ReadText(keyed.m_profile, file);
+        neither += text == values[0] || text == values[1] ? 0 : 1;
+    }
+    RecordFigure("same entry: rounds of two writers", kSameEntryRounds);
+    RecordFigure("same entry: rounds leaving a value nobody wrote",
+                 static_cast<unsigned long long>(neither));
+    EXPECT_EQ(neither, 0);
+}
+
+constexpr int kAlternatingWrites = 200;
+constexpr int kReadsBesideWriter = 270;
+
+// A reader beside a writer that changes the entry's length with every write: every read succeeds
+// and gives one of the two values, never the size of one beside the block of the other.
+TEST(ProfileLoad, ReadsBesideAWriterOfAlternatingLengthsAreWhole) {
+    CTempDir folder;
+    const std::string file = folder.File("alternating.ini");
+    const std::string values[] = {"short", "a value of another length, 35 bytes"};
+    {
+        CKeyedProfile keyed;
+        ASSERT_NE(keyed.m_profile.WriteString("S", "K", values[0].c_str(), file.c_str()), 0);
+    }
+    CChildProcess<int> writer([&] {
+        CKeyedProfile keyed;
+        int failed = 0;
+        for (int n = 1; n <= kAlternatingWrites; ++n) {
+            failed +=
+                keyed.m_profile.WriteString("S", "K", values[n % 2].c_str(), file.c_str()) ? 0 : 1;
+        }
+        return failed;
+    });
+    CKeyedProfile keyed;
+    int failedReads = 0;
+    int foreignValues = 0;
+    for (int read = 0; read < kReadsBesideWriter; ++read) {
+        const std::string text = ReadText(keyed.m_profile, file);
+        failedReads += text == "<unreadable>" ? 1 : 0;
+        foreignValues += text != "<unreadable>" && text != values[0] && text != values[1] ? 1 : 0;
+    }
+    EXPECT_EQ(writer.Collect(), 0);
+    RecordFigure("alternating lengths: reads", kReadsBesideWriter);
+    RecordFigure("alternating lengths: failed reads", static_cast<unsigned long long>(failedReads));
+    RecordFigure("alternating lengths: values nobody wrote",
+                 static_cast<unsigned long long>(foreignValues));
+    EXPECT_EQ(failedReads, 0);
+    EXPECT_EQ(foreignValues, 0);
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
@@ -83,6 +87,24 @@ public:
         }
         EXPECT_EQ(received, sizeof(T)) << "the child process handed back no complete result";
         return result;
+    }
+
+    // Waits at most this long for the child's result; a child still running then is killed, and
+    // the result is nothing (for operations that must not hang).
+    std::optional<T> CollectWithin(std::chrono::milliseconds limit) {
+        pollfd ready{m_resultPipe, POLLIN, 0};
+        int polled = 0;
+        do {
+            polled = poll(&ready, 1, static_cast<int>(limit.count()));
+        } while (polled < 0 && errno == EINTR);
+        if (polled == 0 && m_child > 0) {
+            kill(m_child, SIGKILL);
+            close(m_resultPipe);
+            m_resultPipe = -1;
+            waitpid(m_child, nullptr, 0);
+            return std::nullopt;
+        }
+        return Collect();
     }
 
 private:

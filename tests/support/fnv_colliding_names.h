@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace qaxutils {
+
 inline std::uint32_t FnvFoldedStep(std::uint32_t hash, std::string_view block) {
     for (char c : block) {
         const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -66,3 +68,5 @@ inline std::vector<std::string> FnvCollidingNames(unsigned pairs) {
     }
     return names;
 }
+
+} // namespace qaxutils

@@ -38,6 +38,8 @@ constexpr std::string_view kTwoSections = "[Alpha]\r\nOne=1\r\nTwo = 2 \r\n[Beta
 constexpr std::string_view kMixedSection =
     "[S]\r\n; comment\r\n\r\n  k1 = v1  \r\nnovalue\r\nk2=\r\n[T]\r\nz=1\r\n"sv;
 constexpr std::string_view kStruct = "[S]\r\nk=010203040A\r\n"sv;
+// "[S]\r\nk=v\r\n" in UTF-16LE with its byte-order mark.
+constexpr std::string_view kUtf16Section = "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0"sv;
 
 inline constexpr ProfileCase kProfileCases[] = {
     // Section names: the size - 2 rule around the needed 12 bytes, and the small sizes. Windows
@@ -384,6 +386,33 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_text = "v",
      .m_result = TRUE,
      .m_fileAfter = "\x01\x02 garbage\r\n[A]\r\n\xFF\xFE\r\n=lone\r\nk=v\r\n"sv},
+    // A file that starts with a UTF-16LE byte-order mark is Unicode text: read through the
+    // narrow operations, and kept UTF-16LE by their writes.
+    {.m_name = "Utf16FileRead",
+     .m_fileText = kUtf16Section,
+     .m_call = ProfileCall::String,
+     .m_section = "S",
+     .m_key = "k",
+     .m_text = "",
+     .m_size = 8,
+     .m_result = 1,
+     .m_buffer = "v\0"sv},
+    {.m_name = "Utf16FileKeyAdded",
+     .m_fileText = kUtf16Section,
+     .m_call = ProfileCall::WriteString,
+     .m_section = "S",
+     .m_key = "w",
+     .m_text = "x",
+     .m_result = TRUE,
+     .m_fileAfter = "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0w\0=\0x\0\r\0\n\0"sv},
+    {.m_name = "Utf16FileValueReplaced",
+     .m_fileText = kUtf16Section,
+     .m_call = ProfileCall::WriteString,
+     .m_section = "S",
+     .m_key = "k",
+     .m_text = "new",
+     .m_result = TRUE,
+     .m_fileAfter = "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0n\0e\0w\0\r\0\n\0"sv},
     {.m_name = "WriteNullValueDeletesKey",
      .m_fileText = "[A]\r\na=1\r\nb=2\r\n"sv,
      .m_call = ProfileCall::WriteString,

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <span>
 
+namespace qaxutils {
+
 inline bool SameProfileLayout(const qaxutils::profile_engine::CProfileText& first,
                               const qaxutils::profile_engine::CProfileText& second) {
     using qaxutils::profile_engine::CProfileText;
@@ -39,3 +41,5 @@ inline bool SameProfileLayout(const qaxutils::profile_engine::CProfileText& firs
     }
     return true;
 }
+
+} // namespace qaxutils

@@ -3,6 +3,7 @@
 
 #include "platform/posix/profile/engine/profile_fault_point.h"
 #include "platform/posix/profile/engine/profile_text.h"
+#include "platform/posix/profile/engine/profile_write_lock.h"
 
 #include <memory>
 
@@ -21,6 +22,10 @@ void FailProfileStep(unsigned stepIndex, int error) {
         }
         return fault;
     });
+}
+
+void SetProfileLockWait(std::chrono::milliseconds wait) {
+    profile_engine::SetProfileLockWait(wait);
 }
 
 std::uint64_t ProfileParseCount() {

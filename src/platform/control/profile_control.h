@@ -4,6 +4,7 @@
 
 #include "platform/posix/profile/engine/profile_fault_point.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace qaxutils::control {
@@ -19,6 +20,10 @@ void SetProfileFaultHook(ProfileFaultHook hook);
 // Shorthand: counting from now, the step with this index (0 is the next step taken) fails with
 // the errno value; every other step runs normally.
 void FailProfileStep(unsigned stepIndex, int error);
+
+// How long a profile writer waits for another writer's lock before the write fails with
+// ERROR_SHARING_VIOLATION (5 seconds unless set).
+void SetProfileLockWait(std::chrono::milliseconds wait);
 
 // How many profile texts have been parsed in this process; unchanged files are served from the
 // cache without a parse.

@@ -33,8 +33,9 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-// Decodes one well-formed sequence at `at`, or consumes one byte and answers U+FFFD.
-char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
+// Decodes one well-formed sequence at `at`, or consumes one byte, clears wellFormed and answers
+// U+FFFD.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed) {
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) {
         return lead;
@@ -49,18 +50,21 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         trailCount = 3, code = lead & 0x07, minimum = 0x10000;
     } else {
+        wellFormed = false;
         return kReplacement;
     }
     const std::size_t start = at;
     for (std::size_t i = 0; i < trailCount; ++i) {
         if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
             at = start;
+            wellFormed = false;
             return kReplacement;
         }
         code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         at = start;
+        wellFormed = false;
         return kReplacement;
     }
     return code;
@@ -68,15 +72,27 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
 } // namespace
 
 std::u16string WidenUtf8(std::string_view narrow) {
+    bool wellFormed = true;
+    return WidenUtf8(narrow, wellFormed);
+}
+
+std::u16string WidenUtf8(std::string_view narrow, bool& wellFormed) {
+    wellFormed = true;
     std::u16string wide;
     wide.reserve(narrow.size());
     for (std::size_t at = 0; at < narrow.size();) {
-        AppendUtf16(wide, DecodeUtf8(narrow, at));
+        AppendUtf16(wide, DecodeUtf8(narrow, at, wellFormed));
     }
     return wide;
 }
 
 std::string NarrowUtf16(std::u16string_view wide) {
+    bool wellFormed = true;
+    return NarrowUtf16(wide, wellFormed);
+}
+
+std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed) {
+    wellFormed = true;
     std::string narrow;
     narrow.reserve(wide.size());
     for (std::size_t at = 0; at < wide.size(); ++at) {
@@ -85,6 +101,7 @@ std::string NarrowUtf16(std::u16string_view wide) {
             wide[at + 1] <= 0xDFFF) {
             AppendUtf8(narrow, 0x10000 + ((unit - 0xD800) << 10) + (wide[++at] - 0xDC00));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            wellFormed = false;
             AppendUtf8(narrow, kReplacement);
         } else {
             AppendUtf8(narrow, unit);

@@ -6,9 +6,12 @@
 
 namespace qaxutils::posix {
 
-// Ill-formed sequences become U+FFFD, as Windows does without MB_ERR_INVALID_CHARS.
+// Ill-formed sequences become U+FFFD, as Windows does without MB_ERR_INVALID_CHARS; wellFormed
+// tells whether there were any.
 std::u16string WidenUtf8(std::string_view narrow);
+std::u16string WidenUtf8(std::string_view narrow, bool& wellFormed);
 // Unpaired surrogates become U+FFFD.
 std::string NarrowUtf16(std::u16string_view wide);
+std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed);
 
 } // namespace qaxutils::posix

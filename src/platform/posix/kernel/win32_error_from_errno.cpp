@@ -29,8 +29,12 @@ DWORD Win32ErrorFromErrno(int error) {
         return ERROR_NOT_ENOUGH_MEMORY;
     case EINVAL:
         return ERROR_INVALID_PARAMETER;
-    case EWOULDBLOCK:
-        return ERROR_LOCK_VIOLATION;
+    case EWOULDBLOCK: // a lock that another holds for longer than one waits
+        return ERROR_SHARING_VIOLATION;
+    case EMLINK:
+        return ERROR_NOT_SUPPORTED;
+    case EILSEQ:
+        return ERROR_NO_UNICODE_TRANSLATION;
     default:
         return ERROR_WRITE_FAULT;
     }

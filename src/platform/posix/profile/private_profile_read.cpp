@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+using qaxutils::profile_engine::CListFiller;
 using qaxutils::profile_engine::CopyListToBuffer;
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::ListKind;
@@ -29,45 +30,42 @@ std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
     return qaxutils::profile_engine::LoadProfile(fileName, error);
 }
 
-// Lists stop growing once they hold `limit` bytes: a buffer of that size gets the same cut list
-// either way, and a large section is not copied whole for every too-small buffer.
-std::string SectionNameList(const CProfileText& text, std::size_t limit) {
-    std::string items;
+// Lists stop growing once they fill the buffer: it gets the same cut list either way, and a large
+// section is not gone through whole for every too-small buffer.
+void ListSectionNames(const CProfileText& text, CListFiller& list, std::size_t limit) {
     for (const CProfileText::CSection& section : text.Sections()) {
-        if (items.size() >= limit) {
+        if (list.Length() >= limit) {
             break;
         }
         // An empty name would end the list early.
         if (section.m_nameLength != 0) {
-            items.append(text.NameOf(section)).push_back('\0');
+            list.AppendText(text.NameOf(section));
         }
     }
-    return items;
 }
 
 // Each line as it stands after trimming, or only the key names.
-std::string SectionLineList(const CProfileText& text, LPCSTR sectionName, bool keyNamesOnly,
-                            std::size_t limit) {
-    std::string items;
+void ListSectionLines(const CProfileText& text, LPCSTR sectionName, bool keyNamesOnly,
+                      CListFiller& list, std::size_t limit) {
     const CProfileText::CSection* section = text.FindSection(sectionName);
     if (section == nullptr) {
-        return items;
+        return;
     }
     for (const qaxutils::profile_engine::CProfileLine& line : text.Entries(*section)) {
-        if (items.size() >= limit) {
+        if (list.Length() >= limit) {
             break;
         }
         const qaxutils::profile_engine::CEntryParts parts = SplitEntryLine(text.TrimmedLine(line));
         if (keyNamesOnly && !parts.m_hasValue) {
             continue;
         }
-        items.append(parts.m_name);
+        list.Append(parts.m_name);
         if (parts.m_hasValue && !keyNamesOnly) {
-            items.append("=").append(parts.m_value);
+            list.Append("=");
+            list.Append(parts.m_value);
         }
-        items.push_back('\0');
+        list.Append(std::string_view("", 1));
     }
-    return items;
 }
 
 // A value in matching single or double quotes is handed out without them.
@@ -113,19 +111,23 @@ UINT ParseProfileInt(std::string_view text) {
 } // namespace
 
 DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) try {
-    const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnBuffer, size,
-                            ListKind::kSectionNames);
+    CListFiller list(returnBuffer, size);
+    if (const auto text = LoadForRead(fileName)) {
+        ListSectionNames(*text, list, size);
+    }
+    return list.Finish(ListKind::kSectionNames);
 } catch (...) {
     return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
 }
 
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size,
                                 LPCSTR fileName) try {
+    CListFiller list(returnedString, size);
     const auto text = LoadForRead(fileName);
-    return CopyListToBuffer(text && appName ? SectionLineList(*text, appName, false, size)
-                                            : std::string(),
-                            returnedString, size, ListKind::kEntries);
+    if (text && appName) {
+        ListSectionLines(*text, appName, false, list, size);
+    }
+    return list.Finish(ListKind::kEntries);
 } catch (...) {
     return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
 }
@@ -136,13 +138,14 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
         return 0;
     }
     const auto text = LoadForRead(fileName);
-    if (appName == nullptr) {
-        return CopyListToBuffer(text ? SectionNameList(*text, size) : std::string(), returnedString,
-                                size, ListKind::kSectionNames);
-    }
-    if (keyName == nullptr) {
-        return CopyListToBuffer(text ? SectionLineList(*text, appName, true, size) : std::string(),
-                                returnedString, size, ListKind::kEntries);
+    if (appName == nullptr || keyName == nullptr) {
+        CListFiller list(returnedString, size);
+        if (text && appName == nullptr) {
+            ListSectionNames(*text, list, size);
+        } else if (text) {
+            ListSectionLines(*text, appName, true, list, size);
+        }
+        return list.Finish(appName == nullptr ? ListKind::kSectionNames : ListKind::kEntries);
     }
     if (const auto value = FindValue(text.get(), appName, keyName)) {
         return CopyText(Unquoted(*value), returnedString, size);
@@ -179,13 +182,10 @@ BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT
     if (!value) {
         return FALSE;
     }
-    // Decoded aside first, so that a failed read leaves the caller's buffer as it was.
-    const auto bytes = qaxutils::profile_engine::DecodeStructHex(*value, sizeStruct);
-    if (!bytes) {
-        return FALSE;
-    }
-    std::memcpy(structure, bytes->data(), bytes->size());
-    return TRUE;
+    return qaxutils::profile_engine::DecodeStructHex(*value, static_cast<unsigned char*>(structure),
+                                                     sizeStruct)
+               ? TRUE
+               : FALSE;
 } catch (...) {
     return FALSE;
 }

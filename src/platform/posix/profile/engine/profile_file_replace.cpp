@@ -1,44 +1,56 @@
-// POSIX: atomic replacement (temporary file, fsync, rename) and folder locking for profiles.
+// POSIX: atomic replacement (temporary file, fsync, rename) of profiles.
 #include "platform/posix/profile/engine/profile_file_replace.h"
 
 #include "platform/posix/profile/engine/profile_fault_point.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
+#include <sys/random.h>
 
 namespace qaxutils::profile_engine {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+constexpr std::size_t kRandomCharacters = 12;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr int kNameAttempts = 16;
+
+std::string TemporaryPrefixOf(std::string_view profileName) {
+    return "." + std::string(profileName) + ".";
+}
+
+// Gives 0 and a fresh temporary name, or the errno of the random source.
+int MakeTemporaryName(const std::string& profileName, std::string& name) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    unsigned char random[kRandomCharacters];
+    std::size_t filled = 0;
+    while (filled < sizeof random) {
+        const ssize_t got = ::getrandom(random + filled, sizeof random - filled, 0);
+        if (got < 0 && errno != EINTR) {
+            return errno;
+        }
+        filled += got > 0 ? static_cast<std::size_t>(got) : 0;
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    name = TemporaryPrefixOf(profileName);
+    for (const unsigned char byte : random) {
+        name.push_back(kAlphabet[byte % 64]);
+    }
+    name.append(kTemporarySuffix);
+    return 0;
 }
 
-// One fixed name per profile is enough: only the holder of the folder lock writes it, and a
-// leftover of a killed writer is removed by the next write.
-std::string TemporaryPathOf(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::size_t nameBegin = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, nameBegin) + "." + target.substr(nameBegin) + ".tmp";
-}
-
-int WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
         const CProfileStepFault fault = CheckProfileStep(ProfileFileStep::Write);
         if (fault.m_error != 0) {
             return fault.m_error;
         }
-        const std::size_t chunk = std::min(text.size(), fault.m_writeLimit);
-        const ssize_t written = ::write(fd, text.data(), chunk);
+        const std::size_t chunk = std::min(bytes.size(), fault.m_writeLimit);
+        const ssize_t written = ::write(fd, bytes.data(), chunk);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -48,7 +60,7 @@ int WriteAll(int fd, std::string_view text) {
         if (written == 0) {
             return EIO;
         }
-        text.remove_prefix(static_cast<std::size_t>(written));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;
 }
@@ -63,73 +75,131 @@ int RunStep(ProfileFileStep step, TStep run) {
     return run() != 0 ? errno : 0;
 }
 
-int WriteTemporary(const std::string& temporary, const std::string& target, std::string_view text,
+// Gives the new file the owner, group and mode of the one it replaces, before it holds a byte.
+// Only root may give a file away; an owner may give it any group they belong to.
+int TakeOverAttributes(int fd, const struct stat& old) {
+    struct stat fresh {};
+    if (::fstat(fd, &fresh) != 0) {
+        return errno;
+    }
+    if (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            return errno == EPERM ? EACCES : errno;
+        }
+    }
+    return ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+}
+
+// Creates the temporary file; gives 0 with its descriptor and name, or an errno.
+int CreateTemporary(int folder, const std::string& profileName, const CProfileWriteTarget& target,
+                    posix::CFileDescriptor& file, std::string& name) {
+    // Only its creator may open it until it has the final attributes; a new profile's mode is the
+    // umask's from the start.
+    const mode_t mode = target.m_existing ? S_IRUSR | S_IWUSR : 0666;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        if (const int error = MakeTemporaryName(profileName, name); error != 0) {
+            return error;
+        }
+        const int error = RunStep(ProfileFileStep::Open, [&] {
+            file.Reset(::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                mode));
+            return file.IsOpen() ? 0 : -1;
+        });
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+int WriteTemporary(int fd, const CProfileWriteTarget& target, std::string_view bytes,
                    struct stat& written) {
-    posix::CFileDescriptor file;
-    int error = RunStep(ProfileFileStep::Open, [&] {
-        file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        return file.IsOpen() ? 0 : -1;
-    });
-    if (error != 0) {
+    int error = target.m_existing ? TakeOverAttributes(fd, *target.m_existing) : 0;
+    if (error != 0 || (error = WriteAll(fd, bytes)) != 0) {
         return error;
     }
-    // The replacement keeps the permissions of the file it replaces; a new file gets the umask's.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
-        return errno;
-    }
-    if ((error = WriteAll(file.Get(), text)) != 0) {
+    if ((error = RunStep(ProfileFileStep::Sync, [&] { return ::fsync(fd); })) != 0) {
         return error;
     }
-    if ((error = RunStep(ProfileFileStep::Sync, [&] { return ::fsync(file.Get()); })) != 0) {
-        return error;
+    return ::fstat(fd, &written) != 0 ? errno : 0;
+}
+
+// The temporary files of replaces of this profile: ".<name>.<12 random characters>.tmp".
+bool IsProfileTemporaryName(std::string_view fileName, std::string_view profileName) {
+    const std::string prefix = TemporaryPrefixOf(profileName);
+    return fileName.size() == prefix.size() + kRandomCharacters + kTemporarySuffix.size() &&
+           fileName.starts_with(prefix) && fileName.ends_with(kTemporarySuffix);
+}
+
+// Removes what a killed writer left: temporary files of this profile that belong to this writer
+// or to the profile's owner (never another user's file that merely has such a name).
+void RemoveLeftTemporaries(int folder, const std::string& profileName,
+                           const CProfileWriteTarget& target) {
+    const int listed = ::dup(folder);
+    if (listed < 0) {
+        return;
     }
-    if (::fstat(file.Get(), &written) != 0) {
-        return errno;
+    struct CCloseFolder {
+        void operator()(DIR* folder) const { ::closedir(folder); }
+    };
+    const std::unique_ptr<DIR, CCloseFolder> entries(::fdopendir(listed));
+    if (!entries) {
+        ::close(listed);
+        return;
     }
-    return file.Close();
+    while (const dirent* entry = ::readdir(entries.get())) {
+        struct stat status {};
+        if (!IsProfileTemporaryName(entry->d_name, profileName) ||
+            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        if (status.st_uid == ::geteuid() ||
+            (target.m_existing && status.st_uid == target.m_existing->st_uid)) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
 }
 
 } // namespace
 
-int CProfileFolderLock::Acquire(const std::string& profilePath) {
-    m_folder.Reset(::open(FolderOf(profilePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!m_folder.IsOpen()) {
-        return errno;
-    }
-    while (::flock(m_folder.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return errno;
-        }
-    }
-    return 0;
-}
-
-int ReplaceProfileFile(const CProfileFolderLock& lock, const std::string& target,
-                       std::string_view text, struct stat& written) {
-    const std::string temporary = TemporaryPathOf(target);
-    ::unlink(temporary.c_str());
-    int error = WriteTemporary(temporary, target, text, written);
-    if (error == 0) {
-        error = RunStep(ProfileFileStep::Rename,
-                        [&] { return ::rename(temporary.c_str(), target.c_str()); });
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
+                       std::string_view bytes, struct stat& written) {
+    CProfileWriteTarget current;
+    if (const int error = CheckProfileWriteTarget(target, current); error != 0) {
         return error;
     }
-    // Without this the rename itself may be lost in a power cut.
-    return RunStep(ProfileFileStep::SyncFolder, [&] { return ::fsync(lock.FolderFd()); });
-}
-
-std::string ResolveProfileWriteTarget(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return path;
+    const int folder = lock.FolderFd();
+    const std::string profileName = NameOf(target);
+    if (lock.PreviousWriteUnfinished()) {
+        RemoveLeftTemporaries(folder, profileName, current);
     }
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    return resolved ? std::string(resolved.get()) : path;
+    lock.MarkWriting(true);
+    posix::CFileDescriptor file;
+    std::string temporary;
+    int error = CreateTemporary(folder, profileName, current, file, temporary);
+    if (error != 0) {
+        lock.MarkWriting(false);
+        return error;
+    }
+    error = WriteTemporary(file.Get(), current, bytes, written);
+    if (error == 0) {
+        error = file.Close();
+    }
+    if (error == 0) {
+        error = RunStep(ProfileFileStep::Rename, [&] {
+            return ::renameat(folder, temporary.c_str(), folder, profileName.c_str());
+        });
+    }
+    if (error != 0) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        lock.MarkWriting(false);
+        return error;
+    }
+    lock.MarkWriting(false);
+    // Without this the rename itself may be lost in a power cut.
+    return RunStep(ProfileFileStep::SyncFolder, [&] { return ::fsync(folder); });
 }
 
 } // namespace qaxutils::profile_engine

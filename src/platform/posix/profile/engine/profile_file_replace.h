@@ -1,7 +1,7 @@
-// POSIX: crash-safe replacement of a private-profile file, serialised across processes.
+// POSIX: crash-safe replacement of a private-profile file under its writers' lock.
 #pragma once
 
-#include "platform/posix/kernel/file_descriptor.h"
+#include "platform/posix/profile/engine/profile_write_lock.h"
 
 #include <string>
 #include <string_view>
@@ -9,28 +9,14 @@
 
 namespace qaxutils::profile_engine {
 
-// An exclusive advisory lock (flock) on the folder that holds the profile. The folder, unlike the
-// file, keeps its inode when the file is renamed over, so every writer locks the same object,
-// also when the profile does not exist yet. It serialises the writers of all profiles in one
-// folder, which is cheap next to the fsyncs of a write.
-class CProfileFolderLock {
-public:
-    // Gives 0, or the errno of opening or locking the folder.
-    int Acquire(const std::string& profilePath);
-    int FolderFd() const { return m_folder.Get(); }
-
-private:
-    posix::CFileDescriptor m_folder; // the lock goes with the descriptor
-};
-
-// Writes text to a temporary file beside the target, flushes it, gives it the target's permission
-// bits and renames it over the target, then flushes the folder. Gives 0 and the new file's status
-// in written, or an errno; on failure before the rename the target is untouched and the temporary
-// file removed.
-int ReplaceProfileFile(const CProfileFolderLock& lock, const std::string& target,
-                       std::string_view text, struct stat& written);
-
-// The file a write must replace: the target of a symbolic link rather than the link itself.
-std::string ResolveProfileWriteTarget(const std::string& path);
+// Writes the bytes to a new temporary file beside the target (an unpredictable name, created
+// exclusively, never through a link), flushes it, renames it over the target and flushes the
+// folder. The temporary file has the target's owner, group and mode before its first byte (a new
+// profile gets the umask's mode), so nobody who may not read the profile can read it at any
+// moment. Gives 0 and the new file's status in written, or an errno: those of the target's check
+// (see CheckProfileWriteTarget), EACCES when the owner or group cannot be kept, or that of a
+// failed step; on failure before the rename the target is untouched and the temporary file gone.
+int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
+                       std::string_view bytes, struct stat& written);
 
 } // namespace qaxutils::profile_engine

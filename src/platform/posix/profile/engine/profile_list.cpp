@@ -1,31 +1,49 @@
 // POSIX: the double-zero-terminated lists of the private-profile operations.
 #include "platform/posix/profile/engine/profile_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qaxutils::profile_engine {
 
-DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind) {
-    if (buffer == nullptr || size == 0) {
+void CListFiller::Append(std::string_view bytes) {
+    if (m_length < m_size) {
+        std::memcpy(m_buffer + m_length, bytes.data(),
+                    std::min<std::size_t>(bytes.size(), m_size - m_length));
+    }
+    m_length += bytes.size();
+}
+
+void CListFiller::AppendText(std::string_view text) {
+    Append(text);
+    Append(std::string_view("", 1));
+}
+
+DWORD CListFiller::Finish(ListKind kind) {
+    if (m_size == 0) {
         return 0;
     }
-    if (size == 1) {
-        buffer[0] = '\0';
+    if (m_size == 1) {
+        m_buffer[0] = '\0';
         return 0;
     }
     const bool isNames = kind == ListKind::kSectionNames;
-    if (items.size() + (isNames ? 2 : 1) <= size) {
-        std::memcpy(buffer, items.data(), items.size());
-        buffer[items.size()] = '\0';
-        if (items.empty() && !isNames) {
-            buffer[1] = '\0';
+    if (m_length + (isNames ? 2 : 1) <= m_size) {
+        m_buffer[m_length] = '\0';
+        if (m_length == 0 && !isNames) {
+            m_buffer[1] = '\0';
         }
-        return static_cast<DWORD>(items.size());
+        return static_cast<DWORD>(m_length);
     }
-    std::memcpy(buffer, items.data(), size - 2);
-    buffer[size - 2] = '\0';
-    buffer[size - 1] = '\0';
-    return size - 2;
+    m_buffer[m_size - 2] = '\0';
+    m_buffer[m_size - 1] = '\0';
+    return m_size - 2;
+}
+
+DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind) {
+    CListFiller list(buffer, size);
+    list.Append(items);
+    return list.Finish(kind);
 }
 
 } // namespace qaxutils::profile_engine

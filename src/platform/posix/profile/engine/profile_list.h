@@ -3,6 +3,7 @@
 
 #include "platform/posix/win32_types.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace qaxutils::profile_engine {
@@ -14,6 +15,26 @@ enum class ListKind {
     // Section names: an empty list is one zero, and a list that fills the buffer exactly counts as
     // cut (its bytes are all there, the result is size - 2).
     kSectionNames,
+};
+
+// Fills a caller's buffer with a list as it is made, without a copy of the whole list: bytes past
+// the buffer are only counted. Finish then ends it as CopyListToBuffer does.
+class CListFiller {
+public:
+    CListFiller(LPSTR buffer, DWORD size) : m_buffer(buffer), m_size(buffer ? size : 0) {}
+
+    // Adds one text and its zero byte.
+    void AppendText(std::string_view text);
+    // Adds bytes to the text being made.
+    void Append(std::string_view bytes);
+    // The list's length so far: once it reaches the buffer's size, more texts change nothing.
+    std::size_t Length() const { return m_length; }
+    DWORD Finish(ListKind kind);
+
+private:
+    LPSTR m_buffer;
+    DWORD m_size;
+    std::size_t m_length = 0;
 };
 
 // items: each text followed by its zero byte. Places the list and one closing zero and returns

@@ -10,10 +10,6 @@ namespace qaxutils::profile_engine {
 
 namespace {
 
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Eight bytes at once: each of 'A' to 'Z' gets 0x20 added, every other byte stays.
 std::uint64_t FoldCaseOfWord(std::uint64_t word) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
@@ -108,17 +104,24 @@ bool FoldedNamesEqual(std::string_view first, std::string_view second) {
     if (first.size() != second.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (FoldCase(first[i]) != FoldCase(second[i])) {
+    std::size_t at = 0;
+    for (; at + 8 <= first.size(); at += 8) {
+        if (FoldCaseOfWord(LoadWord(first.data() + at, 8)) !=
+            FoldCaseOfWord(LoadWord(second.data() + at, 8))) {
             return false;
         }
     }
-    return true;
+    return FoldCaseOfWord(LoadWord(first.data() + at, first.size() - at)) ==
+           FoldCaseOfWord(LoadWord(second.data() + at, second.size() - at));
 }
 
 void CNameIndex::Grow() {
     std::vector<CSlot> old = std::move(m_slots);
     m_slots.assign(old.empty() ? 16 : old.size() * 2, CSlot{0, 0});
+    Rehash(old);
+}
+
+void CNameIndex::Rehash(const std::vector<CSlot>& old) {
     for (const CSlot& slot : old) {
         if (slot.m_valuePlusOne != 0) {
             std::size_t i = slot.m_hash & Mask();
@@ -127,6 +130,18 @@ void CNameIndex::Grow() {
             }
             m_slots[i] = slot;
         }
+    }
+}
+
+void CNameIndex::Reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count + 2) {
+        size *= 2;
+    }
+    if (size > m_slots.size()) {
+        std::vector<CSlot> old = std::move(m_slots);
+        m_slots.assign(size, CSlot{0, 0});
+        Rehash(old);
     }
 }
 

@@ -60,6 +60,9 @@ public:
         }
     }
 
+    // Makes room for this many names at once, so that filling the index grows it no more.
+    void Reserve(std::size_t count);
+
     // Takes out the value stored under the name (nothing when another value is).
     void Remove(CScopedName name, std::uint32_t value);
     // Moves every stored value from `from` on by delta, as entries before them come and go.
@@ -80,6 +83,7 @@ private:
     }
     std::size_t Mask() const { return m_slots.size() - 1; }
     void Grow();
+    void Rehash(const std::vector<CSlot>& old);
 
     std::vector<CSlot> m_slots; // a power of two long, at most half full
     std::size_t m_count = 0;

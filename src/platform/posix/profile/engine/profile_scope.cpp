@@ -2,6 +2,8 @@
 #include "platform/posix/profile/engine/profile_scope.h"
 
 #include "platform/posix/profile/engine/profile_cache.h"
+#include "platform/posix/profile/engine/profile_file_form.h"
+#include "platform/posix/profile/engine/profile_file_replace.h"
 #include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_update.h"
 #include "platform/win32.h"
@@ -57,14 +59,15 @@ BOOL CProfileScope::Begin() {
         m_error = m_text ? 0 : error;
         return m_text != nullptr;
     }
-    m_target = ResolveProfileWriteTarget(m_path);
+    // Held from the first read to the replace, so that no other writer's update is lost.
     m_lock.emplace();
-    if ((error = m_lock->Acquire(m_target)) != 0) {
+    if ((error = m_lock->Acquire(m_path)) != 0) {
         // A missing folder is a missing path to Windows, not a missing file.
         m_error = error;
         m_win32Error = error == ENOENT ? ERROR_PATH_NOT_FOUND : 0;
         return FALSE;
     }
+    m_target = m_lock->Target();
     m_text = LoadProfile(m_target, error);
     m_error = m_text ? 0 : error;
     return m_text != nullptr;
@@ -119,13 +122,17 @@ BOOL CProfileScope::Commit() {
     if (m_changes == 0) {
         return TRUE;
     }
-    if (pending->Text().size() > kMaxProfileBytes) {
+    // The file keeps its encoding; a text that the encoding cannot hold leaves it as it was.
+    std::string bytes;
+    if (const int error = EncodeProfileFile(pending->Text(), pending->Form(), bytes); error != 0) {
+        return FailProfileWrite(error);
+    }
+    if (pending->Text().size() > kMaxProfileBytes || bytes.size() > kMaxProfileBytes) {
         return FailProfileWrite(EFBIG);
     }
     const std::int64_t knownAt = NowNanoseconds();
     struct stat written {};
-    if (const int error = ReplaceProfileFile(*m_lock, m_target, pending->Text(), written);
-        error != 0) {
+    if (const int error = ReplaceProfileFile(*m_lock, m_target, bytes, written); error != 0) {
         return FailProfileWrite(error);
     }
     // The rename changed the new file's change time; still the file written if the inode is.

@@ -2,8 +2,8 @@
 // that its reads see, and for a write transaction the pending text that its writes go to.
 #pragma once
 
-#include "platform/posix/profile/engine/profile_file_replace.h"
 #include "platform/posix/profile/engine/profile_text.h"
+#include "platform/posix/profile/engine/profile_write_lock.h"
 #include "platform/posix/win32_types.h"
 
 #include <cstdint>
@@ -61,7 +61,7 @@ private:
     // Transactions: the file written, its writers' lock, and the text being edited (m_text then
     // points at it).
     std::string m_target;
-    std::optional<CProfileFolderLock> m_lock;
+    std::optional<CProfileWriteLock> m_lock;
     std::shared_ptr<CProfileText> m_pending;
     std::uint64_t m_changes = 0;
     bool m_incomplete = false;

@@ -26,28 +26,26 @@ std::string EncodeStructHex(const unsigned char* bytes, std::size_t count) {
     return text;
 }
 
-std::optional<std::vector<unsigned char>> DecodeStructHex(std::string_view text,
-                                                          std::size_t count) {
+bool DecodeStructHex(std::string_view text, unsigned char* destination, std::size_t count) {
     if (count > (text.size() / 2) || text.size() != 2 * count + 2) {
-        return std::nullopt;
+        return false;
     }
-    std::vector<unsigned char> bytes(count + 1);
-    for (std::size_t i = 0; i <= count; ++i) {
-        const int value = HexPairValue(text[2 * i], text[2 * i + 1]);
-        if (value < 0) {
-            return std::nullopt;
-        }
-        bytes[i] = static_cast<unsigned char>(value);
-    }
-    unsigned char checksum = 0;
+    // Checked whole first, so that a value that fails leaves the destination as it was.
+    unsigned sum = 0;
+    int failed = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        checksum = static_cast<unsigned char>(checksum + bytes[i]);
+        const int value = HexPairValue(text[2 * i], text[2 * i + 1]);
+        failed |= value;
+        sum += static_cast<unsigned>(value);
     }
-    if (checksum != bytes[count]) {
-        return std::nullopt;
+    const int checksum = HexPairValue(text[2 * count], text[2 * count + 1]);
+    if ((failed | checksum) < 0 || (sum & 0xFFu) != static_cast<unsigned>(checksum)) {
+        return false;
     }
-    bytes.pop_back();
-    return bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        destination[i] = static_cast<unsigned char>(HexPairValue(text[2 * i], text[2 * i + 1]));
+    }
+    return true;
 }
 
 } // namespace qaxutils::profile_engine

@@ -2,18 +2,16 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qaxutils::profile_engine {
 
 // Two upper-case digits a byte, then the low 8 bits of the bytes' sum as two more.
 std::string EncodeStructHex(const unsigned char* bytes, std::size_t count);
 
-// The bytes, only when the text holds exactly 2 * count + 2 digits (either case) and the
-// checksum matches.
-std::optional<std::vector<unsigned char>> DecodeStructHex(std::string_view text, std::size_t count);
+// Places the count bytes in destination, only when the text holds exactly 2 * count + 2 digits
+// (either case) and the checksum matches; otherwise false and destination untouched.
+bool DecodeStructHex(std::string_view text, unsigned char* destination, std::size_t count);
 
 } // namespace qaxutils::profile_engine

@@ -1,6 +1,7 @@
 // POSIX: parsing and lookup of private-profile text (sections, keys, case-folded index).
 #include "platform/posix/profile/engine/profile_text.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace qaxutils::profile_engine {
@@ -40,7 +41,8 @@ CEntryParts SplitEntryLine(std::string_view trimmedLine) {
             true};
 }
 
-CProfileText::CProfileText(std::string text) : m_text(std::move(text)) {
+CProfileText::CProfileText(std::string text, ProfileFileForm form)
+    : m_text(std::move(text)), m_form(form) {
     Parse();
 }
 
@@ -57,6 +59,9 @@ std::uint64_t CProfileText::ParseCount() {
 void CProfileText::Parse() {
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
     const std::string_view text(m_text);
+    // Sized once for every line: growing the tables would leave their earlier copies behind in
+    // the heap, next to a text of many megabytes.
+    m_entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t position = 0;
     while (position < text.size()) {
         std::size_t contentEnd = position;
@@ -100,6 +105,8 @@ void CProfileText::Parse() {
 void CProfileText::BuildIndexes() {
     m_sectionIndex = CNameIndex();
     m_keyIndex = CNameIndex();
+    m_sectionIndex.Reserve(m_sections.size());
+    m_keyIndex.Reserve(m_entries.size());
     for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
         m_sectionIndex.Insert({0, NameOf(m_sections[i])}, i,
                               [this](std::uint32_t n) { return SectionNameOf(n); });

@@ -1,6 +1,7 @@
 // POSIX: the parsed text of one private-profile (INI) file: sections, entries and their index.
 #pragma once
 
+#include "platform/posix/profile/engine/profile_file_form.h"
 #include "platform/posix/profile/engine/profile_name_index.h"
 
 #include <cstdint>
@@ -50,13 +51,15 @@ public:
         bool operator==(const CSection&) const = default;
     };
 
-    // Parses the text; the object keeps it, and every name is a view into it.
-    explicit CProfileText(std::string text);
+    // Parses the text; the object keeps it, and every name is a view into it. The form is the
+    // encoding of the file it came from, which a write keeps.
+    explicit CProfileText(std::string text, ProfileFileForm form = ProfileFileForm::Narrow);
     // A copy is the pending text of a write: edited in place, then handed to the cache.
     CProfileText(const CProfileText&) = default;
     CProfileText& operator=(const CProfileText&) = delete;
 
     const std::string& Text() const { return m_text; }
+    ProfileFileForm Form() const { return m_form; }
     // The text and its index, for the cache's memory bound.
     std::size_t MemoryBytes() const;
     const std::vector<CSection>& Sections() const { return m_sections; }
@@ -93,6 +96,7 @@ private:
     CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;
 
     std::string m_text;
+    const ProfileFileForm m_form;
     std::vector<CSection> m_sections;
     std::vector<CProfileLine> m_entries;
     CNameIndex m_sectionIndex; // section numbers by name

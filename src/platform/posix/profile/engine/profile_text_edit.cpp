@@ -127,7 +127,10 @@ void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key
     m_entries.insert(m_entries.begin() + entry,
                      {at + Offset(lineBreak.size()), at + length - Offset(kLineBreak.size()),
                       at + length, sectionNumber});
-    m_keyIndex.ShiftValues(entry, 1);
+    // Adding at the end of the file (writing a new profile entry by entry) moves no value.
+    if (entry + 1 < m_entries.size()) {
+        m_keyIndex.ShiftValues(entry, 1);
+    }
     m_keyIndex.Insert({sectionNumber, KeyNameOf(entry).m_name}, entry,
                       [this](std::uint32_t n) { return KeyNameOf(n); });
 }

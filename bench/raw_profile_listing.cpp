@@ -1,0 +1,118 @@
+#include "raw_profile_listing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::string text(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    text.resize(filled);
+    return text;
+}
+
+// Decodes the hex digits (whole blocks of them) and deciphers the blocks into plain.
+void Decipher(const twofish_ctx& schedule, std::string_view digits,
+              std::vector<std::uint8_t>& plain) {
+    const std::size_t count = digits.size() / 2 / TWOFISH_BLOCK_SIZE * TWOFISH_BLOCK_SIZE;
+    std::vector<std::uint8_t> enciphered(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        enciphered[i] = static_cast<std::uint8_t>(DigitValue(digits[2 * i]) * 16 +
+                                                  DigitValue(digits[2 * i + 1]));
+    }
+    plain.assign(count + 1, 0);
+    twofish_decrypt(&schedule, count, plain.data(), enciphered.data());
+}
+
+std::string_view TextOf(const std::vector<std::uint8_t>& plain) {
+    return {reinterpret_cast<const char*>(plain.data()),
+            strnlen(reinterpret_cast<const char*>(plain.data()), plain.size())};
+}
+
+} // namespace
+
+CRawProfileLister::CRawProfileLister(std::string_view keyText) {
+    std::uint8_t key[32];
+    const std::size_t length = keyText.size() / 2;
+    for (std::size_t i = 0; i < length; ++i) {
+        key[i] = static_cast<std::uint8_t>(DigitValue(keyText[2 * i]) * 16 +
+                                           DigitValue(keyText[2 * i + 1]));
+    }
+    twofish_set_key(&m_schedule, length, key);
+}
+
+std::string CRawProfileLister::ListSection(const std::string& file,
+                                           std::string_view section) const {
+    const std::string text = ReadWholeFile(file);
+    std::string list;
+    std::vector<std::uint8_t> name;
+    std::vector<std::uint8_t> value;
+    bool inSection = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end;
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!line.empty() && line.front() == '[') {
+            Decipher(m_schedule, line.substr(1, line.size() - 2), name);
+            inSection = TextOf(name) == section;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inSection || equals == std::string_view::npos) {
+            continue;
+        }
+        Decipher(m_schedule, line.substr(0, equals), name);
+        const std::string_view plainName = TextOf(name);
+        const std::size_t mark = plainName.find("_TFI_");
+        // The size key's value is plain digits: nothing to decipher there.
+        if (mark == std::string_view::npos ||
+            plainName.find("_TFI_SIZE") != std::string_view::npos) {
+            continue;
+        }
+        const std::string_view digits = line.substr(equals + 1);
+        // The value's digits without the two of the check byte.
+        Decipher(m_schedule, digits.substr(0, digits.size() - 2), value);
+        list.append(plainName.substr(0, mark)).push_back('=');
+        if (plainName.find("_TFI_INT") != std::string_view::npos) {
+            std::int32_t number = 0;
+            std::memcpy(&number, value.data(), sizeof number);
+            list.append(std::to_string(number));
+        } else {
+            list.append(TextOf(value));
+        }
+        list.push_back('\0');
+    }
+    list.push_back('\0');
+    return list;
+}
