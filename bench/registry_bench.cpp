@@ -59,9 +59,10 @@ bool Parses(const std::string& text) {
 
 bool ScanLines(const std::string& text) {
     std::size_t lines = 0;
+    const char* const end = text.data() + text.size();
     for (const char* at = text.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at))) !=
-         nullptr;
+         (at = static_cast<const char*>(
+              std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
          ++at) {
         ++lines;
     }

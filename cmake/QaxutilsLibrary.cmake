@@ -21,7 +21,8 @@ function(qaxutils_include_root target scope)
     file(REMOVE ${root}/${folder})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   endif()
-  target_include_directories(${target} ${scope} ${root})
+  # The build tree only: an installed library carries the public header alone.
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)
 endfunction()
 
 # qaxutils_add_library(NAME [SOURCES...] [DEPS targets...] [PRIVATE_DEPS targets...])

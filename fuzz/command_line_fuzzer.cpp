@@ -1,5 +1,6 @@
-// Command lines for WinExec: any text splits without fault, and a program with arguments quoted
-// by the usual Windows quoting splits back into exactly that program and those arguments.
+// Command lines for WinExec: any text splits without fault, each longer reading of the program
+// takes in the one before it, and a program with arguments quoted by the usual Windows quoting
+// splits back into exactly that program and those arguments.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "platform/posix/process/command_line.h"
@@ -60,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CCommandLine split = SplitCommandLine(whole);
     if (split.m_program.find('"') == std::string::npos) {
         FUZZ_CHECK(SameParts(SplitCommandLine(JoinedCommandLine(split)), split));
+    }
+
+    // Each reading of the program starts where the first does and ends further on, in the line.
+    qaxutils::posix::CProgramReadings readings(whole);
+    const std::string_view first = readings.Program();
+    for (std::string_view shorter = first; readings.Next(); shorter = readings.Program()) {
+        const std::string_view longer = readings.Program();
+        FUZZ_CHECK(longer.data() == first.data() && longer.size() > shorter.size());
+        FUZZ_CHECK(longer.data() + longer.size() <= whole.data() + whole.size());
     }
 
     // The input's zero-separated texts as a program and its arguments.

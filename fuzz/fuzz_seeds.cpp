@@ -173,7 +173,7 @@ void WriteEncryptedProfileSeeds(const fs::path& root) {
     const std::string file = ReadFileText(path);
 
     CCorpus corpus(root, "encrypted_profile_fuzzer");
-    for (std::uint8_t operation : {0, 1}) {
+    for (const std::uint8_t operation : {std::uint8_t{0}, std::uint8_t{1}}) {
         corpus.Add(
             CProfileFuzzInput{operation, "Uninstall", "Caption", "Another caption", file}.Seed());
     }

@@ -17,8 +17,7 @@ bool IsWholeBlockCount(std::uint64_t byteCount) {
 
 CByteArrayOwner AllocateChecked(std::uint64_t byteCount) {
     CByteArrayOwner buffer(AllocateByteArray(static_cast<std::size_t>(byteCount)));
-    CHResultCheck check;
-    check = buffer ? S_OK : E_OUTOFMEMORY;
+    RaiseIfFailed(buffer ? S_OK : E_OUTOFMEMORY);
     return buffer;
 }
 
@@ -60,8 +59,7 @@ HRESULT CCipherHolder::RunBuffer(CipherDirection direction, const BYTE* input, D
             return E_INVALIDARG;
         }
         std::memset(output, 0, byteCount);
-        CHResultCheck check;
-        check = RunBlocks(direction, input, static_cast<LONG>(byteCount), output);
+        RaiseIfFailed(RunBlocks(direction, input, static_cast<LONG>(byteCount), output));
         return S_OK;
     });
 }
@@ -105,12 +103,12 @@ HRESULT CCipherHolder::EncryptPadded(const BYTE* input, std::uint64_t inputBytes
         }
         CByteArrayOwner result = AllocateChecked(paddedBytes);
         const std::uint64_t wholeBytes = inputBytes & ~std::uint64_t{kCipherBlockBytes - 1};
-        CHResultCheck check;
-        check = EncryptBuffer(input, static_cast<DWORD>(wholeBytes), result.get());
+        RaiseIfFailed(EncryptBuffer(input, static_cast<DWORD>(wholeBytes), result.get()));
         if (paddedBytes > wholeBytes) {
             BYTE lastBlock[kCipherBlockBytes] = {};
-            std::memcpy(lastBlock, input + wholeBytes, inputBytes - wholeBytes);
-            check = EncryptBuffer(lastBlock, kCipherBlockBytes, result.get() + wholeBytes);
+            std::memcpy(lastBlock, input + wholeBytes,
+                        static_cast<std::size_t>(inputBytes - wholeBytes));
+            RaiseIfFailed(EncryptBuffer(lastBlock, kCipherBlockBytes, result.get() + wholeBytes));
         }
         *buffer = result.release();
         return S_OK;
@@ -123,8 +121,7 @@ HRESULT CCipherHolder::DecryptToNewBuffer(const BYTE* input, DWORD byteCount, BY
             return E_INVALIDARG;
         }
         CByteArrayOwner result = AllocateChecked(byteCount);
-        CHResultCheck check;
-        check = DecryptBuffer(input, byteCount, result.get());
+        RaiseIfFailed(DecryptBuffer(input, byteCount, result.get()));
         *buffer = result.release();
         return S_OK;
     });

@@ -5,7 +5,7 @@
 #include "status/operation_boundary.h"
 
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace qaxutils {
 namespace {
@@ -40,14 +40,25 @@ void StoreLittleEndian32(BYTE* at, LONG value) {
     }
 }
 
-// The length a file name needs with its terminator, once it did not fit in `tried` bytes.
-LONG NeededLocationLength(DWORD tried) {
-    for (DWORD size = tried * 2;; size *= 2) {
-        std::vector<char> name(size, '\0');
+// No file name is longer than this: the system's longest path, 32,767 characters, in a narrow
+// form of up to two bytes a character.
+constexpr std::size_t kLongestFileName = 65536;
+
+// The library's file name, read into room that grows with the name (never with what a caller
+// claims to have); empty when the system cannot give it.
+std::string ReadLibraryFileName() {
+    std::string name(kLocationLength, '\0');
+    while (true) {
+        const auto size = static_cast<DWORD>(name.size());
         const DWORD got = GetModuleFileNameA(g_moduleState.m_instance, name.data(), size);
         if (got < size) {
-            return static_cast<LONG>(got + 1);
+            name.resize(got);
+            return name;
         }
+        if (name.size() >= kLongestFileName) {
+            return {};
+        }
+        name.resize(name.size() * 2);
     }
 }
 } // namespace
@@ -60,11 +71,11 @@ extern "C" {
 
 KELVO_API HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID* interfaceId,
                                                  void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
     return RunStatusOperation([&] {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
         HRESULT status = S_OK;
         for (const CClassTableRow* row = g_moduleState.m_classTable;
              row != nullptr && row->m_classId != nullptr; ++row) {
@@ -136,18 +147,21 @@ KELVO_API LONG KELVO_CALL KelvoGetLibraryLocation(WCHAR* buffer, LONG* length) {
     if (buffer == nullptr) {
         return -1;
     }
-    const auto size = static_cast<DWORD>(*length);
-    std::vector<char> narrow(size, '\0');
-    const DWORD got = GetModuleFileNameA(g_moduleState.m_instance, narrow.data(), size);
-    if (got == 0) {
-        return 0;
-    }
-    // A name cut to fit would be a wrong path: ask for the room it needs instead.
-    if (got >= size) {
-        *length = NeededLocationLength(size);
-        return 0;
-    }
-    MultiByteToWideChar(CP_ACP, 0, narrow.data(), -1, buffer, *length);
-    return static_cast<LONG>(got);
+    // Out of memory reads as a name that could not be read: buffer and length untouched.
+    return RunResultOperation(LONG{0}, [&] {
+        const std::string name = ReadLibraryFileName();
+        if (name.empty()) {
+            return LONG{0};
+        }
+        // A name cut to fit would be a wrong path: ask for the room it needs instead.
+        const auto needed = static_cast<LONG>(name.size() + 1);
+        if (needed > *length) {
+            *length = needed;
+            return LONG{0};
+        }
+        // The wide form never has more characters than the narrow one has bytes.
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, buffer, needed);
+        return static_cast<LONG>(name.size());
+    });
 }
 }

@@ -1,6 +1,9 @@
 // POSIX implementation of the loader's calls to the entry routine: process attach when the
 // shared object is loaded, process detach when it is unloaded. Built into the shared object only.
+// An unload may be the process's exit, which, unlike Windows', leaves the other threads running:
+// the detach then says so, as Windows' loader does, with a non-null reserved argument.
 #include "module/entry_routine.h"
+#include "platform/module_lifetime.h"
 
 #include <dlfcn.h>
 
@@ -17,7 +20,11 @@ __attribute__((constructor)) void AttachProcess() {
     DllMain(OwnInstance(), DLL_PROCESS_ATTACH, nullptr);
 }
 
+// Windows' non-null reserved argument of a detach at process exit.
+char kProcessEnding = 0;
+
 __attribute__((destructor)) void DetachProcess() {
-    DllMain(OwnInstance(), DLL_PROCESS_DETACH, nullptr);
+    DllMain(OwnInstance(), DLL_PROCESS_DETACH,
+            qaxutils::IsProcessEnding() ? &kProcessEnding : nullptr);
 }
 } // namespace

@@ -90,9 +90,9 @@ HRESULT CPlatformInfo::IsConsoleSession(BYTE* answer) {
 }
 
 HRESULT CreatePlatformInfo(IPlatformInfo** platformInfo) {
-    *platformInfo = nullptr;
     // The creation protocol without the creatable wrapper: the module lock count stays alone.
     return RunStatusOperation([platformInfo] {
+        *platformInfo = nullptr;
         return CreateObject<CPlatformInfo, CUncounted<CPlatformInfo>>(
             &IID_IPlatformInfo, reinterpret_cast<void**>(platformInfo));
     });

@@ -45,8 +45,8 @@ bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWOR
         return false;
     }
     buffers.m_plain.resize(blockSize);
-    CHResultCheck check;
-    check = holder.DecryptBuffer(buffers.m_enciphered.data(), blockSize, buffers.m_plain.data());
+    RaiseIfFailed(
+        holder.DecryptBuffer(buffers.m_enciphered.data(), blockSize, buffers.m_plain.data()));
     return true;
 }
 
@@ -61,8 +61,7 @@ CByteArrayOwner EncipherBlock(CCipherHolder& holder, const BYTE* data, DWORD byt
     const CByteArrayOwner plain = AllocateZeroedBuffer(blockSize);
     std::memcpy(plain.get(), data, byteCount);
     CByteArrayOwner enciphered = AllocateZeroedBuffer(blockSize);
-    CHResultCheck check;
-    check = holder.EncryptBuffer(plain.get(), blockSize, enciphered.get());
+    RaiseIfFailed(holder.EncryptBuffer(plain.get(), blockSize, enciphered.get()));
     return enciphered;
 }
 

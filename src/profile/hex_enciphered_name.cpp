@@ -16,10 +16,9 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
         throw _com_error(E_INVALIDARG);
     }
-    CHResultCheck check;
     BYTE* enciphered = nullptr;
     DWORD byteCount = 0;
-    check = holder.EncryptString(name, &enciphered, &byteCount);
+    RaiseIfFailed(holder.EncryptString(name, &enciphered, &byteCount));
     const CByteArrayOwner bytes(enciphered);
 
     // Two digits a byte and two closing zero bytes.
@@ -49,8 +48,8 @@ CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::si
 
     // One byte more than the blocks, so the name is terminated even without a zero byte.
     plain.assign(byteCount + 1, 0);
-    CHResultCheck check;
-    check = holder.DecryptBuffer(enciphered.data(), static_cast<DWORD>(byteCount), plain.data());
+    RaiseIfFailed(
+        holder.DecryptBuffer(enciphered.data(), static_cast<DWORD>(byteCount), plain.data()));
     const auto* text = reinterpret_cast<LPCSTR>(plain.data());
     const std::size_t length = std::strlen(text);
     if (length == 0) {

@@ -1,5 +1,7 @@
 #include "profile/profile_key_setting.h"
 
+#include "platform/module_lifetime.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,12 +16,13 @@ std::string ReadProfileKeySetting() {
 }
 
 // Read once, as the module is loaded: every profile that a running module reads is read under
-// one key, whatever later becomes of the process's environment.
-const std::string g_profileKeyText = ReadProfileKeySetting();
+// one key, whatever later becomes of the process's environment. Other threads may still read it
+// while the process ends.
+const qaxutils::CModuleLifetime<std::string> g_profileKeyText(ReadProfileKeySetting());
 } // namespace
 
 LPCSTR GetProfileKeyText() {
-    return g_profileKeyText.c_str();
+    return g_profileKeyText.Object().c_str();
 }
 
 LONG GetKeyTextBitCount(LPCSTR keyText) {

@@ -178,10 +178,10 @@ LONG CEncryptedProfile::ReadSectionNames(BYTE** list, LPCSTR file) {
 }
 
 LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LONG* count) {
-    if (list == nullptr || file == nullptr) {
-        return 0;
-    }
     return RunResultOperation(-1, [&]() -> LONG {
+        if (list == nullptr || file == nullptr) {
+            return 0;
+        }
         const qaxutils::CProfileReadView view(file);
         const CHexName sectionName = EncodeHexName(m_cipherHolder, section);
         const CGrownBuffer lines = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {

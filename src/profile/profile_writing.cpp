@@ -34,13 +34,12 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
 
         char count[16] = {};
         std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(byteCount));
-        CHResultCheck check;
         if (!WritePrivateProfileStringA(names.m_section.Text(), names.m_sizeKey.Text(), count,
                                         file)) {
             // A failure reported after the count reached the file (a folder that could not be
             // synced) must not leave the new count beside the old block either.
             previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
-            check = E_FAIL;
+            RaiseIfFailed(E_FAIL);
         }
         const BOOL written = WritePrivateProfileStructA(
             names.m_section.Text(), names.m_structKey.Text(), block.get(), blockSize, file);

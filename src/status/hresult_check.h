@@ -1,4 +1,5 @@
-// A stack value that turns a failing step's status into a raised _com_error.
+// The check of one step's status inside an operation body: a failure raises, for the
+// operation's boundary to return.
 #pragma once
 
 #include "platform/win32.h"
@@ -6,18 +7,12 @@
 
 namespace qaxutils {
 
-class CHResultCheck {
-public:
-    CHResultCheck() = default;
-    CHResultCheck(const CHResultCheck&) = delete;
-
-    // Negative statuses raise; 0 and positive ones let the caller go on.
-    CHResultCheck& operator=(HRESULT status) {
-        if (status < 0) {
-            throw _com_error(status);
-        }
-        return *this;
+// Negative statuses raise a _com_error that carries them; 0 and positive ones return, and the
+// body goes on.
+inline void RaiseIfFailed(HRESULT status) {
+    if (status < 0) {
+        throw _com_error(status);
     }
-};
+}
 
 } // namespace qaxutils

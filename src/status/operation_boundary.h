@@ -1,17 +1,17 @@
-// The catch at the edge of every operation: no exception leaves the module.
+// The catch at the edge of every module operation: no exception leaves the module.
 #pragma once
 
+#include "boundary/operation_boundary.h"
 #include "platform/win32.h"
 #include "status/com_error.h"
 
 namespace qaxutils {
 
-// Runs an operation body that returns a status: a raised _com_error ends it with the status it
-// carries, any other exception with E_UNEXPECTED.
-template <class Body>
-HRESULT RunStatusOperation(Body&& body) noexcept {
+// The status that the exception in flight stands for: a raised _com_error's own, E_UNEXPECTED
+// for anything else. Only inside a handler.
+inline HRESULT StatusOfCurrentException() noexcept {
     try {
-        return body();
+        throw;
     } catch (const _com_error& error) {
         return error.Error();
     } catch (...) {
@@ -19,15 +19,18 @@ HRESULT RunStatusOperation(Body&& body) noexcept {
     }
 }
 
+// Runs an operation body that returns a status: a raised _com_error ends it with the status it
+// carries, any other exception with E_UNEXPECTED.
+template <class Body>
+HRESULT RunStatusOperation(Body&& body) noexcept {
+    return RunAtBoundary(std::forward<Body>(body), StatusOfCurrentException);
+}
+
 // Runs an operation body that reports through its own result value: every exception, of any
 // type, ends it with the given failure result.
 template <class Result, class Body>
 Result RunResultOperation(Result failure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
+    return RunAtBoundary(std::forward<Body>(body), [failure]() noexcept { return failure; });
 }
 
 } // namespace qaxutils

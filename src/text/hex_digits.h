@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace qaxutils {
 
@@ -11,10 +12,10 @@ namespace qaxutils {
 inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
     std::array<signed char, 256> values{};
     values.fill(-1);
-    for (int digit = 0; digit < 10; ++digit) {
+    for (std::size_t digit = 0; digit < 10; ++digit) {
         values['0' + digit] = static_cast<signed char>(digit);
     }
-    for (int digit = 0; digit < 6; ++digit) {
+    for (std::size_t digit = 0; digit < 6; ++digit) {
         values['a' + digit] = values['A' + digit] = static_cast<signed char>(10 + digit);
     }
     return values;

@@ -49,12 +49,13 @@ std::optional<std::string> ComposeMsiexecPath() {
 
 // The value's data taken as text whatever its type; data that fills the whole buffer without a
 // zero ends at the buffer's end.
-std::string ReadUninstallCommand(HKEY registrationKey, CHResultCheck& check) {
+std::string ReadUninstallCommand(HKEY registrationKey) {
     char command[kPathBufferSize] = {};
     DWORD size = sizeof command;
     DWORD type = REG_NONE;
-    check = StatusFromWin32Error(RegQueryValueExA(registrationKey, kUninstallValue, nullptr, &type,
-                                                  reinterpret_cast<LPBYTE>(command), &size));
+    RaiseIfFailed(
+        StatusFromWin32Error(RegQueryValueExA(registrationKey, kUninstallValue, nullptr, &type,
+                                              reinterpret_cast<LPBYTE>(command), &size)));
     return std::string(command, strnlen(command, sizeof command));
 }
 } // namespace
@@ -83,19 +84,18 @@ HRESULT KELVO_CALL CUninstallHelper::LaunchMsiUninstall(LPCSTR caption, LPCSTR q
 HRESULT KELVO_CALL CUninstallHelper::LaunchRegisteredUninstall(LPCSTR caption, LPCSTR questionText,
                                                                LPCSTR registrationName,
                                                                LPCSTR failureText, HWND owner) {
-    if (caption == nullptr || questionText == nullptr || registrationName == nullptr ||
-        failureText == nullptr) {
-        return E_POINTER;
-    }
     return RunStatusOperation([&] {
-        CHResultCheck check;
+        if (caption == nullptr || questionText == nullptr || registrationName == nullptr ||
+            failureText == nullptr) {
+            return E_POINTER;
+        }
         CRegistryKeyHolder uninstallKey;
         CRegistryKeyHolder registrationKey;
-        check = StatusFromWin32Error(
-            RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, uninstallKey.Receive()));
-        check = StatusFromWin32Error(RegOpenKeyExA(uninstallKey.Get(), registrationName, 0,
-                                                   KEY_READ, registrationKey.Receive()));
-        const std::string command = ReadUninstallCommand(registrationKey.Get(), check);
+        RaiseIfFailed(StatusFromWin32Error(
+            RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, uninstallKey.Receive())));
+        RaiseIfFailed(StatusFromWin32Error(RegOpenKeyExA(uninstallKey.Get(), registrationName, 0,
+                                                         KEY_READ, registrationKey.Receive())));
+        const std::string command = ReadUninstallCommand(registrationKey.Get());
         if (AskQuestion(caption, questionText, owner)) {
             StartUninstaller(command, caption, failureText, owner);
         }

@@ -38,9 +38,8 @@ HRESULT LaunchFromProfile(IUninstallHelper& helper, LaunchOperation launch, LPCS
                           LPCSTR file, HWND owner) {
     return RunStatusOperation([&] {
         CEncryptedProfile profile;
-        CHResultCheck check;
         const LPCSTR keyText = GetProfileKeyText();
-        check = profile.m_cipherHolder.SetKeyFromText(keyText, GetKeyTextBitCount(keyText));
+        RaiseIfFailed(profile.m_cipherHolder.SetKeyFromText(keyText, GetKeyTextBitCount(keyText)));
         const std::string caption = ReadText(profile, "Caption", file).value_or("");
         const std::string questionText = ReadText(profile, "Body", file).value_or("");
         const std::string failureText = ReadText(profile, "FailedLaunched", file).value_or("");

@@ -76,7 +76,7 @@ TEST_F(CipherBuffer, FifteenByteStringEndsInTheZeroBlock) {
 }
 
 TEST_F(CipherBuffer, NewBufferIsPaddedToWholeBlocks) {
-    for (std::size_t count : {20, 32, 1}) {
+    for (const std::size_t count : {20u, 32u, 1u}) {
         SCOPED_TRACE(count);
         // Exactly sized on the heap, so that reading past the input shows under the sanitizer.
         const Bytes input = Counting(count);

@@ -110,7 +110,7 @@ TEST_F(ClassTableWalk, ClassListCountsEveryRowAndCutsLongNames) {
     LONG size = 0;
     EXPECT_EQ(KelvoGetClassIDArray(nullptr, &size), 0);
     ASSERT_EQ(size, 4 + 2 * 528);
-    std::vector<BYTE> buffer(size + 8, 0xCD);
+    std::vector<BYTE> buffer(static_cast<std::size_t>(size) + 8, 0xCD);
     ASSERT_EQ(KelvoGetClassIDArray(buffer.data(), &size), 2);
     EXPECT_EQ(buffer[0], 2);
     EXPECT_EQ(std::memcmp(buffer.data() + 4, &kWalkClassId, 16), 0);
@@ -120,7 +120,7 @@ TEST_F(ClassTableWalk, ClassListCountsEveryRowAndCutsLongNames) {
     }
     EXPECT_EQ(std::memcmp(buffer.data() + 4 + 528, &kOtherClassId, 16), 0);
     EXPECT_EQ(std::memcmp(buffer.data() + 4 + 528 + 16, u"short", 12), 0);
-    for (std::size_t i = size; i < buffer.size(); ++i) {
+    for (auto i = static_cast<std::size_t>(size); i < buffer.size(); ++i) {
         ASSERT_EQ(buffer[i], 0xCD) << "byte " << i << " written";
     }
 

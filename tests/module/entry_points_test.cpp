@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <qaxutils/qaxutils.h>
 #include <thread>
 
@@ -131,6 +133,39 @@ TEST_F(EntryPoints, LibraryLocationNegotiatesItsLength) {
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), expected);
 }
 
+// The process's peak resident size in KiB since the last reset (writing 5 to clear_refs).
+std::optional<long> PeakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(EntryPoints, LibraryLocationWorksByThePathNotByAnOverstatedLength) {
+    char expected[PATH_MAX];
+    ASSERT_NE(realpath(QAXUTILS_MODULE_PATH, expected), nullptr);
+    const std::size_t pathLength = std::strlen(expected);
+    for (const LONG overstated : {LONG{0x7FFFFFFF}, LONG{256} << 20}) {
+        WCHAR location[PATH_MAX + 16];
+        std::fill(std::begin(location), std::end(location), u'#');
+        LONG length = overstated;
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const auto before = PeakResident();
+        ASSERT_EQ(m_host->m_getLibraryLocation(location, &length), static_cast<LONG>(pathLength))
+            << overstated;
+        const auto peak = PeakResident();
+        EXPECT_EQ(length, overstated);
+        EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), expected);
+        EXPECT_EQ(location[pathLength + 1], u'#') << "written past the terminator";
+        if (before && peak) {
+            EXPECT_LT(*peak - *before, 8 * 1024) << "KiB more at the peak, length " << overstated;
+        }
+    }
+}
+
 TEST(LibraryLocation, CountsNarrowBytesAndAsksForRoomWhenThePathIsLong) {
     const CTempDir folder;
     // "é" is two narrow bytes and one UTF-16 character.
@@ -161,6 +196,45 @@ TEST(LibraryLocation, CountsNarrowBytesAndAsksForRoomWhenThePathIsLong) {
     EXPECT_EQ(deepHost->m_getLibraryLocation(location, &length),
               static_cast<LONG>(deep.string().size()));
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), deep.string());
+}
+// Changes the working folder for as long as it lives.
+class CWorkingFolder {
+public:
+    explicit CWorkingFolder(const std::filesystem::path& folder)
+        : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    CWorkingFolder(const CWorkingFolder&) = delete;
+    CWorkingFolder& operator=(const CWorkingFolder&) = delete;
+    ~CWorkingFolder() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST(LibraryLocation, StaysTheLoadedFileWhenTheHostChangesFolder) {
+    const CTempDir folder;
+    // A decoy copy where the loaded name, relative, would point after a change of folder.
+    for (const char* copy : {"rel/libqaxutils.so", "decoy/rel/libqaxutils.so"}) {
+        std::filesystem::create_directories((folder.Path() / copy).parent_path());
+        std::filesystem::copy_file(QAXUTILS_MODULE_PATH, folder.Path() / copy);
+    }
+    char loaded[PATH_MAX];
+    ASSERT_NE(realpath(folder.File("rel/libqaxutils.so").c_str(), loaded), nullptr);
+
+    const CWorkingFolder inFolder(folder.Path());
+    const auto host = LoadModule("./rel/libqaxutils.so");
+    ASSERT_NE(host, nullptr);
+    for (const char* workingFolder : {".", "decoy", "/"}) {
+        std::filesystem::current_path(workingFolder);
+        WCHAR location[PATH_MAX];
+        LONG length = PATH_MAX;
+        EXPECT_EQ(host->m_getLibraryLocation(location, &length),
+                  static_cast<LONG>(std::strlen(loaded)))
+            << workingFolder;
+        EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), loaded)
+            << "after changing to " << workingFolder;
+    }
 }
 } // namespace
 

@@ -34,6 +34,37 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
         EXPECT_EQ(split.m_arguments, c.arguments) << c.line;
     }
 }
+TEST(CommandLine, ReadsAnUnquotedProgramEndingAtEachBlankInTurn) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> programs;
+        std::vector<std::string> lastArguments; // with the longest reading
+    };
+    const Case cases[] = {
+        {"", {""}, {}},
+        {"prog", {"prog"}, {}},
+        {" /opt/My Product/un.sh  --quiet ",
+         {"/opt/My", "/opt/My Product/un.sh", "/opt/My Product/un.sh  --quiet"},
+         {}},
+        {"a\tb \"c d\"", {"a", "a\tb", "a\tb \"c", "a\tb \"c d\""}, {}},
+        // A quoted program is read one way only.
+        {"\"C:\\My Dir\\un.exe\" /S x", {"C:\\My Dir\\un.exe"}, {"/S", "x"}},
+    };
+    for (const Case& c : cases) {
+        qaxutils::posix::CProgramReadings readings(c.line);
+        std::vector<std::string> programs{std::string(readings.Program())};
+        EXPECT_EQ(readings.Split().m_program, programs.front()) << c.line;
+        while (readings.Next()) {
+            programs.emplace_back(readings.Program());
+        }
+        EXPECT_EQ(programs, c.programs) << c.line;
+        EXPECT_EQ(readings.Split().m_arguments, c.lastArguments) << c.line;
+    }
+    // The arguments that follow a shorter reading.
+    qaxutils::posix::CProgramReadings readings("/opt/My Product/un.sh --quiet \"a b\"");
+    ASSERT_TRUE(readings.Next());
+    EXPECT_EQ(readings.Split().m_arguments, (std::vector<std::string>{"--quiet", "a b"}));
+}
 } // namespace
 
 } // namespace qaxutils

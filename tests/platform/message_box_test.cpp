@@ -52,6 +52,35 @@ TEST_F(MessageBox, MarksTheDefaultButtonAndTheErrorIcon) {
     EXPECT_NE(failure.m_output.find("[OK]"), std::string::npos) << failure.m_output;
 }
 
+TEST_F(MessageBox, ShowsControlCharactersAndEscapeSequencesEscaped) {
+    const char* caption = "Cap\x1b[2J\x07tion";
+    const char* text = "One\r\nTwo\tcaf\xC3\xA9 \x1b]0;owned\x07 \xC2\x9B"
+                       "31m \xFF\x7F end";
+    const std::string shownCaption = "Cap\\x1b[2J\\x07tion";
+    const std::string shownText =
+        "Two\tcaf\xC3\xA9 \\x1b]0;owned\\x07 \\xc2\\x9b31m \\xff\\x7f end";
+    const auto expectEscaped = [&](const std::string& output) {
+        for (const std::string raw : {"\x1b", "\x07", "\x7f", "\xC2\x9B", "\xFF", "\r\r"}) {
+            EXPECT_EQ(output.find(raw), std::string::npos) << output;
+        }
+        EXPECT_NE(output.find(shownCaption), std::string::npos) << output;
+        EXPECT_NE(output.find(shownText), std::string::npos) << output;
+    };
+    const CTerminalRun run =
+        RunOnPseudoTerminal([&] { return MessageBoxA(nullptr, text, caption, MB_YESNO); }, "n\n");
+    EXPECT_EQ(run.m_exitCode, IDNO);
+    expectEscaped(run.m_output);
+    // The terminal ends the kept line end with its own "\r\n".
+    EXPECT_NE(run.m_output.find("One\r\nTwo"), std::string::npos) << run.m_output;
+
+    setenv("QAXUTILS_MESSAGEBOX_ANSWER", "no", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, text, caption, MB_YESNO), IDNO);
+    const std::string unattended = testing::internal::GetCapturedStderr();
+    expectEscaped(unattended);
+    EXPECT_NE(unattended.find("One\nTwo"), std::string::npos) << unattended;
+}
+
 TEST_F(MessageBox, WithoutATerminalTheBoxCannotBeShown) {
     const pid_t pid = fork();
     if (pid == 0) {

@@ -165,6 +165,18 @@ TEST_F(Registry, ReadsTheFileNamedBySetting) {
         EXPECT_NE(report.find("cannot be read (not a regular file)"), std::string::npos) << report;
     }
 
+    // An empty file is no registry export, as the registry editor's import says; it is read.
+    const std::string empty = folder.File("empty.reg");
+    std::ofstream(empty).flush();
+    setenv("QAXUTILS_REGISTRY", empty.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Open("Software\\Demo", ERROR_BADDB);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("empty.reg is not a registry export (the file is empty)"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("cannot be read"), std::string::npos) << report;
+
     // No setting: an empty registry, in which only the root keys exist.
     unsetenv("QAXUTILS_REGISTRY");
     RegCloseKey(Open(""));

@@ -4,6 +4,8 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,8 +62,89 @@ TEST_F(WinExecStart, TakesBackslashesInTheProgramPathAsSeparators) {
     EXPECT_NE(AwaitOutput(m_output).find("[x]"), std::string::npos);
 }
 
-TEST_F(WinExecStart, FindsAProgramWithoutAFolderInTheSearchPath) {
+TEST_F(WinExecStart, TriesTheBlankSeparatedReadingsOfAnUnquotedProgramAsWindowsDoes) {
+    // "My" is a folder and "My Product/record" the program; "run" is a program whose longer
+    // reading "run first" also exists, and the shorter one wins, as on Windows.
+    fs::create_directories(m_folder.Path() / "My" / "below");
+    fs::create_directory(m_folder.Path() / "My Product");
+    fs::copy_file(m_folder.File("record.sh"), m_folder.File("My Product/record.sh"));
+    fs::copy_file(m_folder.File("record.sh"), m_folder.File("run"));
+    fs::copy_file(m_folder.File("record.sh"), m_folder.File("run first"));
+    std::string windowsFolder = m_folder.Path().string();
+    std::replace(windowsFolder.begin(), windowsFolder.end(), '/', '\\');
+    struct Case {
+        std::string command;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {m_folder.File("My Product/record.sh --quiet"), "[--quiet]\n"},
+        {m_folder.File("My Product/record.sh"), ""},
+        {windowsFolder + "\\My Product\\record.sh  \"two words\" x", "[two words]\n[x]\n"},
+        {m_folder.File("run first"), "[first]\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(m_output + ".done");
+        EXPECT_EQ(WinExec(c.command.c_str(), SW_SHOWNORMAL), 33u) << c.command;
+        const std::string output = AwaitOutput(m_output);
+        EXPECT_EQ(output.substr(output.find('\n') + 1), c.arguments) << c.command;
+    }
+    // No reading names a file: the failure of the first that is no folder.
+    EXPECT_EQ(WinExec(m_folder.File("My Product/absent.sh --quiet").c_str(), SW_SHOWNORMAL),
+              static_cast<UINT>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(WinExec(m_folder.File("My below").c_str(), SW_SHOWNORMAL),
+              static_cast<UINT>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(WinExecStart, HandsTheProgramTheEnvironmentWithoutTheProfileKey) {
+    WriteScript(m_folder.File("env.sh"),
+                "#!/bin/sh\nenv > \"" + m_output + "\"\ntouch \"" + m_output + ".done\"\n");
+    setenv("QAXUTILS_PROFILE_KEY", "00112233445566778899AABBCCDDEEFF", 1);
+    setenv("QAXUTILS_PROFILE_KEY_NOTE", "kept", 1);
+    EXPECT_EQ(WinExec(m_folder.File("env.sh").c_str(), SW_SHOWNORMAL), 33u);
+    const std::string environment = AwaitOutput(m_output);
+    unsetenv("QAXUTILS_PROFILE_KEY");
+    unsetenv("QAXUTILS_PROFILE_KEY_NOTE");
+    EXPECT_EQ(environment.find("00112233445566778899AABBCCDDEEFF"), std::string::npos)
+        << environment;
+    EXPECT_NE(environment.find("\nQAXUTILS_PROFILE_KEY_NOTE=kept\n"), std::string::npos);
+    EXPECT_NE(environment.find("\nPATH="), std::string::npos) << environment;
+}
+
+// Restores PATH and the working folder when it goes.
+class CSearchSettings {
+public:
+    CSearchSettings() : m_folder(fs::current_path()) {
+        const char* path = std::getenv("PATH");
+        m_path = path != nullptr ? path : "";
+    }
+    CSearchSettings(const CSearchSettings&) = delete;
+    CSearchSettings& operator=(const CSearchSettings&) = delete;
+    ~CSearchSettings() {
+        setenv("PATH", m_path.c_str(), 1);
+        fs::current_path(m_folder);
+    }
+
+private:
+    fs::path m_folder;
+    std::string m_path;
+};
+
+TEST_F(WinExecStart, LooksUpAProgramWithoutAFolderInTheAbsoluteFoldersOfThePathOnly) {
     EXPECT_EQ(WinExec("true", SW_SHOWNORMAL), 33u);
+    const CSearchSettings restore;
+    // The working folder, and a folder below it, hold the program; neither is searched.
+    fs::create_directory(m_folder.Path() / "a");
+    fs::copy_file(m_folder.File("record.sh"), m_folder.File("qaxutils-probe"));
+    fs::copy_file(m_folder.File("record.sh"), m_folder.File("a/qaxutils-probe"));
+    fs::current_path(m_folder.Path());
+    for (const char* path : {":/usr/bin", "/usr/bin:", "a::b", "/usr/bin::/bin", ".", "a", ""}) {
+        setenv("PATH", path, 1);
+        EXPECT_EQ(WinExec("qaxutils-probe", SW_SHOWNORMAL), static_cast<UINT>(ERROR_FILE_NOT_FOUND))
+            << "PATH=" << path;
+    }
+    setenv("PATH", ("::" + m_folder.File("a") + ":/usr/bin:/bin").c_str(), 1);
+    EXPECT_EQ(WinExec("qaxutils-probe x", SW_SHOWNORMAL), 33u);
+    EXPECT_NE(AwaitOutput(m_output).find("[x]"), std::string::npos);
 }
 
 TEST_F(WinExecStart, GivesTheWindowsErrorWhenItCannotStart) {

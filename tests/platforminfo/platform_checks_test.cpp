@@ -57,7 +57,7 @@ DWORD TokenGroupsSize() {
 }
 
 TEST(PlatformChecks, AdministratorNeedsTheGroupInAReadableToken) {
-    for (const std::size_t bytes : {4096, 4100}) {
+    for (const std::size_t bytes : {4096u, 4100u}) {
         control::SetTokenGroups(GroupsNeeding(bytes));
         ASSERT_EQ(TokenGroupsSize(), bytes);
     }

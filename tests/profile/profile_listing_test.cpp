@@ -30,7 +30,7 @@ protected:
 
     static std::string IntLine(const std::string& key, LONG value) {
         Bytes block(16, 0);
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             block[i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
         }
         return ExpectedHexName(key + "_TFI_INT") + "=" +

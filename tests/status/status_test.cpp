@@ -20,18 +20,16 @@ TEST(StatusForm, KeepsSuccessAndMapsErrorsToTheWin32Facility) {
 }
 
 TEST(HResultCheck, PassesZeroAndPositiveStatuses) {
-    CHResultCheck check;
-    EXPECT_NO_THROW(check = S_OK);
-    EXPECT_NO_THROW(check = S_FALSE);
-    EXPECT_NO_THROW(check = 0x7FFFFFFF);
+    EXPECT_NO_THROW(RaiseIfFailed(S_OK));
+    EXPECT_NO_THROW(RaiseIfFailed(S_FALSE));
+    EXPECT_NO_THROW(RaiseIfFailed(0x7FFFFFFF));
 }
 
 TEST(HResultCheck, RaisesExactlyTheNegativeStatus) {
     for (const HRESULT status : {E_FAIL, static_cast<HRESULT>(0x80070002), static_cast<HRESULT>(-1),
                                  static_cast<HRESULT>(0x80000000)}) {
-        CHResultCheck check;
         try {
-            check = status;
+            RaiseIfFailed(status);
             ADD_FAILURE() << "no error raised for " << std::hex << status;
         } catch (const _com_error& error) {
             EXPECT_EQ(error.Error(), status);
@@ -42,9 +40,8 @@ TEST(HResultCheck, RaisesExactlyTheNegativeStatus) {
 TEST(OperationBoundary, ReturnsTheBodyStatusOrWhatEndedIt) {
     EXPECT_EQ(RunStatusOperation([] { return S_FALSE; }), S_FALSE);
     EXPECT_EQ(RunStatusOperation([] {
-                  CHResultCheck check;
-                  check = S_OK;
-                  check = static_cast<HRESULT>(0x800700EA);
+                  RaiseIfFailed(S_OK);
+                  RaiseIfFailed(static_cast<HRESULT>(0x800700EA));
                   return S_OK;
               }),
               static_cast<HRESULT>(0x800700EA));

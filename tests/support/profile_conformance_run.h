@@ -22,7 +22,8 @@ constexpr std::size_t kCanaryBytes = 16;
 // Bytes as text, with everything but printable ASCII as \xNN.
 inline std::string Printable(std::string_view bytes) {
     std::string text;
-    for (unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             text.push_back(static_cast<char>(c));
         } else {

@@ -253,8 +253,11 @@ TEST_F(LaunchOperations, MsiAsksEvenWithNullTextsAndHonoursNo) {
     EXPECT_TRUE(control::RecordedCommandLines().empty());
 }
 
-TEST_F(LaunchOperations, MsiStartsTheRealInstallerAndReportsAFailedStart) {
-    const CTempDir system;
+TEST_F(LaunchOperations, MsiStartsTheRealInstallerFromAFolderWithBlanksAndReportsAFailedStart) {
+    const CTempDir root;
+    // The command line is unquoted: "Windows" and "Windows System" are read in turn.
+    std::filesystem::create_directories(root.Path() / "Windows" / "System");
+    const CTempDir system(root.Path(), "Windows System ");
     const std::string installer = system.File("msiexec.exe");
     const std::string marker = system.File("ran");
     std::ofstream(installer) << "#!/bin/sh\necho \"$@\" > \"" << marker << ".tmp\" && mv \""

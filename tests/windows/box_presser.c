@@ -67,7 +67,7 @@ void StartBoxPresser(SBoxPresser* presser, const int* answers, int answerCount) 
     memset(presser, 0, sizeof *presser);
     presser->m_ownerThread = GetCurrentThreadId();
     presser->m_answerCount = answerCount < kMaxBoxes ? answerCount : kMaxBoxes;
-    memcpy(presser->m_answers, answers, sizeof(int) * presser->m_answerCount);
+    memcpy(presser->m_answers, answers, sizeof(int) * (size_t)presser->m_answerCount);
     presser->m_thread = CreateThread(NULL, 0, PressBoxes, presser, 0, NULL);
 }
 

@@ -77,6 +77,17 @@ static void CheckLibraryLocation(const SKelvoModule* module) {
     CHECK(location[expectedLength] == 0 && location[expectedLength + 1] == 0xA5A5,
           "location terminator");
     CHECK(wcsstr(location, L"QAXUTILS.dll") != NULL, "location names %ls", location);
+
+    /* A length far beyond the real buffer is not taken at its word: the work is the path's. */
+    static const LONG overstated[] = {0x7FFFFFFF, 256L << 20};
+    for (int i = 0; i < 2; ++i) {
+        wmemset(location, 0xA5A5, 300);
+        length = overstated[i];
+        result = module->m_getLibraryLocation(location, &length);
+        CHECK(result == (LONG)narrowLength && wcscmp(location, expected) == 0 &&
+                  location[expectedLength + 1] == 0xA5A5,
+              "location with length %ld: %ld", (long)overstated[i], (long)result);
+    }
 }
 
 static void CheckObjectLifetime(const SKelvoModule* module) {

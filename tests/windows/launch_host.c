@@ -90,7 +90,7 @@ static void RegisterFullCommand(void) {
     if (length <= 0 || length >= kFullCommandSize) {
         return;
     }
-    memset(g_fullCommand + length, ' ', kFullCommandSize - length);
+    memset(g_fullCommand + length, ' ', (size_t)(kFullCommandSize - length));
     g_fullCommand[kFullCommandSize] = 0;
     char hex[2 * kFullCommandSize + 1];
     for (int i = 0; i < kFullCommandSize; ++i) {

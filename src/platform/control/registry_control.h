@@ -1,26 +1,16 @@
-// Control of the POSIX layer: the registry view.
+// Control of the POSIX layer: the registry view, in place of QAXUTILS_REGISTRY's file, and the
+// record of open and closed keys. The layer's own operations, as the control hands them on.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "platform/posix/registry/registry_overrides.h"
 
 namespace qaxutils::control {
 
-// The registry view becomes the keys of this .reg text, in place of QAXUTILS_REGISTRY's file.
-// A malformed text is reported on stderr, leaves every key unavailable and gives false.
-bool LoadRegistryText(std::string_view regFileBytes);
-bool LoadRegistryFile(const std::string& path);
-// Back to the file named by QAXUTILS_REGISTRY; closed keys are no longer recorded.
-void ClearRegistry();
-
-// The keys that RegOpenKeyExA opened and RegCloseKey has not closed yet.
-std::size_t CountOpenRegistryKeys();
-// From now on RegCloseKey records the path of each key it closes (in lower case, from the root
-// key's name on).
-void RecordRegistryKeyCloses();
-// The paths recorded since the last call, in the order the keys were closed.
-std::vector<std::string> TakeClosedRegistryKeys();
+using posix::ClearRegistry;
+using posix::CountOpenRegistryKeys;
+using posix::LoadRegistryFile;
+using posix::LoadRegistryText;
+using posix::RecordRegistryKeyCloses;
+using posix::TakeClosedRegistryKeys;
 
 } // namespace qaxutils::control

@@ -5,6 +5,8 @@
 #include "platform/posix/system/sid_layout.h"
 #include "platform/posix/system/system_facts.h"
 
+#include <utility>
+
 namespace qaxutils::control {
 namespace {
 using posix::CLockedSystemFacts;
@@ -87,7 +89,10 @@ void SetSessionQueryFails(WTS_INFO_CLASS infoClass, bool fails) {
 }
 
 void ResetSystem() {
-    *CLockedSystemFacts() = posix::CSystemFacts{};
+    // Swapped with a named default rather than assigned from a temporary: GCC 12 at -O3 takes the
+    // temporary's string for uninitialised.
+    posix::CSystemFacts defaults;
+    std::swap(*CLockedSystemFacts(), defaults);
 }
 
 CSystemResourceCensus TakeSystemResourceCensus() {

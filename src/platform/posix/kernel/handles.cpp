@@ -1,5 +1,6 @@
 // POSIX implementation of kernel32 GetCurrentProcess and CloseHandle over the layer's handle
 // table.
+#include "platform/module_lifetime.h"
 #include "platform/posix/kernel/kernel_objects.h"
 #include "platform/posix/kernel/resource_counters.h"
 
@@ -18,8 +19,8 @@ struct CHandleTable {
 };
 
 CHandleTable& Table() {
-    static CHandleTable table;
-    return table;
+    static CModuleLifetime<CHandleTable> table;
+    return table.Object();
 }
 } // namespace
 

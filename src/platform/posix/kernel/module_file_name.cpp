@@ -10,6 +10,25 @@
 #include <unistd.h>
 
 namespace {
+// The object this code is built into, with its full path resolved when it was loaded: the name
+// the loader keeps may be relative to the working folder of that moment. Constant-initialised
+// and never destroyed, so that it reads the same up to the process's last instruction.
+struct CLoadedObject {
+    const void* m_base;
+    char m_path[PATH_MAX];
+};
+constinit CLoadedObject g_ownObject{};
+
+const char kAnchor = 0;
+
+__attribute__((constructor)) void RememberOwnObject() {
+    Dl_info info{};
+    if (dladdr(&kAnchor, &info) != 0 && info.dli_fname != nullptr && *info.dli_fname != '\0' &&
+        realpath(info.dli_fname, g_ownObject.m_path) != nullptr) {
+        g_ownObject.m_base = info.dli_fbase;
+    }
+}
+
 // Full path of the object that holds the address, or of the program for null; empty when unknown.
 std::string ResolveModulePath(HMODULE module) {
     char resolved[PATH_MAX];
@@ -21,7 +40,10 @@ std::string ResolveModulePath(HMODULE module) {
     if (dladdr(module, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == '\0') {
         return {};
     }
-    // The loader keeps the name the object was opened by, which may be relative.
+    if (g_ownObject.m_base != nullptr && info.dli_fbase == g_ownObject.m_base) {
+        return g_ownObject.m_path;
+    }
+    // Another object: its name is resolved against the working folder of now.
     return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved)
                                                          : std::string(info.dli_fname);
 }

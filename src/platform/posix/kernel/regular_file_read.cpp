@@ -35,6 +35,10 @@ CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes
     }
     // One byte beyond the limit tells a file that grew past it from one that ends there.
     const std::uint64_t readLimit = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+    // Room for the read past the end that finds the file's end, so that it moves no byte: a second
+    // copy of a large file, freed at once, would leave the heap holding as much again.
+    result.m_bytes.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::uint64_t>(size, 1) + kReadStep, readLimit)));
     result.m_bytes.resize(static_cast<std::size_t>(std::max<std::uint64_t>(size, 1)));
     std::size_t filled = 0;
     for (;;) {

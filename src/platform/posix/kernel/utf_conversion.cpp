@@ -33,8 +33,8 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-// Decodes one well-formed sequence at `at`, or consumes one byte, clears wellFormed and answers
-// U+FFFD.
+} // namespace
+
 char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed) {
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) {
@@ -69,7 +69,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed) {
     }
     return code;
 }
-} // namespace
 
 std::u16string WidenUtf8(std::string_view narrow) {
     bool wellFormed = true;
@@ -99,7 +98,9 @@ std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed) {
         const char16_t unit = wide[at];
         if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < wide.size() && wide[at + 1] >= 0xDC00 &&
             wide[at + 1] <= 0xDFFF) {
-            AppendUtf8(narrow, 0x10000 + ((unit - 0xD800) << 10) + (wide[++at] - 0xDC00));
+            const char16_t low = wide[++at];
+            AppendUtf8(narrow, 0x10000 + (static_cast<char32_t>(unit - 0xD800) << 10) +
+                                   static_cast<char32_t>(low - 0xDC00));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             wellFormed = false;
             AppendUtf8(narrow, kReplacement);

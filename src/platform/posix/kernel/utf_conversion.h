@@ -14,4 +14,8 @@ std::u16string WidenUtf8(std::string_view narrow, bool& wellFormed);
 std::string NarrowUtf16(std::u16string_view wide);
 std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed);
 
+// Decodes one well-formed sequence at `at` and steps over it, or steps over one byte, clears
+// wellFormed and answers U+FFFD.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed);
+
 } // namespace qaxutils::posix

@@ -1,10 +1,26 @@
 // POSIX implementation of the Windows command-line splitting rules.
 #include "platform/posix/process/command_line.h"
 
+#include <algorithm>
+
 namespace qaxutils::posix {
 namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsBlank(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+std::size_t SkipWord(std::string_view text, std::size_t at) {
+    while (at < text.size() && !IsBlank(text[at])) {
+        ++at;
+    }
+    return at;
 }
 
 std::string ReadArgument(std::string_view text, std::size_t& at) {
@@ -37,34 +53,39 @@ std::string ReadArgument(std::string_view text, std::size_t& at) {
 }
 } // namespace
 
-CCommandLine SplitCommandLine(std::string_view text) {
-    CCommandLine result;
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at])) {
-        ++at;
-    }
-    if (at < text.size() && text[at] == '"') {
-        const std::size_t close = text.find('"', at + 1);
-        const std::size_t end = close == std::string_view::npos ? text.size() : close;
-        result.m_program = text.substr(at + 1, end - at - 1);
-        at = close == std::string_view::npos ? end : close + 1;
+CProgramReadings::CProgramReadings(std::string_view commandLine) : m_text(commandLine) {
+    m_start = SkipBlanks(m_text, 0);
+    m_quoted = m_start < m_text.size() && m_text[m_start] == '"';
+    if (m_quoted) {
+        ++m_start;
+        m_end = std::min(m_text.find('"', m_start), m_text.size());
     } else {
-        const std::size_t start = at;
-        while (at < text.size() && !IsBlank(text[at])) {
-            ++at;
-        }
-        result.m_program = text.substr(start, at - start);
+        m_end = SkipWord(m_text, m_start);
     }
-    while (true) {
-        while (at < text.size() && IsBlank(text[at])) {
-            ++at;
-        }
-        if (at >= text.size()) {
-            break;
-        }
-        result.m_arguments.push_back(ReadArgument(text, at));
+}
+
+bool CProgramReadings::Next() {
+    const std::size_t nextWord = SkipBlanks(m_text, m_end);
+    if (m_quoted || nextWord == m_text.size()) {
+        return false;
+    }
+    m_end = SkipWord(m_text, nextWord);
+    return true;
+}
+
+CCommandLine CProgramReadings::Split() const {
+    CCommandLine result;
+    result.m_program = Program();
+    // A quoted program's closing quote is not part of what follows.
+    std::size_t at = m_quoted && m_end < m_text.size() ? m_end + 1 : m_end;
+    while ((at = SkipBlanks(m_text, at)) < m_text.size()) {
+        result.m_arguments.push_back(ReadArgument(m_text, at));
     }
     return result;
+}
+
+CCommandLine SplitCommandLine(std::string_view commandLine) {
+    return CProgramReadings(commandLine).Split();
 }
 
 } // namespace qaxutils::posix

@@ -1,6 +1,8 @@
 // POSIX layer: the recorded program starts and the system-directory override.
 #include "platform/posix/process/process_overrides.h"
 
+#include "platform/module_lifetime.h"
+
 #include <mutex>
 
 namespace qaxutils::posix {
@@ -13,8 +15,8 @@ struct CProcessOverrides {
 };
 
 CProcessOverrides& Overrides() {
-    static CProcessOverrides overrides;
-    return overrides;
+    static qaxutils::CModuleLifetime<CProcessOverrides> overrides;
+    return overrides.Object();
 }
 } // namespace
 

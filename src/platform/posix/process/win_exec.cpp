@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,20 +69,76 @@ UINT CheckProgramFile(const std::string& path) {
     return 0;
 }
 
-// A program named without a folder is looked up in PATH only, never in the working folder.
+// A file that may be started: a regular file (or a link to one) that we may execute.
+bool IsProgramFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+// A program named without a folder is looked up in the absolute folders of PATH only: an empty
+// or relative element would name the working folder, or a folder below it.
 std::string FindInSearchPath(const std::string& name) {
+    if (name.size() > NAME_MAX) {
+        return {}; // names no file in any folder
+    }
     const char* searchPath = std::getenv("PATH");
     std::string_view folders = searchPath != nullptr ? searchPath : "/usr/bin:/bin";
     while (!folders.empty()) {
         const std::size_t colon = std::min(folders.find(':'), folders.size());
         const std::string folder(folders.substr(0, colon));
         folders.remove_prefix(std::min(colon + 1, folders.size()));
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0 && !IsFolder(candidate)) {
-            return candidate;
+        if (folder.starts_with('/') && IsProgramFile(folder + "/" + name)) {
+            return folder + "/" + name;
         }
     }
     return {};
+}
+
+// The path a reading of the program stands for: `\` is a folder separator, and a name without a
+// folder is found in PATH (empty when it is not there).
+std::string PathOfProgram(std::string_view program) {
+    std::string path(program);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path.find('/') == std::string::npos ? FindInSearchPath(path) : path;
+}
+
+// How Windows reads an unquoted program with blanks in it: the first reading that names a file
+// is the program; folders are passed over. When none does, the first reading that names nothing
+// is the program, and its failure the result. No reading longer than a path can be is tried.
+qaxutils::posix::CCommandLine ChooseProgram(std::string_view commandLine, std::string& path) {
+    qaxutils::posix::CProgramReadings readings(commandLine);
+    std::optional<qaxutils::posix::CProgramReadings> failing;
+    do {
+        if (readings.Program().size() >= PATH_MAX) {
+            break;
+        }
+        const std::string candidate = PathOfProgram(readings.Program());
+        struct stat info {};
+        if (candidate.empty() || stat(candidate.c_str(), &info) != 0) {
+            failing = failing.value_or(readings);
+        } else if (!S_ISDIR(info.st_mode)) {
+            path = candidate;
+            return readings.Split();
+        }
+    } while (readings.Next());
+    const auto chosen = failing.value_or(qaxutils::posix::CProgramReadings(commandLine));
+    path = PathOfProgram(chosen.Program());
+    return chosen.Split();
+}
+
+// The caller's environment without the module's own key setting: the profile key is the module's
+// secret, not the started program's.
+std::vector<char*> EnvironmentForProgram() {
+    constexpr std::string_view kKeySetting = "QAXUTILS_PROFILE_KEY=";
+    std::vector<char*> environment;
+    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+        if (!std::string_view(*variable).starts_with(kKeySetting)) {
+            environment.push_back(*variable);
+        }
+    }
+    environment.push_back(nullptr);
+    return environment;
 }
 
 class CSpawnSettings {
@@ -107,9 +166,9 @@ public:
     }
 
     // The spawn's error number, 0 on success.
-    int Spawn(const std::string& path, char* const* argv) const {
+    int Spawn(const std::string& path, char* const* argv, char* const* environment) const {
         pid_t started = 0;
-        return posix_spawn(&started, path.c_str(), &m_actions, &m_attributes, argv, environ);
+        return posix_spawn(&started, path.c_str(), &m_actions, &m_attributes, argv, environment);
     }
 
 private:
@@ -121,6 +180,8 @@ private:
 // reaper at once and the caller never has to wait for it.
 int SpawnDetached(const std::string& path, char* const* argv) {
     const CSpawnSettings settings;
+    // Made before the fork: the intermediate child of a threaded caller may not allocate.
+    const std::vector<char*> environment = EnvironmentForProgram();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         return errno;
@@ -128,7 +189,7 @@ int SpawnDetached(const std::string& path, char* const* argv) {
     const pid_t intermediate = fork();
     if (intermediate == 0) {
         close(report[0]);
-        const int error = settings.Spawn(path, argv);
+        const int error = settings.Spawn(path, argv, environment.data());
         (void)!write(report[1], &error, sizeof error);
         _exit(0);
     }
@@ -158,17 +219,11 @@ UINT WinExec(LPCSTR commandLine, UINT showCommand) {
     if (commandLine == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
-    qaxutils::posix::CCommandLine parts = qaxutils::posix::SplitCommandLine(commandLine);
+    std::string path;
+    qaxutils::posix::CCommandLine parts = ChooseProgram(commandLine, path);
     std::replace(parts.m_program.begin(), parts.m_program.end(), '\\', '/');
-    if (parts.m_program.empty()) {
+    if (path.empty()) {
         return ERROR_FILE_NOT_FOUND;
-    }
-    std::string path = parts.m_program;
-    if (path.find('/') == std::string::npos) {
-        path = FindInSearchPath(path);
-        if (path.empty()) {
-            return ERROR_FILE_NOT_FOUND;
-        }
     }
     if (const UINT refused = CheckProgramFile(path)) {
         return refused;

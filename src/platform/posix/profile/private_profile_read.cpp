@@ -1,5 +1,6 @@
 // POSIX: the private-profile read operations (section names, sections, strings, integers,
 // structs).
+#include "platform/posix/kernel/win32_boundary.h"
 #include "platform/posix/profile/engine/profile_list.h"
 #include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_scope.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+using qaxutils::posix::RunWin32Operation;
 using qaxutils::profile_engine::CListFiller;
 using qaxutils::profile_engine::CopyListToBuffer;
 using qaxutils::profile_engine::CProfileText;
@@ -110,82 +112,99 @@ UINT ParseProfileInt(std::string_view text) {
 
 } // namespace
 
-DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) try {
-    CListFiller list(returnBuffer, size);
-    if (const auto text = LoadForRead(fileName)) {
-        ListSectionNames(*text, list, size);
-    }
-    return list.Finish(ListKind::kSectionNames);
-} catch (...) {
-    return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
+DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> DWORD {
+            CListFiller list(returnBuffer, size);
+            if (const auto text = LoadForRead(fileName)) {
+                ListSectionNames(*text, list, size);
+            }
+            return list.Finish(ListKind::kSectionNames);
+        },
+        [&](int) -> DWORD {
+            return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
+        });
 }
 
-DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size,
-                                LPCSTR fileName) try {
-    CListFiller list(returnedString, size);
-    const auto text = LoadForRead(fileName);
-    if (text && appName) {
-        ListSectionLines(*text, appName, false, list, size);
-    }
-    return list.Finish(ListKind::kEntries);
-} catch (...) {
-    return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
+DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> DWORD {
+            CListFiller list(returnedString, size);
+            const auto text = LoadForRead(fileName);
+            if (text && appName) {
+                ListSectionLines(*text, appName, false, list, size);
+            }
+            return list.Finish(ListKind::kEntries);
+        },
+        [&](int) -> DWORD {
+            return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
+        });
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText,
-                               LPSTR returnedString, DWORD size, LPCSTR fileName) try {
-    if (returnedString == nullptr || size == 0) {
-        return 0;
-    }
-    const auto text = LoadForRead(fileName);
-    if (appName == nullptr || keyName == nullptr) {
-        CListFiller list(returnedString, size);
-        if (text && appName == nullptr) {
-            ListSectionNames(*text, list, size);
-        } else if (text) {
-            ListSectionLines(*text, appName, true, list, size);
-        }
-        return list.Finish(appName == nullptr ? ListKind::kSectionNames : ListKind::kEntries);
-    }
-    if (const auto value = FindValue(text.get(), appName, keyName)) {
-        return CopyText(Unquoted(*value), returnedString, size);
-    }
-    // Windows drops trailing blanks of the default.
-    std::string_view fallback = defaultText != nullptr ? defaultText : "";
-    while (!fallback.empty() && fallback.back() == ' ') {
-        fallback.remove_suffix(1);
-    }
-    return CopyText(fallback, returnedString, size);
-} catch (...) {
-    returnedString[0] = '\0';
-    return 0;
+                               LPSTR returnedString, DWORD size, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> DWORD {
+            if (returnedString == nullptr || size == 0) {
+                return 0;
+            }
+            const auto text = LoadForRead(fileName);
+            if (appName == nullptr || keyName == nullptr) {
+                CListFiller list(returnedString, size);
+                if (text && appName == nullptr) {
+                    ListSectionNames(*text, list, size);
+                } else if (text) {
+                    ListSectionLines(*text, appName, true, list, size);
+                }
+                return list.Finish(appName == nullptr ? ListKind::kSectionNames
+                                                      : ListKind::kEntries);
+            }
+            if (const auto value = FindValue(text.get(), appName, keyName)) {
+                return CopyText(Unquoted(*value), returnedString, size);
+            }
+            // Windows drops trailing blanks of the default.
+            std::string_view fallback = defaultText != nullptr ? defaultText : "";
+            while (!fallback.empty() && fallback.back() == ' ') {
+                fallback.remove_suffix(1);
+            }
+            return CopyText(fallback, returnedString, size);
+        },
+        [&](int) -> DWORD {
+            // Only past the argument checks: the buffer holds at least the terminator.
+            returnedString[0] = '\0';
+            return 0;
+        });
 }
 
-UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) try {
-    const auto text = LoadForRead(fileName);
-    const auto value = FindValue(text.get(), appName, keyName);
-    if (!value || Unquoted(*value).empty()) {
-        return static_cast<UINT>(defaultValue);
-    }
-    return ParseProfileInt(Unquoted(*value));
-} catch (...) {
-    return static_cast<UINT>(defaultValue);
+UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> UINT {
+            const auto text = LoadForRead(fileName);
+            const auto value = FindValue(text.get(), appName, keyName);
+            if (!value || Unquoted(*value).empty()) {
+                return static_cast<UINT>(defaultValue);
+            }
+            return ParseProfileInt(Unquoted(*value));
+        },
+        [&](int) -> UINT { return static_cast<UINT>(defaultValue); });
 }
 
 BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
-                              LPCSTR fileName) try {
-    if (structure == nullptr) {
-        return FALSE;
-    }
-    const auto text = LoadForRead(fileName);
-    const auto value = FindValue(text.get(), section, key);
-    if (!value) {
-        return FALSE;
-    }
-    return qaxutils::profile_engine::DecodeStructHex(*value, static_cast<unsigned char*>(structure),
-                                                     sizeStruct)
-               ? TRUE
-               : FALSE;
-} catch (...) {
-    return FALSE;
+                              LPCSTR fileName) {
+    return RunWin32Operation(
+        [&]() -> BOOL {
+            if (structure == nullptr) {
+                return FALSE;
+            }
+            const auto text = LoadForRead(fileName);
+            const auto value = FindValue(text.get(), section, key);
+            if (!value) {
+                return FALSE;
+            }
+            return qaxutils::profile_engine::DecodeStructHex(
+                       *value, static_cast<unsigned char*>(structure), sizeStruct)
+                       ? TRUE
+                       : FALSE;
+        },
+        [&](int) -> BOOL { return FALSE; });
 }

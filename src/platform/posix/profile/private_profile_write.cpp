@@ -1,5 +1,6 @@
 // POSIX: the private-profile write operations (strings and structs, deletion of keys and
 // sections).
+#include "platform/posix/kernel/win32_boundary.h"
 #include "platform/posix/profile/engine/profile_struct_hex.h"
 #include "platform/posix/profile/engine/profile_update.h"
 #include "platform/win32.h"
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+using qaxutils::posix::RunWin32Operation;
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::FailProfileWrite;
 using qaxutils::profile_engine::UpdateProfile;
@@ -47,27 +49,27 @@ BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR
 } // namespace
 
 BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName) {
-    try {
-        if (text == nullptr) {
-            return WriteEntry(appName, keyName, nullptr, fileName);
-        }
-        const std::string value(text);
-        return WriteEntry(appName, keyName, &value, fileName);
-    } catch (...) {
-        return FailProfileWrite(ENOMEM);
-    }
+    return RunWin32Operation(
+        [&] {
+            if (text == nullptr) {
+                return WriteEntry(appName, keyName, nullptr, fileName);
+            }
+            const std::string value(text);
+            return WriteEntry(appName, keyName, &value, fileName);
+        },
+        [](int error) { return FailProfileWrite(error); });
 }
 
 BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
                                 LPCSTR fileName) {
-    try {
-        if (structure == nullptr) {
-            return WriteEntry(section, key, nullptr, fileName);
-        }
-        const std::string value = qaxutils::profile_engine::EncodeStructHex(
-            static_cast<const unsigned char*>(structure), sizeStruct);
-        return WriteEntry(section, key, &value, fileName);
-    } catch (...) {
-        return FailProfileWrite(ENOMEM);
-    }
+    return RunWin32Operation(
+        [&] {
+            if (structure == nullptr) {
+                return WriteEntry(section, key, nullptr, fileName);
+            }
+            const std::string value = qaxutils::profile_engine::EncodeStructHex(
+                static_cast<const unsigned char*>(structure), sizeStruct);
+            return WriteEntry(section, key, &value, fileName);
+        },
+        [](int error) { return FailProfileWrite(error); });
 }

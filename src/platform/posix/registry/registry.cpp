@@ -1,5 +1,6 @@
 // POSIX implementation of the read-only registry operations over a .reg export file named by
 // QAXUTILS_REGISTRY (or loaded through the control).
+#include "platform/module_lifetime.h"
 #include "platform/posix/registry/registry_file.h"
 #include "platform/posix/registry/registry_overrides.h"
 #include "platform/whole_file_read.h"
@@ -39,8 +40,8 @@ struct CRegistryState {
 };
 
 CRegistryState& State() {
-    static CRegistryState state;
-    return state;
+    static qaxutils::CModuleLifetime<CRegistryState> state;
+    return state.Object();
 }
 
 CRegistryView ViewOfText(std::string_view bytes, const std::string& source) {
@@ -70,6 +71,14 @@ CRegistryView ViewOfFile(const std::string& path) {
                      "unavailable\n",
                      path.c_str(), file.m_failure.c_str());
         return {nullptr, ERROR_FILE_NOT_FOUND};
+    }
+    if (file.m_bytes->empty()) {
+        // Not a registry script, as the registry editor's import tells of such a file.
+        std::fprintf(stderr,
+                     "qaxutils: the registry file %s is not a registry export (the file is "
+                     "empty); its keys are unavailable\n",
+                     path.c_str());
+        return {nullptr, ERROR_BADDB};
     }
     return ViewOfText(*file.m_bytes, path);
 }

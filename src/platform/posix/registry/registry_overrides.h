@@ -16,8 +16,10 @@ bool LoadRegistryFile(const std::string& path);
 // Back to the file named by QAXUTILS_REGISTRY; closed keys are no longer recorded.
 void ClearRegistry();
 
+// The keys that RegOpenKeyExA opened and RegCloseKey has not closed yet.
 std::size_t CountOpenRegistryKeys();
-// From now on RegCloseKey records the path of each key it closes.
+// From now on RegCloseKey records the path of each key it closes (in lower case, from the root
+// key's name on).
 void RecordRegistryKeyCloses();
 // The paths recorded since the last call, in the order the keys were closed.
 std::vector<std::string> TakeClosedRegistryKeys();

@@ -1,6 +1,8 @@
 // POSIX: the emulated system facts behind their lock.
 #include "platform/posix/system/system_facts.h"
 
+#include "platform/module_lifetime.h"
+
 #include <cctype>
 
 namespace qaxutils::posix {
@@ -18,8 +20,8 @@ DWORD CSystemFacts::PackVersion(const CSystemVersion& version) {
 
 CLockedSystemFacts::CLockedSystemFacts()
     : m_lock(g_factsMutex), m_facts([]() -> CSystemFacts& {
-          static CSystemFacts facts;
-          return facts;
+          static CModuleLifetime<CSystemFacts> facts;
+          return facts.Object();
       }()) {}
 
 std::string NormaliseLibraryName(const char* name) {

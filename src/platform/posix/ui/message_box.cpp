@@ -1,6 +1,7 @@
 // POSIX implementation of MessageBoxA: the box is drawn on the controlling terminal and
 // answered there, or answered by QAXUTILS_MESSAGEBOX_ANSWER for unattended runs.
 #include "platform/posix/ui/message_box_overrides.h"
+#include "platform/posix/ui/terminal_text.h"
 #include "platform/win32.h"
 
 #include <algorithm>
@@ -89,14 +90,16 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
+// The caller's texts are shown escaped: none of their bytes may steer the terminal.
 std::string DrawBox(const char* text, const char* caption, UINT style, const CBoxLayout& layout) {
+    using qaxutils::posix::EscapedForTerminal;
     std::string box = "\n== ";
-    box += caption != nullptr ? caption : "Error"; // Windows' title for a null caption
+    box += caption != nullptr ? EscapedForTerminal(caption) : "Error"; // Windows' null caption
     box += " ==\n";
     if ((style & 0xF0) == MB_ICONERROR) {
         box += "(error) ";
     }
-    box += text != nullptr ? text : "";
+    box += text != nullptr ? EscapedForTerminal(text) : "";
     box += "\n";
     std::string keys;
     for (std::size_t i = 0; i < layout.m_buttons.size(); ++i) {
@@ -187,7 +190,7 @@ int AnswerBySetting(const char* setting, const char* text, const char* caption, 
         std::fprintf(stderr,
                      "\nqaxutils: QAXUTILS_MESSAGEBOX_ANSWER=\"%s\" names no button; "
                      "the box is left unanswered\n",
-                     setting);
+                     qaxutils::posix::EscapedForTerminal(setting).c_str());
         return 0;
     }
     std::fprintf(stderr, "%s (QAXUTILS_MESSAGEBOX_ANSWER)\n", answer.c_str());

@@ -1,6 +1,9 @@
 // POSIX: a bounded, thread-safe cache of parsed private-profile files.
 #include "platform/posix/profile/engine/profile_cache.h"
 
+#include "platform/module_lifetime.h"
+
+#include <algorithm>
 #include <ctime>
 
 namespace qaxutils::profile_engine {
@@ -29,8 +32,8 @@ bool CProfileCache::IsSettled(const CFileIdentity& identity, std::int64_t knownA
 }
 
 CProfileCache& CProfileCache::Instance() {
-    static CProfileCache cache;
-    return cache;
+    static qaxutils::CModuleLifetime<CProfileCache> cache;
+    return cache.Object();
 }
 
 std::optional<CCachedProfile> CProfileCache::Find(const std::string& path,
@@ -65,8 +68,13 @@ void CProfileCache::Store(const std::string& path, const CFileIdentity& identity
 }
 
 void CProfileCache::Trim() {
-    while (m_recent.size() > 1 &&
-           (m_recent.size() > kMaxFiles || m_bytes - m_recent.front().m_bytes > kMaxBytes)) {
+    // The budget follows the files read: a few large ones used in turn all stay.
+    std::size_t largest = 0;
+    for (const CEntry& entry : m_recent) {
+        largest = std::max(largest, entry.m_bytes);
+    }
+    const std::size_t budget = std::max(kMaxBytes, 2 * largest);
+    while (m_recent.size() > 1 && (m_recent.size() > kMaxFiles || m_bytes > budget)) {
         Remove(std::prev(m_recent.end()));
     }
 }

@@ -38,10 +38,11 @@ struct CCachedProfile {
     std::int64_t m_knownAt = 0;
 };
 
-// Up to 32 files. The most recently used one is kept whatever its size, so that reading a large
-// file never parses it again; the others share a budget of 64 MiB (text and index), the least
-// recently used going first. Memory held: at most 64 MiB plus the most recent file's text and
-// index (about 1.5 times its size).
+// Up to 32 files, within a budget that follows the files read: 64 MiB (text and index), or twice
+// the largest file held, whichever is more, so that neither one large file nor a few used in
+// turn are ever parsed again per read. The least recently used go first; the most recent one
+// always stays. Memory held: at most 64 MiB or twice the largest file's text and index (about 3
+// times its size), whichever is more.
 class CProfileCache {
 public:
     static constexpr std::size_t kMaxBytes = 64u << 20;

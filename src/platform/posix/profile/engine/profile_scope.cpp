@@ -122,10 +122,16 @@ BOOL CProfileScope::Commit() {
     if (m_changes == 0) {
         return TRUE;
     }
-    // The file keeps its encoding; a text that the encoding cannot hold leaves it as it was.
-    std::string bytes;
-    if (const int error = EncodeProfileFile(pending->Text(), pending->Form(), bytes); error != 0) {
-        return FailProfileWrite(error);
+    // The file keeps its encoding; a text that the encoding cannot hold leaves it as it was. A
+    // narrow file is the text itself, written without a copy.
+    std::string encoded;
+    std::string_view bytes = pending->Text();
+    if (pending->Form() != ProfileFileForm::Narrow) {
+        if (const int error = EncodeProfileFile(pending->Text(), pending->Form(), encoded);
+            error != 0) {
+            return FailProfileWrite(error);
+        }
+        bytes = encoded;
     }
     if (pending->Text().size() > kMaxProfileBytes || bytes.size() > kMaxProfileBytes) {
         return FailProfileWrite(EFBIG);

@@ -70,7 +70,7 @@ void CProfileText::Parse() {
         }
         std::size_t end = contentEnd;
         if (end < text.size()) {
-            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2u : 1u;
         }
         const std::string_view line = TrimBlanks(text.substr(position, contentEnd - position));
         const std::size_t close = line.rfind(']');

@@ -60,7 +60,8 @@ bool CProfileText::SetValue(std::string_view section, std::string_view key,
         return false;
     }
     // The key keeps its spelling in the file; only its value changes.
-    ReplaceEntry(Offset(line - m_entries.data()), EntryLine(parts.m_name, value));
+    ReplaceEntry(Offset(static_cast<std::size_t>(line - m_entries.data())),
+                 EntryLine(parts.m_name, value));
     return true;
 }
 
@@ -190,7 +191,7 @@ bool CProfileText::RemoveKey(std::string_view section, std::string_view key) {
     if (line == nullptr) {
         return false;
     }
-    const auto entry = Offset(line - m_entries.data());
+    const auto entry = Offset(static_cast<std::size_t>(line - m_entries.data()));
     const CProfileLine removed = *line;
     const std::uint32_t length = removed.m_end - removed.m_begin;
     const std::string keyName(KeyNameOf(entry).m_name);

@@ -1,0 +1,41 @@
+// POSIX implementation of the terminal-safe form of a text.
+#include "platform/posix/ui/terminal_text.h"
+
+#include "platform/posix/kernel/utf_conversion.h"
+
+namespace qaxutils::posix {
+namespace {
+bool IsControl(char32_t code) {
+    return (code < 0x20 && code != '\n' && code != '\t') || (code >= 0x7F && code <= 0x9F);
+}
+
+void AppendEscaped(std::string& shown, std::string_view bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown.append("\\x").append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
+    }
+}
+} // namespace
+
+std::string EscapedForTerminal(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        bool wellFormed = true;
+        const char32_t code = DecodeUtf8(text, at, wellFormed);
+        const std::string_view bytes = text.substr(start, at - start);
+        if (code == '\r' && at < text.size() && text[at] == '\n') {
+            continue; // a Windows line end: its "\n" ends the line
+        }
+        if (IsControl(code) || !wellFormed) {
+            AppendEscaped(shown, bytes);
+        } else {
+            shown.append(bytes);
+        }
+    }
+    return shown;
+}
+
+} // namespace qaxutils::posix
