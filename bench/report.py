@@ -183,6 +183,14 @@ def check_targets(rows):
     yield ("ReadSection of 60 size keys claiming 256 MiB at least 0.5 of the section as written",
            f"{row.ratio:.2f}" if row else "not measured", row.ratio >= 0.5 if row else None)
 
+    row = measured(rows, "tool/ImportIni", "10000")
+    yield ("qaxutil profile import of 10,000 entries at most 3x writing its file's bytes once",
+           f"{1 / row.ratio:.2f}x" if row else "not measured", row.ratio >= 1 / 3 if row else None)
+    replaces = row.counters.get("replaces_per_import") if row else None
+    yield ("qaxutil profile import of 10,000 entries in one replace",
+           "not measured" if replaces is None else f"{replaces:g} replaces per import",
+           None if replaces is None else replaces == 1)
+
     for operation in ("profile/ReadStruct", "profile/ReadInt", "profile/ReadSection",
                       "profile/ReadSectionNames"):
         row = measured(rows, operation, "10000")

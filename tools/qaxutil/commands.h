@@ -1,21 +1,26 @@
-// The subcommand groups of qaxutil. Each takes the words after the program name, its own
-// subcommand name first, and returns the exit code: 0 success, 1 operation failed, 2 usage.
+// The subcommand groups of qaxutil. Each adds its subcommands to the tool's command line; the
+// one given leaves its action, whose result is the exit code: 0 done, 1 failed, 2 usage.
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "profile_command_support.h"
+#include "tool_command_line.h"
+
+#include <string>
 
 namespace qaxutils {
 
-using CommandArgs = std::vector<std::string_view>;
+// classes, location, launch-registered, launch-msi, uninstall: through the loaded module only,
+// the one that *modulePath names when the command runs.
+void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAction* chosen);
 
-// classes, location, launch-registered, launch-msi: through the loaded module only.
-int RunModuleCommand(const CommandArgs& args);
-// uninstall: the profile-driven operations, through the loaded module only.
-int RunUninstallCommand(const CommandArgs& args);
-// profile ...: encrypted-profile authoring.
-int RunProfileCommand(const CommandArgs& args);
+// profile ...: encrypted-profile authoring. Returns the group, to which the edit command is
+// added where the platform can start an editor.
+CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen);
+
+// profile edit.
+void AddProfileEditCommand(const CProfileGroup& group);
+
 // platform: the platform information answers.
-int RunPlatformCommand(const CommandArgs& args);
+void AddPlatformCommand(CLI::App& app, CCommandAction* chosen);
 
 } // namespace qaxutils

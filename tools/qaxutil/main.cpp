@@ -1,51 +1,23 @@
 // qaxutil: host of the module and authoring tool for encrypted profiles.
 #include "commands.h"
-
-#include <cstdio>
-#include <string_view>
-
-namespace qaxutils {
-namespace {
-struct CCommandGroup {
-    std::string_view m_name;
-    int (*m_run)(const CommandArgs&);
-};
-
-constexpr CCommandGroup kGroups[] = {
-    {"classes", RunModuleCommand},           {"location", RunModuleCommand},
-    {"launch-registered", RunModuleCommand}, {"launch-msi", RunModuleCommand},
-    {"uninstall", RunUninstallCommand},      {"profile", RunProfileCommand},
-    {"platform", RunPlatformCommand},
-};
-
-int PrintUsage() {
-    std::fputs("usage: qaxutil [--module PATH] classes | location | launch-registered ... |\n"
-               "               launch-msi ... | uninstall ...\n"
-               "       qaxutil profile SUBCOMMAND ...\n"
-               "       qaxutil platform\n"
-               "       qaxutil --version\n",
-               stderr);
-    return 2;
-}
-} // namespace
-} // namespace qaxutils
+#include "module_command_line.h"
 
 int main(int argc, char** argv) {
     using namespace qaxutils;
-    const CommandArgs args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--version") {
-        std::puts("qaxutil " QAXUTILS_VERSION);
-        return 0;
-    }
-    // A leading --module PATH belongs to the module commands, which read it themselves.
-    const std::size_t nameAt = args.size() >= 2 && args[0] == "--module" ? 2 : 0;
-    if (args.size() <= nameAt) {
-        return PrintUsage();
-    }
-    for (const CCommandGroup& group : kGroups) {
-        if (args[nameAt] == group.m_name) {
-            return group.m_run(args);
-        }
-    }
-    return PrintUsage();
+    const auto app = MakeToolCommandLine(
+        "qaxutil: host of the QAXUTILS module and authoring tool for encrypted profiles.\n"
+        "Exit codes: 0 done, 1 failed or not found, 2 usage.");
+    std::string modulePath = DefaultModulePath();
+    app->add_option("--module", modulePath,
+                    "the library that the module commands load (default: " + modulePath +
+                        ", found through the tool's run path)")
+        ->type_name("PATH");
+    CCommandAction chosen;
+    AddModuleCommands(*app, &modulePath, &chosen);
+    AddProfileEditCommand(AddProfileCommands(*app, &chosen));
+    AddPlatformCommand(*app, &chosen);
+    // Set last: subcommands take the footer of their parent as they are made.
+    app->footer("'qaxutil COMMAND --help' gives a command's usage; 'qaxutil profile --help' lists "
+                "the profile commands (set, get, list, export, import, edit, rekey, ...).");
+    return RunToolCommandLine(*app, argc, argv, chosen);
 }

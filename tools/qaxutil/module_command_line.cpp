@@ -4,20 +4,17 @@
 
 namespace qaxutils {
 
-CModuleCommandLine SplitModuleOption(const CommandArgs& args) {
-    if (args.size() >= 2 && args[0] == "--module") {
-        return {std::string(args[1]), CommandArgs(args.begin() + 2, args.end())};
-    }
+std::string DefaultModulePath() {
     // The library by its shared-object name, found through the run path.
-    return {QAXUTILS_DEFAULT_MODULE, args};
+    return QAXUTILS_DEFAULT_MODULE;
 }
 
-std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& commandLine) {
+std::unique_ptr<CModuleHost> LoadModuleOrReport(const std::string& modulePath) {
     std::string error;
-    auto host = CModuleHost::Load(commandLine.m_modulePath, error);
+    auto host = CModuleHost::Load(modulePath, error);
     if (host == nullptr) {
-        std::fprintf(stderr, "qaxutil: cannot load the module %s: %s\n",
-                     commandLine.m_modulePath.c_str(), error.c_str());
+        std::fprintf(stderr, "qaxutil: cannot load the module %s: %s\n", modulePath.c_str(),
+                     error.c_str());
     }
     return host;
 }

@@ -1,7 +1,6 @@
 // The module subcommands' choice of library: --module PATH, or the one built with the tool.
 #pragma once
 
-#include "commands.h"
 #include "host/module_host.h"
 
 #include <memory>
@@ -9,15 +8,11 @@
 
 namespace qaxutils {
 
-// The words of a module command: the library to load (--module PATH, or the one built with the
-// tool) and the rest, the subcommand's name first.
-struct CModuleCommandLine {
-    std::string m_modulePath;
-    CommandArgs m_words;
-};
-CModuleCommandLine SplitModuleOption(const CommandArgs& args);
+// The library built beside this tool, which the module commands load unless --module names
+// another.
+std::string DefaultModulePath();
 
-// Loads the command line's module, saying why on stderr when it cannot.
-std::unique_ptr<CModuleHost> LoadModuleOrReport(const CModuleCommandLine& commandLine);
+// Loads the module, saying why on stderr when it cannot.
+std::unique_ptr<CModuleHost> LoadModuleOrReport(const std::string& modulePath);
 
 } // namespace qaxutils

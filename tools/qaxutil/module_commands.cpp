@@ -1,50 +1,25 @@
-// The module subcommands: classes, location, launch-registered, launch-msi. They reach the
-// library only through its entry points and interface slots.
+// The module subcommands: classes, location, launch-registered, launch-msi, and uninstall (the
+// profile-driven operations). They reach the library only through its entry points and
+// interface slots.
 #include "commands.h"
 #include "module_command_line.h"
 #include "platform/posix/kernel/utf_conversion.h"
 #include "status_text.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <optional>
 #include <qaxutils/qaxutils.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qaxutils {
+
 namespace {
 constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
 constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
 constexpr std::size_t kNameCharacters = KELVO_CLASS_NAME_LENGTH;
-
-int PrintModuleUsage() {
-    std::fputs(
-        "usage: qaxutil [--module PATH] classes\n"
-        "       qaxutil [--module PATH] location\n"
-        "       qaxutil [--module PATH] launch-registered --caption TEXT --body TEXT "
-        "--failure TEXT --name NAME\n"
-        "       qaxutil [--module PATH] launch-msi --caption TEXT --body TEXT --failure TEXT "
-        "[--args TEXT]\n",
-        stderr);
-    return 2;
-}
-
-// "--name value" pairs, each name at most once and from `allowed`; nothing on a usage error.
-std::optional<std::map<std::string, std::string>>
-ParseOptions(const CommandArgs& words, std::initializer_list<std::string_view> allowed) {
-    std::map<std::string, std::string> options;
-    for (std::size_t i = 1; i < words.size(); i += 2) {
-        const std::string name(words[i]);
-        if (i + 1 >= words.size() ||
-            std::find(allowed.begin(), allowed.end(), name) == allowed.end() ||
-            !options.emplace(name, std::string(words[i + 1])).second) {
-            return std::nullopt;
-        }
-    }
-    return options;
-}
 
 std::string FormatClassId(const BYTE* id) {
     char text[40];
@@ -100,61 +75,111 @@ int PrintLocation(const CModuleHost& host) {
     return 0;
 }
 
-int Launch(const CModuleHost& host, const CommandArgs& words) {
-    const bool registered = words[0] == "launch-registered";
-    const auto options = registered
-                             ? ParseOptions(words, {"--caption", "--body", "--failure", "--name"})
-                             : ParseOptions(words, {"--caption", "--body", "--failure", "--args"});
-    if (!options || !options->contains("--caption") || !options->contains("--body") ||
-        !options->contains("--failure") || (registered && !options->contains("--name"))) {
-        return PrintModuleUsage();
-    }
+// The texts of a launch: given on the command line, passed to the helper unchanged.
+struct CLaunchTexts {
+    std::string m_caption;
+    std::string m_body;
+    std::string m_failure;
+    std::string m_name;                     // launch-registered: the registration
+    std::optional<std::string> m_arguments; // launch-msi: the installer's arguments
+};
+
+int Launch(const CModuleHost& host, const char* command, const CLaunchTexts& texts) {
     HRESULT status = S_OK;
     const auto helper =
         host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
     if (helper == nullptr) {
-        return ReportCommandStatus(words[0], status);
+        return ReportCommandStatus(command, status);
     }
-    const char* caption = options->at("--caption").c_str();
-    const char* body = options->at("--body").c_str();
-    const char* failure = options->at("--failure").c_str();
-    if (registered) {
-        status = helper->LaunchRegisteredUninstall(caption, body, options->at("--name").c_str(),
-                                                   failure, nullptr);
+    const char* caption = texts.m_caption.c_str();
+    const char* body = texts.m_body.c_str();
+    const char* failure = texts.m_failure.c_str();
+    if (std::string_view(command) == "launch-registered") {
+        status = helper->LaunchRegisteredUninstall(caption, body, texts.m_name.c_str(), failure,
+                                                   nullptr);
     } else {
-        const auto arguments = options->find("--args");
         status = helper->LaunchMsiUninstall(
-            caption, body, arguments != options->end() ? arguments->second.c_str() : nullptr,
-            failure, nullptr);
+            caption, body, texts.m_arguments ? texts.m_arguments->c_str() : nullptr, failure,
+            nullptr);
     }
-    return ReportCommandStatus(words[0], status);
+    return ReportCommandStatus(command, status);
+}
+
+struct CUninstallChoice {
+    std::string m_profile;
+    bool m_msi = false;
+    bool m_registered = false;
+};
+
+int UninstallFromProfile(const CModuleHost& host, const CUninstallChoice& choice) {
+    HRESULT status = S_OK;
+    const auto helper =
+        host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
+    if (helper != nullptr) {
+        const char* file = choice.m_profile.c_str();
+        status = choice.m_registered ? helper->LaunchRegisteredUninstallFromProfile(file, nullptr)
+                                     : helper->LaunchMsiUninstallFromProfile(file, nullptr);
+    }
+    return ReportCommandStatus("uninstall", status);
+}
+
+// The command runs with the module loaded, or fails when it cannot be.
+template <class Run>
+CCommandAction WithModule(const std::string* modulePath, Run run) {
+    return [modulePath, run] {
+        const auto host = LoadModuleOrReport(*modulePath);
+        return host == nullptr ? 1 : run(*host);
+    };
+}
+
+void AddLaunchCommand(CLI::App& app, const std::string* modulePath, CCommandAction* chosen,
+                      const char* name, const char* description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    auto texts = std::make_shared<CLaunchTexts>();
+    command->add_option("--caption", texts->m_caption, "the question's caption")->required();
+    command->add_option("--body", texts->m_body, "the question")->required();
+    command->add_option("--failure", texts->m_failure, "the text shown when the start fails")
+        ->required();
+    if (std::string_view(name) == "launch-registered") {
+        command->add_option("--name", texts->m_name, "the product's registration name")->required();
+    } else {
+        command->add_option("--args", texts->m_arguments, "the installer's arguments");
+    }
+    SetCommandAction(*command, chosen,
+                     WithModule(modulePath, [name, texts](const CModuleHost& host) {
+                         return Launch(host, name, *texts);
+                     }));
 }
 } // namespace
 
-int RunModuleCommand(const CommandArgs& args) {
-    const CModuleCommandLine commandLine = SplitModuleOption(args);
-    const CommandArgs& words = commandLine.m_words;
-    if (words.empty()) {
-        return PrintModuleUsage();
-    }
-    const bool isList = words[0] == "classes" || words[0] == "location";
-    if (isList && words.size() != 1) {
-        return PrintModuleUsage();
-    }
-    if (!isList && words[0] != "launch-registered" && words[0] != "launch-msi") {
-        return PrintModuleUsage();
-    }
-    const auto host = LoadModuleOrReport(commandLine);
-    if (host == nullptr) {
-        return 1;
-    }
-    if (words[0] == "classes") {
-        return ListClasses(*host);
-    }
-    if (words[0] == "location") {
-        return PrintLocation(*host);
-    }
-    return Launch(*host, words);
+void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAction* chosen) {
+    CLI::App* classes = app.add_subcommand("classes", "one line per class: {CLASS-ID} name");
+    SetCommandAction(*classes, chosen, WithModule(modulePath, ListClasses));
+    CLI::App* location = app.add_subcommand("location", "the library's full path");
+    SetCommandAction(*location, chosen, WithModule(modulePath, PrintLocation));
+    AddLaunchCommand(app, modulePath, chosen, "launch-registered",
+                     "ask, then start the product's registered uninstaller");
+    AddLaunchCommand(app, modulePath, chosen, "launch-msi",
+                     "ask, then start msiexec.exe from the system directory");
+
+    CLI::App* uninstall = app.add_subcommand(
+        "uninstall", "ask and start the uninstaller as the profile's section Uninstall says");
+    auto choice = std::make_shared<CUninstallChoice>();
+    uninstall->add_option("--profile", choice->m_profile, "the encrypted profile")->required();
+    CLI::Option* msi = uninstall->add_flag("--msi", choice->m_msi, "start msiexec.exe (MSI)");
+    CLI::Option* registered = uninstall->add_flag(
+        "--registered", choice->m_registered, "start the registered uninstaller (InstallShield)");
+    msi->excludes(registered);
+    registered->excludes(msi);
+    const CCommandAction run = WithModule(modulePath, [choice](const CModuleHost& host) {
+        return UninstallFromProfile(host, *choice);
+    });
+    SetCommandAction(*uninstall, chosen, [choice, run] {
+        if (!choice->m_msi && !choice->m_registered) {
+            FailUsage("one of --msi and --registered is needed");
+        }
+        return run();
+    });
 }
 
 } // namespace qaxutils

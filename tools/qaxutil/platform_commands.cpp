@@ -8,11 +8,8 @@
 
 namespace qaxutils {
 
-int RunPlatformCommand(const CommandArgs& args) {
-    if (args.size() != 1) {
-        std::fputs("usage: qaxutil platform\n", stderr);
-        return 2;
-    }
+namespace {
+int PrintPlatformAnswers() {
     IPlatformInfo* platformInfo = nullptr;
     const HRESULT status = CreatePlatformInfo(&platformInfo);
     if (status < 0) {
@@ -30,6 +27,13 @@ int RunPlatformCommand(const CommandArgs& args) {
     }
     platformInfo->Release();
     return 0;
+}
+} // namespace
+
+void AddPlatformCommand(CLI::App& app, CCommandAction* chosen) {
+    CLI::App* command = app.add_subcommand(
+        "platform", "print the platform information answers, one a line, in slot order");
+    SetCommandAction(*command, chosen, PrintPlatformAnswers);
 }
 
 } // namespace qaxutils

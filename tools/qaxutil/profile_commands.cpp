@@ -1,126 +1,59 @@
-// qaxutil profile: writing and reading encrypted profiles from the command line.
+// qaxutil profile: the group and its one-entry commands (set, get, list, sections, delete).
 #include "commands.h"
+#include "platform/profile_transaction.h"
 #include "profile/ansi_text_search.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
+#include "profile/profile_buffer.h"
 #include "profile/struct_block.h"
-#include "profile_key_source.h"
-#include "text/hex_digits.h"
+#include "profile_command_support.h"
+#include "profile_content_writing.h"
+#include "profile_file_lines.h"
+#include "profile_json_form.h"
+#include "profile_whole_commands.h"
+#include "text_escapes.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace qaxutils {
-namespace {
 
-constexpr char kUsage[] =
-    "usage: qaxutil profile [--key-file PATH] SUBCOMMAND ...\n"
-    "  set FILE SECTION KEY TEXT           store a text\n"
-    "  set-int FILE SECTION KEY NUMBER     store a 32-bit integer\n"
-    "  set-bytes FILE SECTION KEY HEX      store bytes given as hex digits\n"
-    "  get FILE SECTION KEY                print a text\n"
-    "  get-int FILE SECTION KEY [DEFAULT]  print an integer (DEFAULT, 0 unless given, when "
-    "missing)\n"
-    "  get-bytes FILE SECTION KEY [--size N]  print the bytes as hex (exactly N of them)\n"
-    "  sections FILE                       print the section names, one a line\n"
-    "  list FILE SECTION                   print the section's entries as key=value lines\n"
-    "The key text is the first line of the --key-file, else QAXUTILS_PROFILE_KEY, else the\n"
-    "built-in default; it is never taken from the command line.\n";
+namespace {
 
 constexpr char kWrongKeyHint[] =
     "missing, damaged, or written under another key: a wrong key looks like a missing entry";
 
-int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "qaxutil profile: %s\n%s", problem.c_str(), kUsage);
-    return 2;
-}
+constexpr char kKeySources[] =
+    "The key text is the first line of the --key-file, else QAXUTILS_PROFILE_KEY, else the "
+    "built-in default; it is never taken from the command line nor printed.";
 
-int OperationFailed(const std::string& message) {
-    std::fprintf(stderr, "qaxutil profile: %s\n", message.c_str());
-    return 1;
-}
+// The operands that name one entry.
+struct CEntryOperands {
+    std::string m_file;
+    std::string m_section;
+    std::string m_key;
+    std::string m_format = "text";
 
-// The words of one profile command, options taken out.
-struct CProfileCommand {
-    std::string m_name;
-    std::vector<std::string> m_operands;
-    std::optional<std::string> m_keyFile;
-    std::optional<std::string> m_size;
+    std::string Describe() const {
+        return "entry '" + m_key + "' in section '" + m_section + "' of " + m_file;
+    }
 };
 
-bool ParseCommand(const CommandArgs& args, CProfileCommand* command, std::string* problem) {
-    bool optionsEnded = false;
-    // args[0] is "profile".
-    for (std::size_t index = 1; index < args.size(); ++index) {
-        const std::string word(args[index]);
-        if (!optionsEnded && word == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (word == "--key-file" || word == "--size")) {
-            if (index + 1 >= args.size()) {
-                *problem = word + " needs a value";
-                return false;
-            }
-            (word == "--size" ? command->m_size : command->m_keyFile) = std::string(args[++index]);
-        } else if (!optionsEnded && word.size() > 1 && word[0] == '-' && word[1] == '-') {
-            *problem = "unknown option " + word;
-            return false;
-        } else if (command->m_name.empty()) {
-            command->m_name = word;
-        } else {
-            command->m_operands.push_back(word);
-        }
-    }
-    if (command->m_name.empty()) {
-        *problem = "no subcommand";
-        return false;
-    }
-    return true;
+void AddEntryOperands(CLI::App& command, CEntryOperands& operands) {
+    AddOperand(command, "FILE", operands.m_file, "the encrypted profile");
+    AddOperand(command, "SECTION", operands.m_section, "the section's name");
+    AddOperand(command, "KEY", operands.m_key, "the entry's key name");
 }
 
-// A decimal number within [lowest, highest], the whole word.
-bool ParseNumber(const std::string& word, long long lowest, long long highest, long long* value) {
-    if (word.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(word.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < lowest || parsed > highest) {
-        return false;
-    }
-    *value = parsed;
-    return true;
+void PrintJson(const nlohmann::ordered_json& value) {
+    std::printf("%s\n", value.dump(2).c_str());
 }
 
-bool ParseLong(const std::string& word, LONG* value) {
-    long long parsed = 0;
-    if (!ParseNumber(word, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(),
-                     &parsed)) {
-        return false;
-    }
-    *value = static_cast<LONG>(parsed);
-    return true;
-}
-
-bool ParseHexBytes(const std::string& hex, std::vector<BYTE>* bytes) {
-    if (hex.empty() || hex.size() % 2 != 0) {
-        return false;
-    }
-    for (std::size_t index = 0; index < hex.size(); index += 2) {
-        const int value = HexPairValue(hex[index], hex[index + 1]);
-        if (value < 0) {
-            return false;
-        }
-        bytes->push_back(static_cast<BYTE>(value));
-    }
-    return true;
+void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) {
+    PrintJson(FormatJsonSectionEntry(operands.m_section, entry));
 }
 
 void PrintHex(const BYTE* bytes, std::size_t count) {
@@ -147,178 +80,304 @@ void PrintListedTexts(const BYTE* list) {
     }
 }
 
-class CProfileCommandRunner {
-public:
-    explicit CProfileCommandRunner(const CProfileCommand& command) : m_command(command) {}
-
-    CEncryptedProfile& Profile() { return m_profile; }
-
-    int Run() {
-        const std::string& name = m_command.m_name;
-        const std::size_t operands = m_command.m_operands.size();
-        if (m_command.m_size && name != "get-bytes") {
-            return UsageError("--size goes with get-bytes only");
+// The value operand of set, set-int or set-bytes, read as the entry's kind wants it.
+void ReadValueOperand(const std::string& value, const char* valueName, CProfileEntry* entry) {
+    switch (entry->m_kind) {
+    case EEntryKind::Text:
+        entry->m_bytes = value;
+        break;
+    case EEntryKind::Integer:
+        if (!ParseEntryInteger(value, &entry->m_integer)) {
+            FailUsage(std::string(valueName) + " must be a decimal 32-bit integer, not '" + value +
+                      "'");
         }
-        if (name == "set" || name == "set-int" || name == "set-bytes") {
-            return operands == 4 ? RunSet() : UsageError(name + " takes FILE SECTION KEY VALUE");
+        break;
+    case EEntryKind::Bytes:
+        if (!ParseHexBytes(value, &entry->m_bytes) || entry->m_bytes.empty()) {
+            FailUsage(std::string(valueName) + " must be pairs of hex digits, at least one pair");
         }
-        if (name == "get" || name == "get-bytes") {
-            return operands == 3 ? RunGet() : UsageError(name + " takes FILE SECTION KEY");
-        }
-        if (name == "get-int") {
-            return operands == 3 || operands == 4
-                       ? RunGetInt()
-                       : UsageError("get-int takes FILE SECTION KEY [DEFAULT]");
-        }
-        if (name == "sections") {
-            return operands == 1 ? RunSections() : UsageError("sections takes FILE");
-        }
-        if (name == "list") {
-            return operands == 2 ? RunList() : UsageError("list takes FILE SECTION");
-        }
-        return UsageError("unknown subcommand " + name);
+        break;
     }
+}
 
-private:
-    const char* Operand(std::size_t index) const { return m_command.m_operands[index].c_str(); }
-    const char* File() const { return Operand(0); }
-    const char* Section() const { return Operand(1); }
-    const char* Key() const { return Operand(2); }
-
-    std::string EntryName() const {
-        return "entry '" + std::string(Key()) + "' in section '" + Section() + "' of " + File();
-    }
-
-    int RunSet() {
-        const std::string& name = m_command.m_name;
-        const std::string value = Operand(3);
-        if (FindAnsiText(Key(), kSuffixMark) != nullptr) {
-            // The listing would take the key name to end there.
-            return UsageError("KEY must not contain _TFI_, which marks the end of a key name");
+void AddSetCommand(const CProfileGroup& group, const char* name, const char* description,
+                   EEntryKind kind, const char* valueName, const char* valueDescription) {
+    CProfileCommand command(group, name, description);
+    auto operands = std::make_shared<CEntryOperands>();
+    auto value = std::make_shared<std::string>();
+    AddEntryOperands(command.App(), *operands);
+    AddOperand(command.App(), valueName, *value, valueDescription);
+    command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
+        CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
+        ReadValueOperand(*value, valueName, &entry);
+        const std::string problem = FindEntryProblem(operands->m_section, entry);
+        if (!problem.empty()) {
+            FailUsage(problem);
         }
-        LONG written = 0;
-        if (name == "set") {
-            written = m_profile.WriteString(Section(), Key(), value.c_str(), File());
-        } else if (name == "set-int") {
-            LONG number = 0;
-            if (!ParseLong(value, &number)) {
-                return UsageError("NUMBER must be a decimal 32-bit integer, not '" + value + "'");
-            }
-            written = m_profile.WriteInt(Section(), Key(), number, File());
-        } else {
-            std::vector<BYTE> bytes;
-            if (!ParseHexBytes(value, &bytes)) {
-                return UsageError("HEX must be pairs of hex digits, at least one pair");
-            }
-            if (bytes.size() > kMaxWritableByteCount) {
-                return UsageError("HEX holds more bytes than one entry takes");
-            }
-            written = m_profile.WriteStruct(Section(), Key(), bytes.data(),
-                                            static_cast<DWORD>(bytes.size()), File());
-        }
-        return written != 0 ? 0 : OperationFailed("cannot write the " + EntryName());
-    }
+        return WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)
+                   ? 0
+                   : ReportFailure("cannot write the " + operands->Describe());
+    });
+}
 
-    int RunGet() {
-        if (m_command.m_size) {
-            long long size = 0;
-            if (!ParseNumber(*m_command.m_size, 1, kMaxWritableByteCount, &size)) {
-                return UsageError("--size takes a byte count from 1 to " +
-                                  std::to_string(kMaxWritableByteCount));
-            }
-            std::vector<BYTE> bytes(static_cast<std::size_t>(size));
-            if (!m_profile.ReadStructOfSize(Section(), Key(), bytes.data(),
-                                            static_cast<DWORD>(size), File())) {
-                return OperationFailed("no readable " + EntryName() + " with exactly " +
-                                       std::to_string(size) + " bytes (another size, or " +
-                                       kWrongKeyHint + ")");
-            }
-            PrintHex(bytes.data(), bytes.size());
-            return 0;
+void AddSetCommands(const CProfileGroup& group) {
+    AddSetCommand(group, "set", "store a text", EEntryKind::Text, "TEXT", "the text");
+    AddSetCommand(group, "set-int", "store a 32-bit integer", EEntryKind::Integer, "NUMBER",
+                  "a decimal 32-bit integer");
+    AddSetCommand(group, "set-bytes", "store bytes given as hex digits", EEntryKind::Bytes, "HEX",
+                  "pairs of hex digits, at least one pair");
+}
+
+// Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
+// that many bytes.
+int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
+                     DWORD size) {
+    CByteArrayOwner owner;
+    DWORD count = size;
+    if (size != 0) {
+        owner = AllocateZeroedBuffer(size);
+        if (!profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
+                                      owner.get(), size, operands.m_file.c_str())) {
+            return ReportFailure("no readable " + operands.Describe() + " with exactly " +
+                                 std::to_string(size) + " bytes (another size, or " +
+                                 kWrongKeyHint + ")");
         }
+    } else {
         BYTE* buffer = nullptr;
-        DWORD count = 0;
-        if (!m_profile.ReadStruct(Section(), Key(), &buffer, File(), &count)) {
-            return OperationFailed("no readable " + EntryName() + " (" + kWrongKeyHint + ")");
+        if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
+                                operands.m_file.c_str(), &count)) {
+            return ReportFailure("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
         }
-        const CByteArrayOwner owner(buffer);
-        if (m_command.m_name == "get-bytes") {
-            PrintHex(buffer, count);
-        } else {
-            // The text ends at its first zero byte, and always within the bytes read.
-            std::fwrite(buffer, 1, strnlen(reinterpret_cast<const char*>(buffer), count), stdout);
-            std::putchar('\n');
-        }
-        return 0;
+        owner.reset(buffer);
     }
+    const char* bytes = reinterpret_cast<const char*>(owner.get());
+    // The text ends at its first zero byte, and always within the bytes read.
+    const std::size_t textLength = strnlen(bytes, count);
+    if (IsJsonForm(operands.m_format)) {
+        CProfileEntry entry{operands.m_key, asBytes ? EEntryKind::Bytes : EEntryKind::Text,
+                            std::string(bytes, asBytes ? count : textLength), 0, 0};
+        PrintEntryJson(operands, entry);
+    } else if (asBytes) {
+        PrintHex(owner.get(), count);
+    } else {
+        std::fwrite(bytes, 1, textLength, stdout);
+        std::putchar('\n');
+    }
+    return 0;
+}
 
-    int RunGetInt() {
-        LONG defaultValue = 0;
-        if (m_command.m_operands.size() == 4 && !ParseLong(Operand(3), &defaultValue)) {
-            return UsageError("DEFAULT must be a decimal 32-bit integer");
+int PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
+    const char* section = operands.m_section.c_str();
+    const char* key = operands.m_key.c_str();
+    const LONG value = profile.ReadInt(section, key, defaultValue, operands.m_file.c_str());
+    // The default comes back for a missing entry; a second read with another default tells
+    // a missing entry from one that holds the default.
+    const LONG otherDefault = defaultValue == 0 ? 1 : 0;
+    const bool found = value != defaultValue || profile.ReadInt(section, key, otherDefault,
+                                                                operands.m_file.c_str()) == value;
+    if (IsJsonForm(operands.m_format)) {
+        if (found) {
+            PrintEntryJson(operands,
+                           CProfileEntry{operands.m_key, EEntryKind::Integer, {}, value, 0});
         }
-        const LONG value = m_profile.ReadInt(Section(), Key(), defaultValue, File());
-        // The default comes back for a missing entry; a second read with another default tells
-        // a missing entry from one that holds the default.
-        const LONG otherDefault = defaultValue == 0 ? 1 : 0;
-        const bool found = value != defaultValue ||
-                           m_profile.ReadInt(Section(), Key(), otherDefault, File()) == value;
+    } else {
         std::printf("%ld\n", static_cast<long>(value));
-        return found ? 0
-                     : OperationFailed("no readable integer " + EntryName() + " (" + kWrongKeyHint +
-                                       "); printed the default");
     }
+    return found ? 0
+                 : ReportFailure("no readable integer " + operands.Describe() + " (" +
+                                 kWrongKeyHint + ")" +
+                                 (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+}
 
-    int RunSections() {
-        BYTE* list = nullptr;
-        const LONG result = m_profile.ReadSectionNames(&list, File());
-        const CByteArrayOwner owner(list);
-        if (result != 1) {
-            return OperationFailed(std::string("cannot list the sections of ") + File() +
-                                   ": a section name there is not an enciphered name");
-        }
-        if (*list == 0) {
-            return OperationFailed(std::string("no sections in ") + File());
-        }
-        PrintListedTexts(list);
-        return 0;
+void AddGetCommands(const CProfileGroup& group) {
+    {
+        CProfileCommand command(group, "get", "print a text");
+        auto operands = std::make_shared<CEntryOperands>();
+        AddEntryOperands(command.App(), *operands);
+        AddFormatOption(command.App(), operands->m_format, {"text", "json"});
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            return PrintStructEntry(profile, *operands, false, 0);
+        });
     }
-
-    int RunList() {
-        BYTE* list = nullptr;
-        const LONG result = m_profile.ReadSection(Section(), File(), &list, nullptr);
-        const CByteArrayOwner owner(list);
-        if (result < 0) {
-            return OperationFailed("cannot list section '" + std::string(Section()) + "' of " +
-                                   File() +
-                                   ": a key name there is not an enciphered name, or an entry "
-                                   "is beyond what a listing shows");
-        }
-        if (result == 0) {
-            return OperationFailed("no readable entries in section '" + std::string(Section()) +
-                                   "' of " + File() + " (" + kWrongKeyHint + ")");
-        }
-        PrintListedTexts(list);
-        return 0;
+    {
+        CProfileCommand command(group, "get-int",
+                                "print an integer (DEFAULT, 0 unless given, when missing)");
+        auto operands = std::make_shared<CEntryOperands>();
+        auto defaultValue = std::make_shared<std::int32_t>(0);
+        AddEntryOperands(command.App(), *operands);
+        command.App().add_option("DEFAULT", *defaultValue, "printed when there is no entry");
+        AddFormatOption(command.App(), operands->m_format, {"text", "json"});
+        command.SetAction([operands, defaultValue](CEncryptedProfile& profile) {
+            return PrintIntEntry(profile, *operands, *defaultValue);
+        });
     }
+    {
+        CProfileCommand command(group, "get-bytes", "print the bytes as hex");
+        auto operands = std::make_shared<CEntryOperands>();
+        auto size = std::make_shared<DWORD>(0);
+        AddEntryOperands(command.App(), *operands);
+        command.App()
+            .add_option("--size", *size, "only an entry of exactly N bytes")
+            ->type_name("N")
+            ->check(CLI::Range(DWORD{1}, kMaxWritableByteCount));
+        AddFormatOption(command.App(), operands->m_format, {"text", "json"});
+        command.SetAction([operands, size](CEncryptedProfile& profile) {
+            return PrintStructEntry(profile, *operands, true, *size);
+        });
+    }
+}
 
-    const CProfileCommand& m_command;
-    CEncryptedProfile m_profile;
+void AddListCommands(const CProfileGroup& group) {
+    {
+        CProfileCommand command(group, "sections", "print the section names, one a line");
+        auto operands = std::make_shared<CEntryOperands>();
+        AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
+        AddFormatOption(command.App(), operands->m_format, {"text", "json"});
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            BYTE* list = nullptr;
+            const LONG result = profile.ReadSectionNames(&list, operands->m_file.c_str());
+            const CByteArrayOwner owner(list);
+            if (result != 1) {
+                return ReportFailure("cannot list the sections of " + operands->m_file +
+                                     ": a section name there is not an enciphered name");
+            }
+            if (*list == 0) {
+                return ReportFailure("no sections in " + operands->m_file);
+            }
+            if (!IsJsonForm(operands->m_format)) {
+                PrintListedTexts(list);
+                return 0;
+            }
+            nlohmann::ordered_json sections = nlohmann::ordered_json::array();
+            for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
+                 text += std::strlen(text) + 1) {
+                sections.push_back(FormatJsonSectionName(text));
+            }
+            PrintJson({{"sections", sections}});
+            return 0;
+        });
+    }
+    {
+        CProfileCommand command(group, "list",
+                                "print the section's entries as key=value lines (json: with "
+                                "their kinds and whole values)");
+        auto operands = std::make_shared<CEntryOperands>();
+        AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
+        AddOperand(command.App(), "SECTION", operands->m_section, "the section's name");
+        AddFormatOption(command.App(), operands->m_format, {"text", "json"});
+        command.SetAction([operands](CEncryptedProfile& profile) {
+            const std::string where =
+                "section '" + operands->m_section + "' of " + operands->m_file;
+            if (IsJsonForm(operands->m_format)) {
+                const CWholeProfile read =
+                    ReadWholeProfile(profile, operands->m_file, &operands->m_section);
+                ReportUnreadableLines(read);
+                if (read.m_content.m_sections.empty()) {
+                    return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
+                                         ")");
+                }
+                PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
+                return 0;
+            }
+            BYTE* list = nullptr;
+            const LONG result = profile.ReadSection(operands->m_section.c_str(),
+                                                    operands->m_file.c_str(), &list, nullptr);
+            const CByteArrayOwner owner(list);
+            if (result < 0) {
+                return ReportFailure("cannot list " + where +
+                                     ": a key name there is not an enciphered name");
+            }
+            if (result == 0) {
+                return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
+                                     ")");
+            }
+            PrintListedTexts(list);
+            return 0;
+        });
+    }
+}
+
+struct CDeleteChoice {
+    bool m_int = false;
+    bool m_struct = false;
 };
+
+int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
+                const CDeleteChoice& choice) {
+    const std::string& file = operands.m_file;
+    const char* section = operands.m_section.c_str();
+    const char* key = operands.m_key.c_str();
+    const std::string problem = FindEntryProblem(
+        operands.m_section, CProfileEntry{operands.m_key, EEntryKind::Text, {}, 0, 0});
+    if (!problem.empty()) {
+        FailUsage(problem);
+    }
+    CProfileWriteTransaction transaction(file.c_str());
+    const CStructEntryNames structNames =
+        EncodeStructEntryNames(profile.m_cipherHolder, section, key);
+    const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);
+    const bool hasStruct =
+        SectionHasKey(structNames.m_section.Text(), structNames.m_sizeKey.Text(), file) ||
+        SectionHasKey(structNames.m_section.Text(), structNames.m_structKey.Text(), file);
+    const bool hasInt = SectionHasKey(intNames.m_section.Text(), intNames.m_intKey.Text(), file);
+    const bool removeStruct = hasStruct && !choice.m_int;
+    const bool removeInt = hasInt && !choice.m_struct;
+    if (removeStruct && removeInt) {
+        FailUsage(operands.Describe() +
+                  " is both an integer and a text or bytes entry: pick one with --int or --struct");
+    }
+    if (!removeStruct && !removeInt) {
+        return ReportFailure("no " +
+                             std::string(choice.m_int      ? "integer "
+                                         : choice.m_struct ? "text or bytes "
+                                                           : "") +
+                             operands.Describe() + " (" + kWrongKeyHint + ")");
+    }
+    if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
+        !transaction.Commit()) {
+        return ReportFailure("cannot remove the " + operands.Describe());
+    }
+    return 0;
+}
+
+void AddDeleteCommand(const CProfileGroup& group) {
+    CProfileCommand command(group, "delete",
+                            "remove the entry: both keys of a text or bytes entry, or the "
+                            "integer entry");
+    auto operands = std::make_shared<CEntryOperands>();
+    auto choice = std::make_shared<CDeleteChoice>();
+    AddEntryOperands(command.App(), *operands);
+    CLI::Option* asInt =
+        command.App().add_flag("--int", choice->m_int, "the integer entry, when both exist");
+    CLI::Option* asStruct = command.App().add_flag("--struct", choice->m_struct,
+                                                   "the text or bytes entry, when both exist");
+    asInt->excludes(asStruct);
+    asStruct->excludes(asInt);
+    command.SetAction([operands, choice](CEncryptedProfile& profile) {
+        return DeleteEntry(profile, *operands, *choice);
+    });
+}
 
 } // namespace
 
-int RunProfileCommand(const CommandArgs& args) {
-    CProfileCommand command;
-    std::string problem;
-    if (!ParseCommand(args, &command, &problem)) {
-        return UsageError(problem);
-    }
-    CProfileCommandRunner runner(command);
-    if (!KeyProfileHolder(runner.Profile().m_cipherHolder, command.m_keyFile, &problem)) {
-        return UsageError(problem);
-    }
-    return runner.Run();
+CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
+    CLI::App* profile = app.add_subcommand("profile", "author encrypted profiles");
+    profile->footer(kKeySources);
+    profile->require_subcommand(1);
+    // The group's options are taken after the subcommand too.
+    profile->fallthrough();
+    auto options = std::make_shared<CProfileGroupOptions>();
+    profile
+        ->add_option("--key-file", options->m_keyFile,
+                     "the file whose first line is the profile's key text")
+        ->type_name("PATH");
+    const CProfileGroup group{profile, options, chosen};
+    AddSetCommands(group);
+    AddGetCommands(group);
+    AddListCommands(group);
+    AddDeleteCommand(group);
+    AddWholeProfileCommands(group);
+    return group;
 }
 
 } // namespace qaxutils

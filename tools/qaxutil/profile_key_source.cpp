@@ -4,13 +4,14 @@
 #include "profile/profile_key_setting.h"
 
 #include <cstdint>
+#include <cstdio>
+
+namespace qaxutils {
 
 namespace {
 // A key text is at most 64 digits; the file's first line holds it and the rest is not read.
 constexpr std::uint64_t kMaxKeyFileBytes = 4096;
 } // namespace
-
-namespace qaxutils {
 
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error) {
@@ -18,8 +19,7 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
     std::string origin = "QAXUTILS_PROFILE_KEY";
     if (keyFile) {
         origin = "the key file " + std::string(*keyFile);
-        const qaxutils::CWholeFileRead file =
-            qaxutils::ReadWholeRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
+        const CWholeFileRead file = ReadWholeRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
         if (!file.m_bytes) {
             *error = "cannot read " + origin + " (" + file.m_failure + ")";
             return false;
@@ -31,6 +31,12 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
         if (fromFile.empty()) {
             *error = "the first line of " + origin + " is empty";
             return false;
+        }
+        const std::string exposure = FindKeyFileExposure(std::string(*keyFile));
+        if (!exposure.empty()) {
+            std::fprintf(stderr,
+                         "qaxutil profile: warning: %s: %s; keep it to yourself (chmod 600)\n",
+                         origin.c_str(), exposure.c_str());
         }
     }
     const LPCSTR keyText = keyFile ? fromFile.c_str() : GetProfileKeyText();

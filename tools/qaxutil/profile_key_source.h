@@ -12,8 +12,12 @@ namespace qaxutils {
 
 // Keys the holder from the first line of keyFile when given, else from the configured profile
 // key text. On failure, *error says where the key came from and what is wrong with it, without
-// the key itself.
+// the key itself. A key file that others may read gets a warning on stderr, as ssh gives for
+// private keys.
 bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
                       std::string* error);
+
+// Why others may read the key file (its mode lets them), or empty when they may not.
+std::string FindKeyFileExposure(const std::string& path);
 
 } // namespace qaxutils

@@ -1,0 +1,123 @@
+// qaxutil profile import of a whole profile beside the floor under it: writing the bytes of the
+// file that the import makes, once, the way every profile replace lands (a new file in the same
+// folder, written, flushed, renamed over the old one, the folder flushed). The import parses the
+// ini form, enciphers every name and value and writes them all in one replace.
+//
+// Unlike the other benchmarks this one works on a real file system (TMPDIR, else /tmp): the
+// floor is the physical write of the file, flushes included, not a copy in memory.
+#include "paired_run.h"
+#include "platform/control/profile_control.h"
+#include "profile/encrypted_profile.h"
+#include "profile_ini_form.h"
+#include "profile_whole_commands.h"
+#include "support/file_text.h"
+#include "support/temp_dir.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+namespace qaxutils {
+namespace {
+
+constexpr char kKeyText[] = "00112233445566778899aabbccddeeff";
+
+const CTempDir& DiskFolder() {
+    static const CTempDir folder(std::filesystem::temp_directory_path(), "qaxutils-import-");
+    return folder;
+}
+
+// Sections of 100 entries: texts, integers and bytes in turn, the sizes of a product's texts.
+std::string IniProfileText(int entryCount) {
+    std::string text;
+    for (int index = 0; index < entryCount; ++index) {
+        char line[160];
+        if (index % 100 == 0) {
+            std::snprintf(line, sizeof line, "[Section %d]\n", index / 100);
+            text += line;
+        }
+        switch (index % 3) {
+        case 0:
+            std::snprintf(line, sizeof line, "text Text%d = \"The text of entry %d, in words.\"\n",
+                          index, index);
+            break;
+        case 1:
+            std::snprintf(line, sizeof line, "integer Number%d = %d\n", index, index * 7919);
+            break;
+        default:
+            std::snprintf(line, sizeof line, "bytes Bytes%d = 00112233445566778899%08x\n", index,
+                          index);
+        }
+        text += line;
+    }
+    return text;
+}
+
+bool WriteBytesOnce(const std::string& bytes, const std::string& file) {
+    const std::string temporary = file + ".new";
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written =
+        write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool synced = fsync(descriptor) == 0;
+    const bool closed = close(descriptor) == 0;
+    if (!written || !synced || !closed || rename(temporary.c_str(), file.c_str()) != 0) {
+        return false;
+    }
+    const int folder = open(DiskFolder().Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool folderSynced = folder >= 0 && fsync(folder) == 0;
+    return close(folder) == 0 && folderSynced;
+}
+
+void ImportIni(benchmark::State& state) {
+    const int entryCount = static_cast<int>(state.range(0));
+    const std::string text = IniProfileText(entryCount);
+    const std::string file = DiskFolder().File("import.ini");
+    const std::string copy = DiskFolder().File("import-copy.ini");
+    CEncryptedProfile profile;
+    profile.m_cipherHolder.SetKeyFromText(kKeyText, 128);
+    std::uint64_t imports = 0;
+    std::uint64_t replaces = 0;
+    control::SetProfileFaultHook([&](control::ProfileFileStep step) {
+        replaces += step == control::ProfileFileStep::Rename ? 1 : 0;
+        return control::CProfileStepFault{};
+    });
+    const auto import = [&] {
+        std::remove(file.c_str());
+        CProfileContent content;
+        std::string error;
+        ++imports;
+        return ParseIniProfile(text, &content, &error) &&
+               ImportProfileContent(profile, content, file, false, &error);
+    };
+    // The floor: the bytes that the import writes, written once.
+    std::string bytes;
+    const auto writeOnce = [&] {
+        if (bytes.empty()) {
+            bytes = ReadFileText(file);
+        }
+        return !bytes.empty() && WriteBytesOnce(bytes, copy);
+    };
+    bench::RunPaired(state, import, writeOnce);
+    control::SetProfileFaultHook({});
+    state.counters["replaces_per_import"] =
+        imports != 0 ? static_cast<double>(replaces) / static_cast<double>(imports) : 0;
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+} // namespace
+} // namespace qaxutils
+
+BENCHMARK(qaxutils::ImportIni)
+    ->Name("tool/ImportIni")
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

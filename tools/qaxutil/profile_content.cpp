@@ -1,0 +1,139 @@
+#include "profile_content.h"
+
+#include "profile/ansi_text_search.h"
+#include "profile/entry_names.h"
+#include "profile/struct_block.h"
+#include "text_escapes.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace qaxutils {
+
+const char* NameEntryKind(EEntryKind kind) {
+    switch (kind) {
+    case EEntryKind::Text:
+        return "text";
+    case EEntryKind::Integer:
+        return "integer";
+    case EEntryKind::Bytes:
+        return "bytes";
+    }
+    return "?";
+}
+
+bool ParseEntryKind(std::string_view word, EEntryKind* kind) {
+    for (const EEntryKind candidate : {EEntryKind::Text, EEntryKind::Integer, EEntryKind::Bytes}) {
+        if (word == NameEntryKind(candidate)) {
+            *kind = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseEntryInteger(std::string_view text, LONG* value) {
+    const std::string digits(text);
+    if (digits.empty() || digits.size() > 12 ||
+        !std::isdigit(static_cast<unsigned char>(digits.back())) ||
+        std::isspace(static_cast<unsigned char>(digits.front()))) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(digits.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < std::numeric_limits<LONG>::min() ||
+        parsed > std::numeric_limits<LONG>::max()) {
+        return false;
+    }
+    *value = static_cast<LONG>(parsed);
+    return true;
+}
+
+std::string FindEntryProblem(const std::string& section, const CProfileEntry& entry) {
+    if (section.empty()) {
+        return "a section name cannot be empty";
+    }
+    if (section.find('\0') != std::string::npos || entry.m_key.find('\0') != std::string::npos) {
+        return "a name cannot hold a zero byte";
+    }
+    if (FindAnsiText(entry.m_key.c_str(), kSuffixMark) != nullptr) {
+        return std::string("a key name cannot hold ") + kSuffixMark +
+               ", which marks the end of a key name";
+    }
+    const char* suffix = entry.IsStruct() ? kStructSuffix : kIntSuffix;
+    if (entry.m_key.size() + std::strlen(suffix) + 1 > kKeyNameAreaSize) {
+        return "the key name is longer than " +
+               std::to_string(kKeyNameAreaSize - 1 - std::strlen(suffix)) + " bytes";
+    }
+    switch (entry.m_kind) {
+    case EEntryKind::Text:
+        if (entry.m_bytes.find('\0') != std::string::npos) {
+            return "a text cannot hold a zero byte (store it as bytes)";
+        }
+        if (entry.m_bytes.size() + 2 > kMaxWritableByteCount) {
+            return "the text is longer than one entry takes";
+        }
+        break;
+    case EEntryKind::Bytes:
+        if (entry.m_bytes.empty()) {
+            return "a bytes entry holds at least one byte";
+        }
+        if (entry.m_bytes.size() > kMaxWritableByteCount) {
+            return "the bytes are more than one entry takes";
+        }
+        break;
+    case EEntryKind::Integer:
+        break;
+    }
+    return {};
+}
+
+namespace {
+std::string WhereEntry(const std::string& section, const CProfileEntry& entry) {
+    std::string where = entry.m_line > 0 ? "line " + std::to_string(entry.m_line) + ": " : "";
+    return where + NameEntryKind(entry.m_kind) + " entry " + QuoteText(entry.m_key) +
+           " of section " + QuoteText(section);
+}
+} // namespace
+
+bool CheckProfileContent(CProfileContent& content, std::string* error) {
+    std::vector<CProfileSection> merged;
+    std::map<std::string, std::size_t> sectionAt;
+    for (CProfileSection& section : content.m_sections) {
+        const auto [at, added] = sectionAt.emplace(section.m_name, merged.size());
+        if (added) {
+            merged.push_back(CProfileSection{section.m_name, {}});
+        }
+        auto& entries = merged[at->second].m_entries;
+        for (CProfileEntry& entry : section.m_entries) {
+            entries.push_back(std::move(entry));
+        }
+    }
+    for (const CProfileSection& section : merged) {
+        std::set<std::pair<std::string, bool>> seen;
+        for (const CProfileEntry& entry : section.m_entries) {
+            const std::string problem = FindEntryProblem(section.m_name, entry);
+            if (!problem.empty()) {
+                *error = WhereEntry(section.m_name, entry) + ": " + problem;
+                return false;
+            }
+            if (!seen.emplace(entry.m_key, entry.IsStruct()).second) {
+                *error = WhereEntry(section.m_name, entry) + ": the " +
+                         (entry.IsStruct() ? "struct (text or bytes)" : "integer") +
+                         " entry of that name is given twice";
+                return false;
+            }
+        }
+    }
+    content.m_sections = std::move(merged);
+    return true;
+}
+
+} // namespace qaxutils

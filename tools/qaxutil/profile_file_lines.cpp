@@ -1,0 +1,85 @@
+#include "profile_file_lines.h"
+
+#include "platform/win32.h"
+#include "profile/growing_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace qaxutils {
+
+namespace {
+bool EqualIgnoringAsciiCase(std::string_view first, std::string_view second) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return first.size() == second.size() &&
+           std::equal(first.begin(), first.end(), second.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+template <class Fill>
+std::vector<std::string> ReadList(Fill&& fill) {
+    const CGrownBuffer listed = ReadIntoGrowingBuffer(2, fill);
+    std::vector<std::string> texts;
+    const char* at = reinterpret_cast<const char*>(listed.m_bytes.get());
+    const char* end = at + (listed.m_filled < listed.m_size ? listed.m_filled : listed.m_size - 1);
+    while (at < end && *at != '\0') {
+        const std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
+        texts.emplace_back(at, length);
+        at += length + 1;
+    }
+    return texts;
+}
+} // namespace
+
+std::vector<std::string> ListFileSectionNames(const std::string& file) {
+    return ReadList([&](LPSTR buffer, DWORD size) {
+        return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
+    });
+}
+
+std::vector<std::string> ListFileSectionLines(const std::string& section, const std::string& file) {
+    return ReadList([&](LPSTR buffer, DWORD size) {
+        return GetPrivateProfileSectionA(section.c_str(), buffer, size, file.c_str());
+    });
+}
+
+std::string NamePartOfLine(const std::string& line) {
+    return line.substr(0, line.find('='));
+}
+
+bool SectionHasKey(const std::string& section, const std::string& key, const std::string& file) {
+    for (const std::string& line : ListFileSectionLines(section, file)) {
+        if (EqualIgnoringAsciiCase(NamePartOfLine(line), key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RemoveFileKeys(const std::string& section, const std::vector<std::string>& keys,
+                    const std::string& file) {
+    for (const std::string& key : keys) {
+        if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str())) {
+            return false;
+        }
+    }
+    return !ListFileSectionLines(section, file).empty() || RemoveFileSection(section, file);
+}
+
+bool RemoveFileSection(const std::string& section, const std::string& file) {
+    return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != 0;
+}
+
+bool RemoveAllFileSections(const std::string& file) {
+    for (const std::string& section : ListFileSectionNames(file)) {
+        if (!RemoveFileSection(section, file)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace qaxutils

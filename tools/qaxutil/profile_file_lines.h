@@ -1,0 +1,33 @@
+// The lines of a profile file as the platform lists them, names still enciphered: for the
+// commands that must see every line, also those that do not read under the key, and the
+// writes that act on lines as they stand.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qaxutils {
+
+// The section names as they stand in the file.
+std::vector<std::string> ListFileSectionNames(const std::string& file);
+
+// The section's lines, "name=value" each, as they stand in the file.
+std::vector<std::string> ListFileSectionLines(const std::string& section, const std::string& file);
+
+// The enciphered name part of a line: the text before its first "=".
+std::string NamePartOfLine(const std::string& line);
+
+// Whether the section holds a line for the key, both as they stand in the file; hex digits
+// match in either case, as the platform matches names.
+bool SectionHasKey(const std::string& section, const std::string& key, const std::string& file);
+
+// Removes the keys, then the section's header when no line is left in it. False when the
+// platform refuses a write.
+bool RemoveFileKeys(const std::string& section, const std::vector<std::string>& keys,
+                    const std::string& file);
+
+// Removes the section with every line in it, or every section of the file.
+bool RemoveFileSection(const std::string& section, const std::string& file);
+bool RemoveAllFileSections(const std::string& file);
+
+} // namespace qaxutils

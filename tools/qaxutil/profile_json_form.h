@@ -1,0 +1,31 @@
+// The json form of a whole profile, for scripts:
+//   {"sections": [{"name": "Uninstall", "entries": [
+//       {"key": "Caption", "kind": "text", "value": "Remove now?"},
+//       {"key": "Count", "kind": "integer", "value": -5},
+//       {"key": "Blob", "kind": "bytes", "value": "00ff10ab"}]}]}
+// A name or text that is not well-formed UTF-8 cannot be a json string: it is given as hex
+// digits under the field's name with "_hex" appended ("key_hex", "name_hex", "value_hex").
+#pragma once
+
+#include "profile_content.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace qaxutils {
+
+nlohmann::ordered_json FormatJsonEntry(const CProfileEntry& entry);
+// One entry with its section's name first ("section" or "section_hex"), as get gives it.
+nlohmann::ordered_json FormatJsonSectionEntry(const std::string& section,
+                                              const CProfileEntry& entry);
+nlohmann::ordered_json FormatJsonSection(const CProfileSection& section);
+// The section's name alone, as the sections listing gives it.
+nlohmann::ordered_json FormatJsonSectionName(const std::string& name);
+std::string FormatJsonProfile(const CProfileContent& content);
+
+// On a problem returns false with what and where (a line for syntax, the section and entry
+// otherwise) in *error.
+bool ParseJsonProfile(std::string_view text, CProfileContent* content, std::string* error);
+
+} // namespace qaxutils

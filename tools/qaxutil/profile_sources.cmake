@@ -1,0 +1,18 @@
+# The sources of qaxutil's profile and platform commands, which the Windows build compiles too.
+# CLI11 and nlohmann-json are header-only.
+set(QAXUTIL_PORTABLE_SOURCES
+  tool_command_line.cpp
+  platform_commands.cpp
+  profile_commands.cpp
+  profile_whole_commands.cpp
+  profile_command_support.cpp
+  profile_key_source.cpp
+  profile_content.cpp
+  profile_content_writing.cpp
+  profile_file_lines.cpp
+  profile_ini_form.cpp
+  profile_json_form.cpp
+  whole_profile_reading.cpp
+  text_escapes.cpp
+  status_text.cpp)
+list(TRANSFORM QAXUTIL_PORTABLE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

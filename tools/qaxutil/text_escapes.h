@@ -1,0 +1,28 @@
+// Texts of any bytes shown as printable text: the quoted form of the ini export, also used to
+// show names in messages, so that neither breaks lines nor steers the terminal; and bytes as
+// hex digits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qaxutils {
+
+// Whether the bytes are well-formed UTF-8 (the narrow encoding on POSIX).
+bool IsValidUtf8(std::string_view text);
+
+// The text in double quotes: \\ \" \t \n \r for those, \xNN for other control bytes and for
+// bytes that are not part of well-formed UTF-8; everything else as it is.
+std::string QuoteText(std::string_view text);
+
+// Reads a quoted text that starts at line[*at] (a double quote), leaving *at after the closing
+// quote. On a problem returns false and says what is wrong in *error.
+bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error);
+
+// Bytes as hex digits, two lowercase digits a byte, and back: pairs of digits of either case,
+// nothing else (no digits give no bytes). False for anything else.
+std::string FormatHexBytes(std::string_view bytes);
+bool ParseHexBytes(std::string_view hex, std::string* bytes);
+
+} // namespace qaxutils

@@ -1,0 +1,44 @@
+// Reading every entry of a profile under its key, and saying which lines cannot be read.
+#pragma once
+
+#include "profile/encrypted_profile.h"
+#include "profile_content.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qaxutils {
+
+// A line of the file that stands for no entry readable under the key: damaged, written under
+// another key, or not written by the profile operations at all.
+struct CUnreadableLine {
+    std::string m_section;        // the deciphered section name, or its enciphered one
+    std::string m_encipheredName; // the line's name part as it stands in the file
+    std::string m_reason;
+};
+
+struct CWholeProfile {
+    CProfileContent m_content;
+    std::vector<CUnreadableLine> m_unreadable;
+};
+
+// Every section that holds an entry, every entry in the order of its first line in the file.
+// Raises only on exhausted memory.
+// With onlySection, that section alone.
+CWholeProfile ReadWholeProfile(CEncryptedProfile& profile, const std::string& file,
+                               const std::string* onlySection = nullptr);
+
+// The name that enciphered digits of the file stand for under the profile's key; nullopt when
+// they stand for none.
+std::optional<std::string> DecodeFileName(CEncryptedProfile& profile, std::string_view digits);
+
+// The enciphered names of the file's sections that read as the name under the key.
+std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std::string& name,
+                                          const std::string& file);
+
+// "unreadable line in section "S": NAME (reason)", one a line.
+std::string DescribeUnreadableLine(const CUnreadableLine& line);
+
+} // namespace qaxutils
