@@ -81,6 +81,7 @@ done
 printf '\n' >empty-key.txt
 run 2 "" profile
 run 2 "" profile frobnicate p.ini
+grep -q "no command 'frobnicate'" "$work/err" || fail "a mistyped command is not named: $(cat "$work/err")"
 run 2 "" profile get p.ini Uninstall
 run 2 "" profile set-int p.ini S K 2147483648
 run 2 "" profile set p.ini S Key_TFI_INT text

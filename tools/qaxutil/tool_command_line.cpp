@@ -4,6 +4,25 @@
 
 namespace qaxutils {
 
+namespace {
+
+// CLI11 reports a mistyped command word as a missing subcommand; the word itself says more.
+std::string DescribeUsageError(const CLI::App& root, const CLI::Error& error) {
+    const CLI::App* chosen = &root;
+    while (!chosen->get_subcommands().empty()) {
+        chosen = chosen->get_subcommands().back();
+    }
+    // Words that a group does not know fall through to the root.
+    const std::vector<std::string> words = root.remaining(true);
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
+        chosen->get_require_subcommand_min() > 0 && !words.empty()) {
+        return "no command '" + words.front() + "'";
+    }
+    return error.what();
+}
+
+} // namespace
+
 std::unique_ptr<CLI::App> MakeToolCommandLine(const std::string& description) {
     auto app = std::make_unique<CLI::App>(description, "qaxutil");
     // Subcommands take the formatter, the help flag and the failure message as they are made.
@@ -12,7 +31,7 @@ std::unique_ptr<CLI::App> MakeToolCommandLine(const std::string& description) {
     app->set_version_flag("--version", std::string("qaxutil ") + QAXUTILS_VERSION,
                           "print the version and exit");
     app->failure_message([](const CLI::App* failed, const CLI::Error& error) {
-        return "qaxutil: " + std::string(error.what()) + "\n" + failed->help();
+        return "qaxutil: " + DescribeUsageError(*failed, error) + "\n" + failed->help();
     });
     app->require_subcommand(1);
     return app;
