@@ -210,6 +210,8 @@ run 1 profile delete-section damaged.ini Renamed
 cat >change.sh <<'SCRIPT'
 #!/bin/sh
 stat -c '%a' "$(dirname "$1")" "$1" >modes
+# A backup of the text before the edit, as editors leave one.
+cp "$1" "$1~"
 sed -i 's/"Remove now?"/"Remove later?"/' "$1"
 SCRIPT
 cat >break.sh <<'SCRIPT'
@@ -228,10 +230,14 @@ sed -i 's/"Remove later?"/"Mine"/' "$1"
 SCRIPT
 cat >endtool.sh <<'SCRIPT'
 #!/bin/sh
-# Ends the qaxutil that started this editor, as a logout or kill would.
+# Ends the qaxutil that started this editor, as a logout or kill would; told to end in turn, it
+# saves a recovery file of the clear text, as editors do.
+trap 'cp "$1" "$1.recovered"; exit 1' TERM
 p=$PPID
 while [ "$(cat /proc/$p/comm)" != qaxutil ]; do p=$(awk '/^PPid:/ {print $2}' /proc/$p/status); done
 kill -TERM "$p"
+sleep 10 &
+wait
 SCRIPT
 chmod +x ./*.sh
 export QAXUTIL=$qaxutil PROFILE=$work/e.ini

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -17,19 +19,65 @@ namespace qaxutils {
 namespace {
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
-// What the signal handler removes: fixed buffers, since a handler may not allocate.
+// What the signal handler removes: a fixed buffer, since a handler may not allocate.
 char g_folderPath[PATH_MAX];
-char g_filePath[PATH_MAX];
 volatile std::sig_atomic_t g_armed = 0;
 volatile pid_t g_editor = 0;
 
-extern "C" void RemoveAndEnd(int signal) {
-    if (g_armed != 0) {
-        unlink(g_filePath);
-        rmdir(g_folderPath);
+// Ends the editor, within a bound, before the folder is emptied: an editor that is told to end
+// may still write a recovery file of the clear text.
+void EndEditor(pid_t editor) {
+    kill(editor, SIGTERM);
+    constexpr timespec kPause{0, 10'000'000};
+    for (int pause = 0; pause < 200; ++pause) {
+        if (waitpid(editor, nullptr, WNOHANG) != 0) {
+            return;
+        }
+        nanosleep(&kPause, nullptr);
     }
+    kill(editor, SIGKILL);
+    waitpid(editor, nullptr, 0);
+}
+
+bool IsDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Removes the folder with everything in it, with calls that a signal handler may make: editors
+// leave backup, swap and recovery files of the clear text beside the file.
+void RemoveFolder(const char* folder) noexcept {
+    const int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor >= 0) {
+        alignas(dirent64) char entries[4096];
+        // Removing entries while the folder is read may hide others from that reading: read it
+        // again until a reading removes nothing.
+        for (bool removed = true; removed;) {
+            removed = false;
+            lseek(descriptor, 0, SEEK_SET);
+            ssize_t count = 0;
+            while ((count = getdents64(descriptor, entries, sizeof entries)) > 0) {
+                for (ssize_t offset = 0; offset < count;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+                    offset += entry->d_reclen;
+                    if (!IsDotEntry(entry->d_name) &&
+                        (unlinkat(descriptor, entry->d_name, 0) == 0 ||
+                         unlinkat(descriptor, entry->d_name, AT_REMOVEDIR) == 0)) {
+                        removed = true;
+                    }
+                }
+            }
+        }
+        close(descriptor);
+    }
+    rmdir(folder);
+}
+
+extern "C" void RemoveAndEnd(int signal) {
     if (g_editor > 0) {
-        kill(g_editor, SIGTERM);
+        EndEditor(g_editor);
+    }
+    if (g_armed != 0) {
+        RemoveFolder(g_folderPath);
     }
     // Ends the process as the signal would have.
     std::signal(signal, SIG_DFL);
@@ -89,12 +137,11 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
     }
     m_folderPath = pattern;
     m_filePath = m_folderPath + "/" + fileName;
-    if (m_filePath.size() >= sizeof g_filePath) {
+    if (m_folderPath.size() >= sizeof g_folderPath || m_filePath.size() >= PATH_MAX) {
         rmdir(m_folderPath.c_str());
         throw std::runtime_error("the private folder's path is too long: " + m_filePath);
     }
     std::memcpy(g_folderPath, m_folderPath.c_str(), m_folderPath.size() + 1);
-    std::memcpy(g_filePath, m_filePath.c_str(), m_filePath.size() + 1);
     g_armed = 1;
     SetHandlers(RemoveAndEnd);
     const int descriptor =
@@ -125,8 +172,7 @@ CPrivateEditFolder::~CPrivateEditFolder() {
 }
 
 void CPrivateEditFolder::Remove() noexcept {
-    unlink(m_filePath.c_str());
-    rmdir(m_folderPath.c_str());
+    RemoveFolder(m_folderPath.c_str());
 }
 
 void CPrivateEditFolder::Keep() {

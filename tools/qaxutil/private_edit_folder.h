@@ -1,6 +1,7 @@
 // POSIX: where the clear text of an edit lives while the editor has it: a folder of its own
-// (mode 0700) holding one file (mode 0600), removed when the owner goes, and also when a
-// signal ends the process. SIGKILL cannot be caught; nothing else leaves it behind.
+// (mode 0700) holding one file (mode 0600), removed with whatever the editor left beside the
+// file when the owner goes, and also when a signal ends the process. SIGKILL cannot be caught;
+// nothing else leaves it behind.
 #pragma once
 
 #include <string>
