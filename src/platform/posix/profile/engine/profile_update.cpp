@@ -5,7 +5,6 @@
 #include "platform/win32.h"
 
 #include <cerrno>
-#include <new>
 
 namespace qaxutils::profile_engine {
 
@@ -20,18 +19,12 @@ BOOL FailProfileWrite(int error, DWORD win32Error) {
 }
 
 BOOL UpdateProfile(LPCSTR fileName, const CProfileEdit& edit) {
-    try {
-        CProfileScope* scope = CProfileScope::Find(fileName);
-        if (scope != nullptr && scope->GetKind() == CProfileScope::Kind::kTransaction) {
-            return scope->Apply(edit);
-        }
-        CProfileScope alone(fileName, CProfileScope::Kind::kTransaction);
-        return alone.Apply(edit) && alone.Commit();
-    } catch (const std::bad_alloc&) {
-        return FailProfileWrite(ENOMEM);
-    } catch (...) {
-        return FailProfileWrite(EIO);
+    CProfileScope* scope = CProfileScope::Find(fileName);
+    if (scope != nullptr && scope->GetKind() == CProfileScope::Kind::kTransaction) {
+        return scope->Apply(edit);
     }
+    CProfileScope alone(fileName, CProfileScope::Kind::kTransaction);
+    return alone.Apply(edit) && alone.Commit();
 }
 
 } // namespace qaxutils::profile_engine
