@@ -168,9 +168,11 @@ LONG CEncryptedProfile::ReadSectionNames(BYTE** list, LPCSTR file) {
             return GetPrivateProfileSectionNamesA(buffer, size, file);
         });
         CListWriter result(list, names.m_size);
+        CBlockBuffers buffers;
         ForEachListedText(names, [&](const char* digits, std::size_t length) {
-            const CDecodedName name = DecodeHexName(m_cipherHolder, digits, length);
-            result.Append(name.Text(), name.m_length);
+            const CDecodedNameView name = DecodeHexNameInto(m_cipherHolder, digits, length,
+                                                            buffers.m_enciphered, buffers.m_plain);
+            result.Append(name.m_text, name.m_length);
             result.EndText();
         });
         return 1;

@@ -111,4 +111,16 @@ std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed) {
     return narrow;
 }
 
+std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
+    std::u16string wide;
+    wide.reserve(bytes.size() / 2);
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        wide.push_back(
+            static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    return wide;
+}
+
 } // namespace qaxutils::posix

@@ -14,6 +14,9 @@ std::u16string WidenUtf8(std::string_view narrow, bool& wellFormed);
 std::string NarrowUtf16(std::u16string_view wide);
 std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed);
 
+// The code units of UTF-16 bytes in the given byte order; a last odd byte is left out.
+std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
+
 // Decodes one well-formed sequence at `at` and steps over it, or steps over one byte, clears
 // wellFormed and answers U+FFFD.
 char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed);

@@ -12,7 +12,6 @@
 
 using qaxutils::posix::RunWin32Operation;
 using qaxutils::profile_engine::CListFiller;
-using qaxutils::profile_engine::CopyListToBuffer;
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::ListKind;
 using qaxutils::profile_engine::SplitEntryLine;
@@ -122,7 +121,7 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR file
             return list.Finish(ListKind::kSectionNames);
         },
         [&](int) -> DWORD {
-            return CopyListToBuffer({}, returnBuffer, size, ListKind::kSectionNames);
+            return CListFiller(returnBuffer, size).Finish(ListKind::kSectionNames);
         });
 }
 
@@ -136,9 +135,7 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size
             }
             return list.Finish(ListKind::kEntries);
         },
-        [&](int) -> DWORD {
-            return CopyListToBuffer({}, returnedString, size, ListKind::kEntries);
-        });
+        [&](int) -> DWORD { return CListFiller(returnedString, size).Finish(ListKind::kEntries); });
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText,

@@ -28,11 +28,12 @@ bool StartsLikeKey(LPCSTR keyName) {
     return key.empty() || (key.front() != ';' && key.front() != '[');
 }
 
-BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR fileName) {
+// A null key removes the section, a null value the key.
+BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
     if (appName == nullptr || fileName == nullptr || !IsWritable(appName, "\r\n") ||
         !IsWritable(keyName, "\r\n=") ||
         (value != nullptr && keyName != nullptr && !StartsLikeKey(keyName)) ||
-        (value != nullptr && !IsWritable(value->c_str(), "\r\n"))) {
+        !IsWritable(value, "\r\n")) {
         return FailProfileWrite(EINVAL);
     }
     return UpdateProfile(fileName, [&](CProfileText& text) {
@@ -42,22 +43,15 @@ BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, const std::string* value, LPCSTR
         if (value == nullptr) {
             return text.RemoveKey(appName, keyName);
         }
-        return text.SetValue(appName, keyName, *value);
+        return text.SetValue(appName, keyName, value);
     });
 }
 
 } // namespace
 
 BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName) {
-    return RunWin32Operation(
-        [&] {
-            if (text == nullptr) {
-                return WriteEntry(appName, keyName, nullptr, fileName);
-            }
-            const std::string value(text);
-            return WriteEntry(appName, keyName, &value, fileName);
-        },
-        [](int error) { return FailProfileWrite(error); });
+    return RunWin32Operation([&] { return WriteEntry(appName, keyName, text, fileName); },
+                             [](int error) { return FailProfileWrite(error); });
 }
 
 BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT sizeStruct,
@@ -69,7 +63,7 @@ BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UI
             }
             const std::string value = qaxutils::profile_engine::EncodeStructHex(
                 static_cast<const unsigned char*>(structure), sizeStruct);
-            return WriteEntry(section, key, &value, fileName);
+            return WriteEntry(section, key, value.c_str(), fileName);
         },
         [](int error) { return FailProfileWrite(error); });
 }

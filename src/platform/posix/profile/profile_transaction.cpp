@@ -39,7 +39,7 @@ CProfileWriteTransaction::CProfileWriteTransaction(const char* path)
 }
 
 CProfileWriteTransaction::~CProfileWriteTransaction() {
-    if (m_state && m_state->m_joined != nullptr && !m_state->m_committed &&
+    if (m_state->m_joined != nullptr && !m_state->m_committed &&
         m_state->m_joined->ChangeCount() != m_state->m_changesAtJoin) {
         m_state->m_joined->MarkIncomplete();
     }

@@ -116,11 +116,8 @@ std::vector<BYTE> NarrowedText(const std::vector<BYTE>& utf16) {
     if (utf16.size() % 2 != 0) {
         throw CParseError("UTF-16 text data has an odd number of bytes");
     }
-    std::u16string wide;
-    for (std::size_t i = 0; i < utf16.size(); i += 2) {
-        wide.push_back(static_cast<char16_t>(utf16[i] | (utf16[i + 1] << 8)));
-    }
-    const std::string narrow = NarrowUtf16(wide);
+    const std::string narrow = NarrowUtf16(
+        Utf16FromBytes({reinterpret_cast<const char*>(utf16.data()), utf16.size()}, false));
     return {narrow.begin(), narrow.end()};
 }
 
@@ -280,12 +277,7 @@ std::string DecodeText(std::string_view bytes) {
         if (bytes.size() % 2 != 0) {
             throw CParseError("the UTF-16 file has an odd number of bytes");
         }
-        std::u16string wide;
-        for (std::size_t i = 0; i < bytes.size(); i += 2) {
-            wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        }
-        return NarrowUtf16(wide);
+        return NarrowUtf16(Utf16FromBytes(bytes, false));
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);

@@ -12,12 +12,6 @@ namespace {
 constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kBigEndianMark = "\xFE\xFF";
 
-char16_t UnitAt(std::string_view bytes, std::size_t at, bool bigEndian) {
-    const auto first = static_cast<unsigned char>(bytes[at]);
-    const auto second = static_cast<unsigned char>(bytes[at + 1]);
-    return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-}
-
 } // namespace
 
 CDecodedProfile DecodeProfileFile(std::string bytes) {
@@ -26,15 +20,10 @@ CDecodedProfile DecodeProfileFile(std::string bytes) {
     if (!littleEndian && !view.starts_with(kBigEndianMark)) {
         return {std::move(bytes), ProfileFileForm::Narrow};
     }
-    std::u16string wide;
-    wide.reserve(view.size() / 2);
-    std::size_t at = 2;
-    for (; at + 1 < view.size(); at += 2) {
-        wide.push_back(UnitAt(view, at, !littleEndian));
-    }
     bool wellFormed = true;
-    std::string text = posix::NarrowUtf16(wide, wellFormed);
-    if (!wellFormed || at != view.size()) {
+    std::string text =
+        posix::NarrowUtf16(posix::Utf16FromBytes(view.substr(2), !littleEndian), wellFormed);
+    if (!wellFormed || view.size() % 2 != 0) {
         return {std::move(text), ProfileFileForm::Utf16Damaged};
     }
     return {std::move(text), littleEndian ? ProfileFileForm::Utf16Le : ProfileFileForm::Utf16Be};

@@ -40,10 +40,4 @@ DWORD CListFiller::Finish(ListKind kind) {
     return m_size - 2;
 }
 
-DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind) {
-    CListFiller list(buffer, size);
-    list.Append(items);
-    return list.Finish(kind);
-}
-
 } // namespace qaxutils::profile_engine

@@ -18,7 +18,7 @@ enum class ListKind {
 };
 
 // Fills a caller's buffer with a list as it is made, without a copy of the whole list: bytes past
-// the buffer are only counted. Finish then ends it as CopyListToBuffer does.
+// the buffer are only counted.
 class CListFiller {
 public:
     CListFiller(LPSTR buffer, DWORD size) : m_buffer(buffer), m_size(buffer ? size : 0) {}
@@ -29,6 +29,9 @@ public:
     void Append(std::string_view bytes);
     // The list's length so far: once it reaches the buffer's size, more texts change nothing.
     std::size_t Length() const { return m_length; }
+    // Places one closing zero after the list and returns the bytes placed without it. A buffer too
+    // small gets the list cut at size - 2 bytes and two zeros, and the result is exactly
+    // size - 2. Size 0 leaves the buffer alone, size 1 gets one zero; both return 0.
     DWORD Finish(ListKind kind);
 
 private:
@@ -36,11 +39,5 @@ private:
     DWORD m_size;
     std::size_t m_length = 0;
 };
-
-// items: each text followed by its zero byte. Places the list and one closing zero and returns
-// the bytes placed without that closing zero. A buffer too small gets the list cut at size - 2
-// bytes and two zeros, and the result is exactly size - 2. Size 0 leaves the buffer alone, size 1
-// gets one zero; both return 0.
-DWORD CopyListToBuffer(std::string_view items, LPSTR buffer, DWORD size, ListKind kind);
 
 } // namespace qaxutils::profile_engine

@@ -115,12 +115,6 @@ bool FoldedNamesEqual(std::string_view first, std::string_view second) {
            FoldCaseOfWord(LoadWord(second.data() + at, second.size() - at));
 }
 
-void CNameIndex::Grow() {
-    std::vector<CSlot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 16 : old.size() * 2, CSlot{0, 0});
-    Rehash(old);
-}
-
 void CNameIndex::Rehash(const std::vector<CSlot>& old) {
     for (const CSlot& slot : old) {
         if (slot.m_valuePlusOne != 0) {

@@ -27,7 +27,7 @@ public:
     template <typename TNameOf>
     bool Insert(CScopedName name, std::uint32_t value, TNameOf nameOf) {
         if ((m_count + 1) * 2 > m_slots.size()) {
-            Grow();
+            Reserve(m_count + 1);
         }
         const std::uint32_t hash = FoldedNameHash(name.m_scope, name.m_name);
         for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
@@ -82,7 +82,6 @@ private:
         return stored.m_scope == wanted.m_scope && FoldedNamesEqual(stored.m_name, wanted.m_name);
     }
     std::size_t Mask() const { return m_slots.size() - 1; }
-    void Grow();
     void Rehash(const std::vector<CSlot>& old);
 
     std::vector<CSlot> m_slots; // a power of two long, at most half full

@@ -1,6 +1,7 @@
 // POSIX: read views and write transactions of one thread on private-profile files.
 #include "platform/posix/profile/engine/profile_scope.h"
 
+#include "platform/posix/kernel/win32_error_from_errno.h"
 #include "platform/posix/profile/engine/profile_cache.h"
 #include "platform/posix/profile/engine/profile_file_form.h"
 #include "platform/posix/profile/engine/profile_file_replace.h"
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <new>
 #include <vector>
 
 namespace qaxutils::profile_engine {
@@ -40,9 +39,6 @@ void CProfileScope::Unregister() {
 }
 
 CProfileScope* CProfileScope::Find(const char* path) {
-    if (path == nullptr) {
-        return nullptr;
-    }
     for (auto scope = t_scopes.rbegin(); scope != t_scopes.rend(); ++scope) {
         if ((*scope)->m_path == path) {
             return *scope;
@@ -51,25 +47,29 @@ CProfileScope* CProfileScope::Find(const char* path) {
     return nullptr;
 }
 
+void CProfileScope::SetError(int error, DWORD win32Error) {
+    m_error = error;
+    m_win32Error = win32Error;
+}
+
 BOOL CProfileScope::Begin() {
     m_loaded = true;
+    SetError(0, ERROR_SUCCESS);
     int error = 0;
-    if (m_kind == Kind::kReadView) {
-        m_text = LoadProfile(m_path, error);
-        m_error = m_text ? 0 : error;
-        return m_text != nullptr;
+    if (m_kind == Kind::kTransaction) {
+        // Held from the first read to the replace, so that no other writer's update is lost.
+        m_lock.emplace();
+        if ((error = m_lock->Acquire(m_path)) != 0) {
+            // A missing folder is a missing path to Windows, not a missing file.
+            SetError(error,
+                     error == ENOENT ? ERROR_PATH_NOT_FOUND : posix::Win32ErrorFromErrno(error));
+            return FALSE;
+        }
     }
-    // Held from the first read to the replace, so that no other writer's update is lost.
-    m_lock.emplace();
-    if ((error = m_lock->Acquire(m_path)) != 0) {
-        // A missing folder is a missing path to Windows, not a missing file.
-        m_error = error;
-        m_win32Error = error == ENOENT ? ERROR_PATH_NOT_FOUND : 0;
-        return FALSE;
+    m_text = LoadProfile(m_lock ? m_lock->Target() : m_path, error);
+    if (!m_text) {
+        SetError(error, posix::Win32ErrorFromErrno(error));
     }
-    m_target = m_lock->Target();
-    m_text = LoadProfile(m_target, error);
-    m_error = m_text ? 0 : error;
     return m_text != nullptr;
 }
 
@@ -78,7 +78,7 @@ std::shared_ptr<const CProfileText> CProfileScope::Text(int& error) {
         Begin();
     }
     error = m_error;
-    return m_error == 0 ? m_text : nullptr;
+    return m_text;
 }
 
 BOOL CProfileScope::Apply(const CProfileEdit& edit) {
@@ -86,8 +86,7 @@ BOOL CProfileScope::Apply(const CProfileEdit& edit) {
         Begin();
     }
     if (m_error != 0) {
-        return m_win32Error != 0 ? FailProfileWrite(m_error, m_win32Error)
-                                 : FailProfileWrite(m_error);
+        return FailProfileWrite(m_error, m_win32Error);
     }
     try {
         if (!m_pending) {
@@ -121,8 +120,7 @@ BOOL CProfileScope::Commit() {
     }
     // A transaction that could not take the lock or read the file wrote nothing.
     if (m_error != 0) {
-        return m_win32Error != 0 ? FailProfileWrite(m_error, m_win32Error)
-                                 : FailProfileWrite(m_error);
+        return FailProfileWrite(m_error, m_win32Error);
     }
     if (m_changes == 0) {
         return TRUE;
@@ -143,16 +141,17 @@ BOOL CProfileScope::Commit() {
     }
     const std::int64_t knownAt = NowNanoseconds();
     struct stat written {};
-    if (const int error = ReplaceProfileFile(*m_lock, m_target, bytes, written); error != 0) {
+    const std::string& target = m_lock->Target();
+    if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written); error != 0) {
         return FailProfileWrite(error);
     }
     // The rename changed the new file's change time; still the file written if the inode is.
     struct stat renamed {};
-    if (::stat(m_target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
+    if (::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
         renamed.st_ino == written.st_ino) {
         written = renamed;
     }
-    RememberWrittenProfile(m_target, written, pending, knownAt);
+    RememberWrittenProfile(target, written, pending, knownAt);
     m_lock.reset();
     return TRUE;
 }

@@ -28,7 +28,7 @@ public:
     CProfileScope& operator=(const CProfileScope&) = delete;
     ~CProfileScope();
 
-    // The innermost scope of this thread for the path, or nullptr.
+    // The innermost scope of this thread for the path (not null), or nullptr.
     static CProfileScope* Find(const char* path);
 
     Kind GetKind() const { return m_kind; }
@@ -49,6 +49,8 @@ public:
 
 private:
     BOOL Begin();
+    // Records why the file could not be locked or read.
+    void SetError(int error, DWORD win32Error);
     void Unregister();
 
     std::string m_path;
@@ -56,11 +58,10 @@ private:
     bool m_registered = false;
     bool m_loaded = false;
     int m_error = 0;
-    DWORD m_win32Error = 0;
+    DWORD m_win32Error = ERROR_SUCCESS;
     std::shared_ptr<const CProfileText> m_text; // the generation read, or the pending text
-    // Transactions: the file written, its writers' lock, and the text being edited (m_text then
-    // points at it).
-    std::string m_target;
+    // Transactions: the writers' lock (which names the file written), and the text being edited
+    // (m_text then points at it).
     std::optional<CProfileWriteLock> m_lock;
     std::shared_ptr<CProfileText> m_pending;
     std::uint64_t m_changes = 0;

@@ -14,10 +14,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-bool IsLineBreak(char c) {
-    return c == '\r' || c == '\n';
-}
-
 } // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -79,7 +75,7 @@ void CProfileText::Parse() {
             const std::string_view name = TrimBlanks(line.substr(1, close - 1));
             m_sections.push_back({static_cast<std::uint32_t>(name.data() - text.data()),
                                   static_cast<std::uint32_t>(name.size()),
-                                  static_cast<std::uint32_t>(position), 0,
+                                  static_cast<std::uint32_t>(position),
                                   static_cast<std::uint32_t>(end), entryCount, entryCount});
         } else if (!line.empty() && !m_sections.empty()) {
             // Lines before the first header belong to no section and are only carried along.
@@ -94,10 +90,6 @@ void CProfileText::Parse() {
             }
         }
         position = end;
-    }
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
-        m_sections[i].m_end = i + 1 < m_sections.size() ? m_sections[i + 1].m_headerBegin
-                                                        : static_cast<std::uint32_t>(text.size());
     }
     BuildIndexes();
 }

@@ -17,6 +17,9 @@ namespace qaxutils::profile_engine {
 inline constexpr std::size_t kMaxProfileBytes = UINT32_MAX;
 
 std::string_view TrimBlanks(std::string_view text);
+inline bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // One line of an entry: begin of the line, end of its text, end after its line break, and the
 // number of its section.
@@ -43,7 +46,6 @@ public:
         std::uint32_t m_nameBegin;
         std::uint32_t m_nameLength;
         std::uint32_t m_headerBegin;
-        std::uint32_t m_end;      // where the next section's header starts, or the file's end
         std::uint32_t m_insertAt; // after the section's last non-blank line
         std::uint32_t m_firstEntry;
         std::uint32_t m_entryEnd;
@@ -91,6 +93,12 @@ private:
     void InsertEntry(std::uint32_t section, std::string_view key, std::string_view value);
     void ReplaceEntry(std::uint32_t entry, const std::string& line);
     std::uint32_t LastContentEndBefore(const CSection& section, std::uint32_t at) const;
+    // Where the next section's header starts, or the file's end.
+    std::uint32_t SectionEnd(std::uint32_t section) const;
+    // Lines and sections from `first` on move by `bytes` (wrapping, for a negative move); the
+    // sections' entry numbers by `entries`.
+    void ShiftEntriesFrom(std::size_t first, std::uint32_t bytes);
+    void ShiftSectionsFrom(std::size_t first, std::uint32_t bytes, std::uint32_t entries);
     std::uint32_t IndexOf(const CSection& section) const;
     CNameIndex::CScopedName SectionNameOf(std::uint32_t section) const;
     CNameIndex::CScopedName KeyNameOf(std::uint32_t entry) const;

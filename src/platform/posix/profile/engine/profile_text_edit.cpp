@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-bool IsLineBreak(char c) {
-    return c == '\r' || c == '\n';
-}
-
 // A line added after one that has no line break (the file's last) must start on a line of its own.
 std::string_view BreakBefore(std::string_view text, std::size_t at) {
     return at > 0 && !IsLineBreak(text[at - 1]) ? kLineBreak : std::string_view();
@@ -35,13 +31,33 @@ void ShiftOffset(std::uint32_t& offset, std::uint32_t from, std::uint32_t delta)
     }
 }
 
-void ShiftLine(CProfileLine& line, std::uint32_t delta) {
-    line.m_begin += delta;
-    line.m_contentEnd += delta;
-    line.m_end += delta;
+} // namespace
+
+std::uint32_t CProfileText::SectionEnd(std::uint32_t section) const {
+    return section + 1 < m_sections.size() ? m_sections[section + 1].m_headerBegin
+                                           : Offset(m_text.size());
 }
 
-} // namespace
+void CProfileText::ShiftEntriesFrom(std::size_t first, std::uint32_t bytes) {
+    for (std::size_t i = first; i < m_entries.size(); ++i) {
+        CProfileLine& line = m_entries[i];
+        line.m_begin += bytes;
+        line.m_contentEnd += bytes;
+        line.m_end += bytes;
+    }
+}
+
+void CProfileText::ShiftSectionsFrom(std::size_t first, std::uint32_t bytes,
+                                     std::uint32_t entries) {
+    for (std::size_t i = first; i < m_sections.size(); ++i) {
+        CSection& later = m_sections[i];
+        later.m_nameBegin += bytes;
+        later.m_headerBegin += bytes;
+        later.m_insertAt += bytes;
+        later.m_firstEntry += entries;
+        later.m_entryEnd += entries;
+    }
+}
 
 bool CProfileText::SetValue(std::string_view section, std::string_view key,
                             std::string_view value) {
@@ -77,7 +93,6 @@ void CProfileText::AppendSection(std::string_view name, std::string_view key,
     // The file's last line gets the line break added before the new header.
     if (!m_sections.empty()) {
         CSection& last = m_sections.back();
-        last.m_end = headerBegin;
         if (last.m_insertAt == at) {
             last.m_insertAt = headerBegin;
         }
@@ -90,7 +105,7 @@ void CProfileText::AppendSection(std::string_view name, std::string_view key,
     const auto section = Offset(m_sections.size());
     const auto entry = Offset(m_entries.size());
     m_sections.push_back(
-        {headerBegin + 1, Offset(name.size()), headerBegin, end, end, entry, entry + 1});
+        {headerBegin + 1, Offset(name.size()), headerBegin, end, entry, entry + 1});
     m_entries.push_back({entryBegin, end - Offset(kLineBreak.size()), end, section});
     m_sectionIndex.Insert({0, NameOf(m_sections.back())}, section,
                           [this](std::uint32_t n) { return SectionNameOf(n); });
@@ -109,22 +124,11 @@ void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key
         m_entries[entry - 1].m_end += Offset(lineBreak.size());
     }
     m_text.insert(at, line);
-    for (std::size_t i = entry; i < m_entries.size(); ++i) {
-        ShiftLine(m_entries[i], length);
-    }
+    ShiftEntriesFrom(entry, length);
     CSection& section = m_sections[sectionNumber];
     section.m_insertAt += length;
-    section.m_end += length;
     ++section.m_entryEnd;
-    for (std::size_t i = sectionNumber + 1; i < m_sections.size(); ++i) {
-        CSection& later = m_sections[i];
-        later.m_nameBegin += length;
-        later.m_headerBegin += length;
-        later.m_end += length;
-        later.m_insertAt += length;
-        ++later.m_firstEntry;
-        ++later.m_entryEnd;
-    }
+    ShiftSectionsFrom(sectionNumber + 1, length, 1);
     m_entries.insert(m_entries.begin() + entry,
                      {at + Offset(lineBreak.size()), at + length - Offset(kLineBreak.size()),
                       at + length, sectionNumber});
@@ -143,16 +147,10 @@ void CProfileText::ReplaceEntry(std::uint32_t entry, const std::string& line) {
     m_text.replace(replaced.m_begin, end - replaced.m_begin, line);
     replaced.m_end = replaced.m_begin + Offset(line.size());
     replaced.m_contentEnd = replaced.m_end - Offset(kLineBreak.size());
-    for (std::size_t i = entry + 1; i < m_entries.size(); ++i) {
-        ShiftLine(m_entries[i], delta);
-    }
-    for (std::size_t i = replaced.m_section; i < m_sections.size(); ++i) {
-        CSection& section = m_sections[i];
-        ShiftOffset(section.m_nameBegin, end, delta);
-        ShiftOffset(section.m_headerBegin, end, delta);
-        ShiftOffset(section.m_end, end, delta);
-        ShiftOffset(section.m_insertAt, end, delta);
-    }
+    ShiftEntriesFrom(entry + 1, delta);
+    // The line's own section moves only where it lies past the line; later ones move whole.
+    ShiftOffset(m_sections[replaced.m_section].m_insertAt, end, delta);
+    ShiftSectionsFrom(replaced.m_section + 1, delta, 0);
 }
 
 // Where the section's last non-blank line before `at` (the start of a line after its header's)
@@ -198,26 +196,15 @@ bool CProfileText::RemoveKey(std::string_view section, std::string_view key) {
     m_keyIndex.Remove({removed.m_section, keyName}, entry);
     m_text.erase(removed.m_begin, length);
     m_entries.erase(m_entries.begin() + entry);
-    for (std::size_t i = entry; i < m_entries.size(); ++i) {
-        ShiftLine(m_entries[i], 0u - length);
-    }
+    ShiftEntriesFrom(entry, 0u - length);
     CSection& owner = m_sections[removed.m_section];
     --owner.m_entryEnd;
-    owner.m_end -= length;
     if (owner.m_insertAt == removed.m_end) {
         owner.m_insertAt = LastContentEndBefore(owner, removed.m_begin);
     } else if (owner.m_insertAt > removed.m_end) {
         owner.m_insertAt -= length;
     }
-    for (std::size_t i = removed.m_section + 1; i < m_sections.size(); ++i) {
-        CSection& later = m_sections[i];
-        later.m_nameBegin -= length;
-        later.m_headerBegin -= length;
-        later.m_end -= length;
-        later.m_insertAt -= length;
-        --later.m_firstEntry;
-        --later.m_entryEnd;
-    }
+    ShiftSectionsFrom(removed.m_section + 1, 0u - length, 0u - 1);
     m_keyIndex.ShiftValues(entry + 1, -1);
     if (m_hasDuplicateKeys) {
         // The next line of the same key in the section, if any, is now the one that counts.
@@ -240,25 +227,17 @@ bool CProfileText::RemoveSection(std::string_view section) {
     }
     const std::uint32_t number = IndexOf(*found);
     const CSection removed = *found;
-    const std::uint32_t length = removed.m_end - removed.m_headerBegin;
+    const std::uint32_t length = SectionEnd(number) - removed.m_headerBegin;
     const std::uint32_t entries = removed.m_entryEnd - removed.m_firstEntry;
     m_text.erase(removed.m_headerBegin, length);
     m_entries.erase(m_entries.begin() + removed.m_firstEntry,
                     m_entries.begin() + removed.m_entryEnd);
+    ShiftEntriesFrom(removed.m_firstEntry, 0u - length);
     for (std::size_t i = removed.m_firstEntry; i < m_entries.size(); ++i) {
-        ShiftLine(m_entries[i], 0u - length);
         --m_entries[i].m_section;
     }
     m_sections.erase(m_sections.begin() + number);
-    for (std::size_t i = number; i < m_sections.size(); ++i) {
-        CSection& later = m_sections[i];
-        later.m_nameBegin -= length;
-        later.m_headerBegin -= length;
-        later.m_end -= length;
-        later.m_insertAt -= length;
-        later.m_firstEntry -= entries;
-        later.m_entryEnd -= entries;
-    }
+    ShiftSectionsFrom(number, 0u - length, 0u - entries);
     // Section numbers after it changed, and a later section of the same name now counts: the
     // index is built again from the tables, without parsing the text.
     BuildIndexes();

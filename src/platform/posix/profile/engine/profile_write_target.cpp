@@ -65,7 +65,6 @@ int ResolveProfileWriteTarget(const std::string& path, std::string& target) {
 }
 
 int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target) {
-    target.m_path = path;
     target.m_existing.reset();
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {

@@ -19,7 +19,6 @@ int ResolveProfileWriteTarget(const std::string& path, std::string& target);
 
 // The target as the write finds it: its status, or nothing when it does not exist yet.
 struct CProfileWriteTarget {
-    std::string m_path;
     std::optional<struct stat> m_existing;
 };
 
