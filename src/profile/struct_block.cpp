@@ -7,15 +7,11 @@
 namespace qaxutils {
 
 DWORD BlockSizeFor(DWORD byteCount) {
-    const DWORD partial = byteCount % kCipherBlockSize;
-    if (partial == 0) {
-        return byteCount;
-    }
-    const DWORD padding = kCipherBlockSize - partial;
-    if (byteCount > 0xFFFFFFFFu - padding) {
+    const std::uint64_t blockSize = RoundUpToBlocks(byteCount);
+    if (blockSize > 0xFFFFFFFFu) {
         throw _com_error(E_INVALIDARG);
     }
-    return byteCount + padding;
+    return static_cast<DWORD>(blockSize);
 }
 
 void StoreIntegerBlock(LONG value, BYTE (&block)[kCipherBlockSize]) {

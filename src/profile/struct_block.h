@@ -1,16 +1,16 @@
 // The byte blocks that stand behind struct and integer entries.
 #pragma once
 
+#include "cipher/cipher_limits.h"
 #include "platform/win32.h"
 
 namespace qaxutils {
 
-// The cipher works on whole blocks of this many bytes.
-constexpr DWORD kCipherBlockSize = 16;
+constexpr DWORD kCipherBlockSize = kCipherBlockBytes;
 
 // The largest struct entry the writers accept and the readers decipher: the most one cipher
-// call covers (its bit count is a signed 32-bit number).
-constexpr DWORD kMaxWritableByteCount = 268435440u;
+// call covers.
+constexpr DWORD kMaxWritableByteCount = kMaxBytesPerCall;
 
 // byteCount rounded up to whole cipher blocks; raises E_INVALIDARG when that does not fit in
 // 32 bits, so a count never wraps to a short block.

@@ -24,7 +24,7 @@ void SetMembership(std::set<Key>& set, Key key, bool isMember) {
 void SetSystemVersion(const CSystemVersion& version) {
     const CLockedSystemFacts facts;
     facts->m_version = version;
-    facts->m_versionValue = posix::CSystemFacts::PackVersion(version);
+    facts->m_versionValueOverride.reset();
 }
 
 void SetVersionQueryFails(bool fails) {
@@ -32,7 +32,7 @@ void SetVersionQueryFails(bool fails) {
 }
 
 void SetVersionValue(DWORD value) {
-    CLockedSystemFacts()->m_versionValue = value;
+    CLockedSystemFacts()->m_versionValueOverride = value;
 }
 
 void SetVersionQueryObserver(std::function<void()> observer) {
@@ -50,11 +50,7 @@ void SetSystemMetric(int index, int value) {
 }
 
 void SetTokenGroups(const std::vector<CTokenGroup>& groups) {
-    std::vector<posix::CSidAndAttributes> parsed;
-    for (const CTokenGroup& group : groups) {
-        parsed.push_back({posix::ParseSidText(group.m_sid), group.m_attributes});
-    }
-    CLockedSystemFacts()->m_tokenGroups = std::move(parsed);
+    CLockedSystemFacts()->m_tokenGroups = posix::ParseTokenGroups(groups);
 }
 
 void SetTokenOpenFails(bool fails) {

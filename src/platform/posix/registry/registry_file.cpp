@@ -296,14 +296,6 @@ const CRegistryKey* CRegistryTree::Find(std::string_view path) const {
     return next != m_keys.end() && next->first.starts_with(below) ? &kAncestor : nullptr;
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) {
-        return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
-    });
-    return lowered;
-}
-
 std::string CanonicalRootName(std::string_view root) {
     static constexpr std::pair<std::string_view, std::string_view> kRoots[] = {
         {"hkey_local_machine", "hklm"},

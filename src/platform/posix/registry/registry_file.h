@@ -1,6 +1,7 @@
 // POSIX layer: the registry view read from a .reg export file.
 #pragma once
 
+#include "platform/posix/kernel/ascii_case.h"
 #include "platform/win32.h"
 
 #include <cstdint>
@@ -52,7 +53,5 @@ CRegistryParse ParseRegistryFile(std::string_view bytes);
 
 // The root's canonical lower-case name ("hkey_local_machine" for HKLM too); empty if unknown.
 std::string CanonicalRootName(std::string_view root);
-
-std::string LowerAscii(std::string_view text);
 
 } // namespace qaxutils::posix

@@ -64,6 +64,15 @@ std::vector<BYTE> ParseSidText(std::string_view text) {
     return sid;
 }
 
+std::vector<CSidAndAttributes> ParseTokenGroups(const std::vector<CTokenGroup>& groups) {
+    std::vector<CSidAndAttributes> parsed;
+    parsed.reserve(groups.size());
+    for (const CTokenGroup& group : groups) {
+        parsed.push_back({ParseSidText(group.m_sid), group.m_attributes});
+    }
+    return parsed;
+}
+
 } // namespace qaxutils::posix
 
 BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BYTE subAuthorityCount,

@@ -2,8 +2,7 @@
 #include "platform/posix/system/system_facts.h"
 
 #include "platform/module_lifetime.h"
-
-#include <cctype>
+#include "platform/posix/kernel/ascii_case.h"
 
 namespace qaxutils::posix {
 namespace {
@@ -25,10 +24,7 @@ CLockedSystemFacts::CLockedSystemFacts()
       }()) {}
 
 std::string NormaliseLibraryName(const char* name) {
-    std::string normalised(name);
-    for (char& character : normalised) {
-        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    }
+    std::string normalised = LowerAscii(name);
     if (normalised.find('.') == std::string::npos) {
         normalised += ".dll";
     }

@@ -39,7 +39,8 @@ struct CSidAndAttributes {
 
 struct CSystemFacts {
     CSystemVersion m_version;
-    DWORD m_versionValue = PackVersion(m_version);
+    // GetVersion's value where it is not the packed m_version.
+    std::optional<DWORD> m_versionValueOverride;
     bool m_versionQueryFails = false;
     std::function<void()> m_versionQueryObserver;
     int m_keyboardType = 4;

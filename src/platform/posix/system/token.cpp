@@ -19,14 +19,6 @@ public:
     std::vector<CSidAndAttributes> m_groups;
 };
 
-std::vector<CSidAndAttributes> ReadRealGroups() {
-    std::vector<CSidAndAttributes> groups;
-    for (const CTokenGroup& group : ReadProcessTokenGroups()) {
-        groups.push_back({ParseSidText(group.m_sid), group.m_attributes});
-    }
-    return groups;
-}
-
 // As on Windows: the list header and its entries, then the SIDs the entries point to.
 DWORD TokenGroupsSize(const std::vector<CSidAndAttributes>& groups) {
     std::size_t size = offsetof(TOKEN_GROUPS, Groups) + groups.size() * sizeof(SID_AND_ATTRIBUTES);
@@ -67,8 +59,8 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token) {
         }
         groups = facts->m_tokenGroups;
     }
-    *token = InsertKernelObject(
-        std::make_shared<CToken>(desiredAccess, groups ? std::move(*groups) : ReadRealGroups()));
+    *token = InsertKernelObject(std::make_shared<CToken>(
+        desiredAccess, groups ? std::move(*groups) : ParseTokenGroups(ReadProcessTokenGroups())));
     return TRUE;
 }
 

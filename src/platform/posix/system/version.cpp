@@ -48,5 +48,7 @@ BOOL GetVersionExA(LPOSVERSIONINFOA versionInfo) {
 }
 
 DWORD GetVersion() {
-    return qaxutils::posix::CLockedSystemFacts()->m_versionValue;
+    const qaxutils::posix::CLockedSystemFacts facts;
+    return facts->m_versionValueOverride.value_or(
+        qaxutils::posix::CSystemFacts::PackVersion(facts->m_version));
 }

@@ -1,5 +1,7 @@
 // POSIX implementation of MessageBoxA: the box is drawn on the controlling terminal and
 // answered there, or answered by QAXUTILS_MESSAGEBOX_ANSWER for unattended runs.
+#include "platform/posix/kernel/ascii_case.h"
+#include "platform/posix/kernel/file_descriptor.h"
 #include "platform/posix/ui/message_box_overrides.h"
 #include "platform/posix/ui/terminal_text.h"
 #include "platform/win32.h"
@@ -13,6 +15,9 @@
 #include <span>
 #include <string>
 #include <unistd.h>
+
+using qaxutils::posix::CFileDescriptor;
+using qaxutils::posix::LowerAscii;
 
 namespace {
 struct CButton {
@@ -29,17 +34,11 @@ constexpr CButton kRetryCancel[] = {{"Retry", 4}, {"Cancel", IDCANCEL}};
 constexpr CButton kEveryButton[] = {{"OK", IDOK},  {"Cancel", IDCANCEL}, {"Abort", 3}, {"Retry", 4},
                                     {"Ignore", 5}, {"Yes", IDYES},       {"No", IDNO}};
 
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // A button's name or its first letter, any case.
 std::optional<int> FindButton(std::span<const CButton> buttons, const std::string& answer) {
-    const std::string lowered = Lowered(answer);
+    const std::string lowered = LowerAscii(answer);
     for (const CButton& button : buttons) {
-        const std::string name = Lowered(button.m_name);
+        const std::string name = LowerAscii(button.m_name);
         if (lowered == name || (lowered.size() == 1 && lowered[0] == name[0])) {
             return button.m_id;
         }
@@ -106,7 +105,7 @@ std::string DrawBox(const char* text, const char* caption, UINT style, const CBo
         const bool isDefault = i == layout.m_default;
         const std::string name = layout.m_buttons[i].m_name;
         box.append(isDefault ? "  [" : "   ").append(name).append(isDefault ? "]" : " ");
-        keys.append(keys.empty() ? "" : "/").append(Lowered(name.substr(0, 1)));
+        keys.append(keys.empty() ? "" : "/").append(LowerAscii(name.substr(0, 1)));
     }
     box += "\nAnswer " + keys + " (Enter: " + layout.m_buttons[layout.m_default].m_name + "): ";
     return box;
@@ -115,18 +114,11 @@ std::string DrawBox(const char* text, const char* caption, UINT style, const CBo
 class CTerminal {
 public:
     CTerminal() : m_fd(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
-    CTerminal(const CTerminal&) = delete;
-    CTerminal& operator=(const CTerminal&) = delete;
-    ~CTerminal() {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.IsOpen(); }
 
     void Write(const std::string& text) const {
         for (std::size_t done = 0; done < text.size();) {
-            const ssize_t wrote = write(m_fd, text.data() + done, text.size() - done);
+            const ssize_t wrote = write(m_fd.Get(), text.data() + done, text.size() - done);
             if (wrote <= 0) {
                 return;
             }
@@ -139,7 +131,7 @@ public:
         std::string line;
         char c = 0;
         while (true) {
-            const ssize_t got = read(m_fd, &c, 1);
+            const ssize_t got = read(m_fd.Get(), &c, 1);
             if (got <= 0) {
                 return line.empty() ? std::nullopt : std::optional(line);
             }
@@ -151,7 +143,7 @@ public:
     }
 
 private:
-    int m_fd;
+    CFileDescriptor m_fd;
 };
 
 int AskOnTerminal(const char* text, const char* caption, UINT style, const CBoxLayout& layout) {

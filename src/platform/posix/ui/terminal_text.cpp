@@ -2,6 +2,7 @@
 #include "platform/posix/ui/terminal_text.h"
 
 #include "platform/posix/kernel/utf_conversion.h"
+#include "text/hex_digits.h"
 
 namespace qaxutils::posix {
 namespace {
@@ -10,10 +11,11 @@ bool IsControl(char32_t code) {
 }
 
 void AppendEscaped(std::string& shown, std::string_view bytes) {
-    constexpr char kDigits[] = "0123456789abcdef";
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        shown.append("\\x").append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
+        shown.append("\\x")
+            .append(1, kLowerHexDigits[byte >> 4])
+            .append(1, kLowerHexDigits[byte & 0xF]);
     }
 }
 } // namespace
