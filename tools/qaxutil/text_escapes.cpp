@@ -1,59 +1,26 @@
 #include "text_escapes.h"
 
 #include "text/hex_digits.h"
+#include "text/utf8_sequence.h"
 
 namespace qaxutils {
 
 namespace {
-// The length of the well-formed UTF-8 sequence that starts at text[at] with a byte of 0x80 or
-// above, or 0 when there is none (overlong forms, surrogates and values beyond U+10FFFF
-// included).
+// The length of the well-formed UTF-8 sequence that starts at text[at], or 0 when there is none.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t index) {
-        return static_cast<unsigned char>(text[at + index]);
-    };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t index = 2; index < length; ++index) {
-        if (byte(index) < 0x80 || byte(index) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
+    bool wellFormed = true;
+    std::size_t end = at;
+    DecodeUtf8(text, end, wellFormed);
+    return wellFormed ? end - at : 0;
 }
 } // namespace
 
 bool IsValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        const std::size_t length = Utf8SequenceLength(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
+    bool wellFormed = true;
+    for (std::size_t at = 0; at < text.size() && wellFormed;) {
+        DecodeUtf8(text, at, wellFormed);
     }
-    return true;
+    return wellFormed;
 }
 
 std::string QuoteText(std::string_view text) {

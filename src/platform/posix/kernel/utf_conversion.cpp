@@ -3,8 +3,6 @@
 
 namespace qaxutils::posix {
 namespace {
-constexpr char32_t kReplacement = 0xFFFD;
-
 void AppendUtf16(std::u16string& out, char32_t code) {
     if (code >= 0x10000) {
         code -= 0x10000;
@@ -34,41 +32,6 @@ void AppendUtf8(std::string& out, char32_t code) {
 }
 
 } // namespace
-
-char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t trailCount = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        trailCount = 1, code = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        trailCount = 2, code = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        trailCount = 3, code = lead & 0x07, minimum = 0x10000;
-    } else {
-        wellFormed = false;
-        return kReplacement;
-    }
-    const std::size_t start = at;
-    for (std::size_t i = 0; i < trailCount; ++i) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            at = start;
-            wellFormed = false;
-            return kReplacement;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        at = start;
-        wellFormed = false;
-        return kReplacement;
-    }
-    return code;
-}
 
 std::u16string WidenUtf8(std::string_view narrow) {
     bool wellFormed = true;
@@ -103,7 +66,7 @@ std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed) {
                                    static_cast<char32_t>(low - 0xDC00));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             wellFormed = false;
-            AppendUtf8(narrow, kReplacement);
+            AppendUtf8(narrow, kReplacementCharacter);
         } else {
             AppendUtf8(narrow, unit);
         }

@@ -1,6 +1,8 @@
 // POSIX layer: conversions between UTF-8 (the narrow encoding here) and UTF-16.
 #pragma once
 
+#include "text/utf8_sequence.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,9 +18,5 @@ std::string NarrowUtf16(std::u16string_view wide, bool& wellFormed);
 
 // The code units of UTF-16 bytes in the given byte order; a last odd byte is left out.
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
-
-// Decodes one well-formed sequence at `at` and steps over it, or steps over one byte, clears
-// wellFormed and answers U+FFFD.
-char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& wellFormed);
 
 } // namespace qaxutils::posix
