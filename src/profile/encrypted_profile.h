@@ -42,6 +42,10 @@ public:
     // The stored integer, or defaultValue when there is none that can be read.
     LONG ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, LPCSTR file);
 
+    // 1 with the stored integer in *value when there is one that can be read; 0 with *value
+    // untouched otherwise, so that a missing entry is told from one that holds any value.
+    LONG FindInt(LPCSTR section, LPCSTR key, LONG* value, LPCSTR file);
+
     // The entry's n bytes in a new buffer; n also in *byteCount when given. 1 on success, 0 on
     // failure with nothing handed out. A size key of 0, or above the 268,435,440 bytes that one
     // cipher call deciphers, is damage and fails before anything is allocated.
@@ -73,8 +77,6 @@ private:
     // The struct entry's n bytes; null when there is no entry that can be read. Raises on cipher
     // and memory failures.
     CByteArrayOwner ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file, DWORD* byteCount);
-    // The integer entry's value; false when there is none that can be read. Raises as above.
-    bool ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value);
 };
 
 } // namespace qaxutils

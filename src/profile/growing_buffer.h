@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 #include "profile/profile_buffer.h"
 
+#include <cstring>
 #include <utility>
 
 namespace qaxutils {
@@ -30,6 +31,20 @@ CGrownBuffer ReadIntoGrowingBuffer(DWORD shortfall, Fill&& fill) {
         grown.m_filled = fill(reinterpret_cast<LPSTR>(grown.m_bytes.get()), grown.m_size);
     } while (grown.m_filled == grown.m_size - shortfall);
     return grown;
+}
+
+// A platform list in a grown buffer: terminated texts up to an empty one, within the characters
+// it placed.
+template <class Visit>
+void ForEachListedText(const CGrownBuffer& listed, Visit&& visit) {
+    const char* at = reinterpret_cast<const char*>(listed.m_bytes.get());
+    // Never past the buffer's last byte, which stays zero, whatever the platform reported.
+    const char* end = at + (listed.m_filled < listed.m_size ? listed.m_filled : listed.m_size - 1);
+    while (at < end && *at != '\0') {
+        const std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
+        visit(at, length);
+        at += length + 1;
+    }
 }
 
 } // namespace qaxutils

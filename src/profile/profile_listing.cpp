@@ -17,21 +17,6 @@
 
 namespace qaxutils {
 namespace {
-// A platform list: terminated texts up to an empty one, within the characters it placed.
-template <class Visit>
-void ForEachListedText(const CGrownBuffer& listed, Visit&& visit) {
-    const char* at = reinterpret_cast<const char*>(listed.m_bytes.get());
-    // Never past the buffer's last byte, which stays zero, whatever the platform reported.
-    const char* end = at + (listed.m_filled < listed.m_size ? listed.m_filled : listed.m_size - 1);
-    while (at < end && *at != '\0') {
-        const std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
-        visit(at, length);
-        at += length + 1;
-    }
-}
-} // namespace
-
-namespace {
 
 // Where the user's key name ends in a decoded name (its first suffix mark), and which suffixes
 // stand anywhere in it; one pass, character by character.

@@ -26,13 +26,6 @@ CByteArrayOwner CEncryptedProfile::ReadStructEntry(LPCSTR section, LPCSTR key, L
     return result;
 }
 
-bool CEncryptedProfile::ReadIntEntry(LPCSTR section, LPCSTR key, LPCSTR file, LONG* value) {
-    const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
-    CBlockBuffers buffers;
-    return ReadIntValue(m_cipherHolder, names.m_section.Text(), names.m_intKey.Text(), file,
-                        buffers, value);
-}
-
 LONG CEncryptedProfile::ReadStruct(LPCSTR section, LPCSTR key, BYTE** buffer, LPCSTR file,
                                    DWORD* byteCount) {
     return RunResultOperation(0, [&]() -> LONG {
@@ -76,12 +69,21 @@ LONG CEncryptedProfile::ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* desti
 }
 
 LONG CEncryptedProfile::ReadInt(LPCSTR section, LPCSTR key, LONG defaultValue, LPCSTR file) {
-    return RunResultOperation(defaultValue, [&]() -> LONG {
-        LONG value = defaultValue;
-        if (section == nullptr || key == nullptr || !ReadIntEntry(section, key, file, &value)) {
-            return defaultValue;
+    LONG value = defaultValue;
+    return FindInt(section, key, &value, file) != 0 ? value : defaultValue;
+}
+
+LONG CEncryptedProfile::FindInt(LPCSTR section, LPCSTR key, LONG* value, LPCSTR file) {
+    return RunResultOperation(0, [&]() -> LONG {
+        if (section == nullptr || key == nullptr || value == nullptr) {
+            return 0;
         }
-        return value;
+        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
+        CBlockBuffers buffers;
+        return ReadIntValue(m_cipherHolder, names.m_section.Text(), names.m_intKey.Text(), file,
+                            buffers, value)
+                   ? 1
+                   : 0;
     });
 }
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 namespace qaxutils {
@@ -34,11 +33,10 @@ void ReportWarning(const std::string& message) {
 
 std::size_t ReportUnreadableLines(const CWholeProfile& profile) {
     for (const CUnreadableLine& line : profile.m_unreadable) {
-        std::fprintf(stderr, "qaxutil profile: %s\n", DescribeUnreadableLine(line).c_str());
+        ReportFailure(DescribeUnreadableLine(line));
     }
     if (!profile.m_unreadable.empty() && profile.m_content.m_sections.empty()) {
-        std::fprintf(stderr, "qaxutil profile: no line reads under this key: is it the key the "
-                             "profile was written under?\n");
+        ReportFailure("no line reads under this key: is it the key the profile was written under?");
     }
     return profile.m_unreadable.size();
 }

@@ -1,7 +1,6 @@
 // qaxutil profile: the group and its one-entry commands (set, get, list, sections, delete).
 #include "commands.h"
 #include "platform/profile_transaction.h"
-#include "profile/ansi_text_search.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
 #include "profile/profile_buffer.h"
@@ -15,9 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
-#include <vector>
 
 namespace qaxutils {
 
@@ -169,12 +166,8 @@ int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
 int PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
-    const LONG value = profile.ReadInt(section, key, defaultValue, operands.m_file.c_str());
-    // The default comes back for a missing entry; a second read with another default tells
-    // a missing entry from one that holds the default.
-    const LONG otherDefault = defaultValue == 0 ? 1 : 0;
-    const bool found = value != defaultValue || profile.ReadInt(section, key, otherDefault,
-                                                                operands.m_file.c_str()) == value;
+    LONG value = defaultValue;
+    const bool found = profile.FindInt(section, key, &value, operands.m_file.c_str()) != 0;
     if (IsJsonForm(operands.m_format)) {
         if (found) {
             PrintEntryJson(operands,

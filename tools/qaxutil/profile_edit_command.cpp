@@ -33,8 +33,9 @@ int EditProfile(CEncryptedProfile& profile, const std::string& file) {
         return ReportFailure("cannot read " + file + " (" + failure + ")");
     }
     CWholeProfile read;
-    if (before && !ReadProfileForExport(profile, file, &read)) {
-        return 1;
+    if (before) {
+        read = ReadWholeProfile(profile, file);
+        ReportUnreadableLines(read);
     }
     std::string text = FormatIniProfile(read.m_content);
     if (!read.m_unreadable.empty()) {

@@ -4,7 +4,6 @@
 #include "profile/growing_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace qaxutils {
@@ -21,15 +20,10 @@ bool EqualIgnoringAsciiCase(std::string_view first, std::string_view second) {
 
 template <class Fill>
 std::vector<std::string> ReadList(Fill&& fill) {
-    const CGrownBuffer listed = ReadIntoGrowingBuffer(2, fill);
     std::vector<std::string> texts;
-    const char* at = reinterpret_cast<const char*>(listed.m_bytes.get());
-    const char* end = at + (listed.m_filled < listed.m_size ? listed.m_filled : listed.m_size - 1);
-    while (at < end && *at != '\0') {
-        const std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
-        texts.emplace_back(at, length);
-        at += length + 1;
-    }
+    ForEachListedText(ReadIntoGrowingBuffer(2, fill), [&](const char* text, std::size_t length) {
+        texts.emplace_back(text, length);
+    });
     return texts;
 }
 } // namespace

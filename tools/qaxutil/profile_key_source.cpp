@@ -2,6 +2,7 @@
 
 #include "platform/whole_file_read.h"
 #include "profile/profile_key_setting.h"
+#include "profile_command_support.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +35,7 @@ bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> key
         }
         const std::string exposure = FindKeyFileExposure(std::string(*keyFile));
         if (!exposure.empty()) {
-            std::fprintf(stderr,
-                         "qaxutil profile: warning: %s: %s; keep it to yourself (chmod 600)\n",
-                         origin.c_str(), exposure.c_str());
+            ReportWarning(origin + ": " + exposure + "; keep it to yourself (chmod 600)");
         }
     }
     const LPCSTR keyText = keyFile ? fromFile.c_str() : GetProfileKeyText();

@@ -42,11 +42,11 @@ int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     std::string text;
     if (operands.m_from) {
         std::string failure;
-        const std::optional<std::string> read = ReadWholeFile(*operands.m_from, &failure);
+        std::optional<std::string> read = ReadWholeFile(*operands.m_from, &failure);
         if (!read) {
             return ReportFailure("cannot read " + *operands.m_from + " (" + failure + ")");
         }
-        text = *read;
+        text = std::move(*read);
     } else {
         text = ReadStandardInput();
     }

@@ -146,11 +146,8 @@ private:
 
     bool ReadIntEntry(const std::string& section, CProfileEntry* entry) {
         entry->m_kind = EEntryKind::Integer;
-        // A missing entry gives the default; two defaults tell it from a stored value.
-        const char* key = entry->m_key.c_str();
-        entry->m_integer = m_profile.ReadInt(section.c_str(), key, 0, m_file.c_str());
-        return entry->m_integer != 0 ||
-               m_profile.ReadInt(section.c_str(), key, 1, m_file.c_str()) == 0;
+        return m_profile.FindInt(section.c_str(), entry->m_key.c_str(), &entry->m_integer,
+                                 m_file.c_str()) != 0;
     }
 
     CEncryptedProfile& m_profile;
