@@ -16,3 +16,10 @@ set(QAXUTIL_PORTABLE_SOURCES
   text_escapes.cpp
   status_text.cpp)
 list(TRANSFORM QAXUTIL_PORTABLE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+
+# What every build of these commands needs beside the sources: the version and the libraries.
+function(qaxutil_use_command_libraries target scope)
+  target_compile_definitions(${target} ${scope} QAXUTILS_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${target} ${scope} qaxutils::profile qaxutils::platforminfo qaxutils::text
+                                           qaxutils::whole_file_read)
+endfunction()
