@@ -130,15 +130,15 @@ void CheckWrittenEntry(CEncryptedProfile& profile, const std::string& section,
     FUZZ_CHECK(byteCount == value.size() + 2);
     FUZZ_CHECK(std::memcmp(bytes, value.c_str(), value.size() + 1) == 0);
 
+    const bool holdsZero = ReadFileText(path).find('\0') != std::string::npos;
     const CSectionNames names = ReadNames(profile, path);
-    FUZZ_CHECK(names.m_result == 0 || Contains(names.m_names, section) ||
-               ReadFileText(path).find('\0') != std::string::npos);
+    FUZZ_CHECK(names.m_result == 0 || Contains(names.m_names, section) || holdsZero);
     const CSectionList pairs = ReadPairs(profile, section, path);
     // A key whose suffixed name holds the suffix mark before the suffix (also across the two,
     // as "x_TFI" does) is listed cut there, long values fail the listing, and a zero byte in the
     // file ends the platform's list of the section early.
     if (pairs.m_result >= 0 && value.size() <= 259 && (key + "_TFI_").find("_TFI_") == key.size() &&
-        ReadFileText(path).find('\0') == std::string::npos) {
+        !holdsZero) {
         FUZZ_CHECK(Contains(pairs.m_pairs, key + "=" + value));
     }
 }

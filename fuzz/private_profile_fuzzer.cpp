@@ -146,9 +146,10 @@ void CheckNamesAfterSectionDelete(const CFileState& before, const CFileState& af
     FUZZ_CHECK(after.m_sectionNames == expected);
 }
 
-std::size_t CountKeys(const std::string& bytes, const std::string& section,
+// decodedText: the file's text as the engine decodes it.
+std::size_t CountKeys(const std::string& decodedText, const std::string& section,
                       const std::string& key) {
-    const CProfileText text(DecodeProfileFile(bytes).m_text);
+    const CProfileText text(decodedText);
     const CProfileText::CSection* found = text.FindSection(section);
     std::size_t count = 0;
     for (const auto& line :
@@ -218,11 +219,11 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
         FUZZ_CHECK(after.m_bytes == before.m_bytes);
         return;
     }
-    FUZZ_CHECK(after.m_bytes == before.m_bytes || DecodeProfileFile(after.m_bytes).m_form == form);
+    const auto decoded = DecodeProfileFile(after.m_bytes);
+    FUZZ_CHECK(after.m_bytes == before.m_bytes || decoded.m_form == form);
     // The tables and index that the write moved along are what parsing the new text gives.
     int error = 0;
     const auto cached = qaxutils::profile_engine::LoadProfile(path, error);
-    const auto decoded = DecodeProfileFile(after.m_bytes);
     FUZZ_CHECK(cached && SameProfileLayout(*cached, CProfileText(decoded.m_text, decoded.m_form)));
     // Sections other than the written one read as before.
     FUZZ_CHECK(ReadOtherSections(path, after, names, section, shortSize) == othersBefore);
@@ -249,8 +250,8 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
     }
     case CWrite::DeleteKey: {
         FUZZ_CHECK(after.m_sectionNames == before.m_sectionNames);
-        const std::size_t keysBefore = CountKeys(before.m_bytes, section, key);
-        FUZZ_CHECK(CountKeys(after.m_bytes, section, key) ==
+        const std::size_t keysBefore = CountKeys(textBefore, section, key);
+        FUZZ_CHECK(CountKeys(decoded.m_text, section, key) ==
                    (keysBefore == 0 ? 0 : keysBefore - 1));
         break;
     }

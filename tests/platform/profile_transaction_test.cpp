@@ -4,6 +4,7 @@
 #include "platform/profile_transaction.h"
 #include "platform/win32.h"
 #include "support/file_text.h"
+#include "support/profile_write_faults.h"
 #include "support/temp_dir.h"
 
 #include <string>
@@ -18,23 +19,6 @@ using qaxutils::CProfileReadView;
 using qaxutils::CProfileWriteTransaction;
 using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-
-// Counts the files created by replaces while alive.
-class CReplaceCounter {
-public:
-    CReplaceCounter() {
-        qaxutils::control::SetProfileFaultHook([this](ProfileFileStep step) {
-            m_replaces += step == ProfileFileStep::Open ? 1 : 0;
-            return CProfileStepFault{};
-        });
-    }
-    CReplaceCounter(const CReplaceCounter&) = delete;
-    ~CReplaceCounter() { qaxutils::control::SetProfileFaultHook({}); }
-    int Replaces() const { return m_replaces; }
-
-private:
-    int m_replaces = 0;
-};
 
 std::string ReadValue(const std::string& file, const char* section, const char* key) {
     char value[64] = {};
@@ -55,7 +39,7 @@ protected:
 };
 
 TEST_F(ProfileTransactionTest, WritesLandTogetherInOneReplaceOnCommit) {
-    const CReplaceCounter counter;
+    const CWriteFaultHook counter;
     CProfileWriteTransaction transaction(m_file.c_str());
     ASSERT_TRUE(WritePrivateProfileStringA("S", "a", "2", m_file.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("T", "b", "3", m_file.c_str()));
@@ -64,14 +48,14 @@ TEST_F(ProfileTransactionTest, WritesLandTogetherInOneReplaceOnCommit) {
     EXPECT_EQ(ReadValue(m_file, "S", "a"), "2");
     EXPECT_EQ(ReadValue(m_file, "S", "old"), "-");
     EXPECT_EQ(ReadFileText(m_file), m_before);
-    EXPECT_EQ(counter.Replaces(), 0);
+    EXPECT_EQ(counter.Writes(), 0);
 
     ASSERT_TRUE(transaction.Commit());
-    EXPECT_EQ(counter.Replaces(), 1);
+    EXPECT_EQ(counter.Writes(), 1);
     EXPECT_EQ(ReadFileText(m_file), "[S]\r\na=2\r\n[T]\r\nb=3\r\n");
     // After the commit, writes go to the file at once again.
     ASSERT_TRUE(WritePrivateProfileStringA("S", "c", "4", m_file.c_str()));
-    EXPECT_EQ(counter.Replaces(), 2);
+    EXPECT_EQ(counter.Writes(), 2);
 }
 
 TEST_F(ProfileTransactionTest, UncommittedOrFailedTransactionsLeaveTheFileAsItWas) {

@@ -1,8 +1,7 @@
 #include "platform/control/control.h"
 #include "profile_test_support.h"
+#include "support/profile_write_faults.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -11,31 +10,6 @@ namespace {
 
 using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-
-// Counts the platform's profile writes (each begins by opening its temporary file) and fails
-// the given step of the writes whose ordinal, counted from 1, is in failingWrites.
-class CWriteFaultHook {
-public:
-    explicit CWriteFaultHook(std::vector<int> failingWrites = {},
-                             ProfileFileStep failingStep = ProfileFileStep::Rename) {
-        qaxutils::control::SetProfileFaultHook([this, failingWrites,
-                                                failingStep](ProfileFileStep step) {
-            m_writes += step == ProfileFileStep::Open ? 1 : 0;
-            CProfileStepFault fault;
-            const bool failing = std::find(failingWrites.begin(), failingWrites.end(), m_writes) !=
-                                 failingWrites.end();
-            fault.m_error = failing && step == failingStep ? EIO : 0;
-            return fault;
-        });
-    }
-    CWriteFaultHook(const CWriteFaultHook&) = delete;
-    ~CWriteFaultHook() { qaxutils::control::SetProfileFaultHook({}); }
-
-    int Writes() const { return m_writes; }
-
-private:
-    int m_writes = 0;
-};
 
 using WritingTest = ProfileTest;
 
