@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto [operation, section, key, value, file] = CProfileFuzzInput::Take(data, size);
 
     static const std::string path = ScratchFolder().File("fuzz.ini");
-    WriteWholeFile(path, file);
+    WriteFileText(path, file);
 
     CEncryptedProfile profile;
     FUZZ_CHECK(KeyForFuzzing(profile.m_cipherHolder));

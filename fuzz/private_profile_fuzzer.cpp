@@ -289,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = ScratchFolder().File("fuzz.ini");
     std::remove(path.c_str());
     if ((operation & 4) == 0) {
-        WriteWholeFile(path, file);
+        WriteFileText(path, file);
     }
     const DWORD shortSize = operation >> 3;
     CProfileText parsed{std::string(file)};

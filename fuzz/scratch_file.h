@@ -5,11 +5,8 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
 
 namespace qaxutils {
 
@@ -17,11 +14,6 @@ namespace qaxutils {
 inline const CTempDir& ScratchFolder() {
     static const CTempDir folder(std::filesystem::temp_directory_path(), "qaxfuzz-");
     return folder;
-}
-
-inline void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace qaxutils

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -75,7 +74,7 @@ std::string Utf16Be(const std::u16string& text) {
 class ProfileUtf16 : public testing::Test {
 protected:
     void WriteFile(const std::string& bytes) {
-        std::ofstream(m_file, std::ios::binary | std::ios::trunc) << bytes;
+        WriteFileText(m_file, bytes);
     }
     std::string Read(const char* section, const char* key) {
         char value[64] = {};

@@ -1,8 +1,8 @@
 #include "profile_test_support.h"
+#include "support/file_text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace qaxutils {
 namespace {
@@ -26,7 +26,7 @@ protected:
         return result;
     }
 
-    void WriteRawFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
+    void WriteRawFile(const std::string& text) { WriteFileText(m_file, text); }
 
     static std::string IntLine(const std::string& key, LONG value) {
         Bytes block(16, 0);

@@ -12,8 +12,6 @@
 #include "support/temp_dir.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,10 +24,6 @@ namespace {
 
 using qaxutils::control::CProfileStepFault;
 using qaxutils::control::ProfileFileStep;
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 constexpr char kKeyText[] = "00112233445566778899AABBCCDDEEFF";
 
@@ -145,7 +139,7 @@ protected:
     }
     void TearDown() override { qaxutils::control::SetProfileFaultHook({}); }
 
-    void ResetFile() { WriteFileBytes(m_file, m_original); }
+    void ResetFile() { WriteFileText(m_file, m_original); }
 
     CTempDir m_folder;
     std::string m_file = m_folder.File("profile.ini");

@@ -1,10 +1,11 @@
-// Whole-file reads for tests that check what is on disk, byte for byte.
+// Whole-file reads and writes for tests that lay out and check what is on disk, byte for byte.
 #pragma once
 
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qaxutils {
 
@@ -20,6 +21,12 @@ inline std::optional<std::string> ReadFileIfPresent(const std::string& path) {
 // The file's bytes; empty when it cannot be opened.
 inline std::string ReadFileText(const std::string& path) {
     return ReadFileIfPresent(path).value_or(std::string());
+}
+
+// Replaces the file's bytes (or makes the file) with exactly these.
+inline void WriteFileText(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace qaxutils

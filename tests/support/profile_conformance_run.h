@@ -7,7 +7,6 @@
 #include "support/file_text.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +71,7 @@ struct CProfileOutcome {
 inline CProfileOutcome RunRow(const ProfileCase& row, const std::string& file) {
     std::remove(file.c_str());
     if (row.m_fileText) {
-        std::ofstream(file, std::ios::binary) << *row.m_fileText;
+        WriteFileText(file, *row.m_fileText);
     }
     std::vector<char> buffer(row.m_size + kCanaryBytes, kCanary);
     CProfileOutcome outcome;
