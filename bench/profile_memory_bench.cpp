@@ -6,11 +6,11 @@
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
 #include "profile_fixture.h"
+#include "support/process_memory.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -27,17 +27,9 @@ namespace {
 
 constexpr char kListingPeakOption[] = "--listing-peak";
 
-// The process's peak resident size so far, in bytes, from /proc/self/status.
+// The process's peak resident size so far, in bytes.
 long long PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        long long kib = 0;
-        if (std::sscanf(line.c_str(), "VmHWM: %lld kB", &kib) == 1) {
-            return kib * 1024;
-        }
-    }
-    return -1;
+    return PeakResidentKilobytes().value_or(-1) * 1024;
 }
 
 bool ListEnciphered(const char* file) {

@@ -1,5 +1,6 @@
 #include "host/module_host.h"
 #include "platform/posix/kernel/utf_conversion.h"
+#include "support/process_memory.h"
 #include "support/temp_dir.h"
 
 #include <atomic>
@@ -133,17 +134,6 @@ TEST_F(EntryPoints, LibraryLocationNegotiatesItsLength) {
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), expected);
 }
 
-// The process's peak resident size in KiB since the last reset (writing 5 to clear_refs).
-std::optional<long> PeakResident() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return std::nullopt;
-}
-
 TEST_F(EntryPoints, LibraryLocationWorksByThePathNotByAnOverstatedLength) {
     char expected[PATH_MAX];
     ASSERT_NE(realpath(QAXUTILS_MODULE_PATH, expected), nullptr);
@@ -153,10 +143,10 @@ TEST_F(EntryPoints, LibraryLocationWorksByThePathNotByAnOverstatedLength) {
         std::fill(std::begin(location), std::end(location), u'#');
         LONG length = overstated;
         std::ofstream("/proc/self/clear_refs") << "5";
-        const auto before = PeakResident();
+        const auto before = PeakResidentKilobytes();
         ASSERT_EQ(m_host->m_getLibraryLocation(location, &length), static_cast<LONG>(pathLength))
             << overstated;
-        const auto peak = PeakResident();
+        const auto peak = PeakResidentKilobytes();
         EXPECT_EQ(length, overstated);
         EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), expected);
         EXPECT_EQ(location[pathLength + 1], u'#') << "written past the terminator";

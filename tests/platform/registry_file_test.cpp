@@ -1,10 +1,9 @@
 #include "platform/posix/registry/registry_file.h"
 #include "support/child_process.h"
+#include "support/process_memory.h"
 
-#include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -157,11 +156,7 @@ TEST(RegistryFile, AKeyOfThousandsOfPartsCostsAboutItsLength) {
     }
     text += "]\n\"v\"=\"x\"\n";
     const bool parsedWithinLimit = RunInChildProcess<bool>([&] {
-        std::ifstream statm("/proc/self/statm");
-        rlim_t pages = 0;
-        statm >> pages;
-        const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20),
-                           RLIM_INFINITY};
+        const rlimit limit{AddressSpaceBytes() + (64u << 20), RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &limit) != 0) {
             return false;
         }

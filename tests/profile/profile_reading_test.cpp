@@ -1,10 +1,9 @@
 #include "profile_test_support.h"
 #include "support/child_process.h"
+#include "support/process_memory.h"
 
-#include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace qaxutils {
 namespace {
@@ -12,12 +11,6 @@ namespace {
 using ReadingTest = ProfileTest;
 
 const Bytes kRemoveNow = {'R', 'e', 'm', 'o', 'v', 'e', ' ', 'n', 'o', 'w', '?', 0, 0};
-
-long PeakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 TEST_F(ReadingTest, StringValueReadsBackWithItsTwoZeroBytes) {
     ASSERT_NE(m_profile.WriteString("Uninstall", "Caption", "Remove now?", m_file.c_str()), 0);
@@ -73,7 +66,7 @@ TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
     // entry the writers make.
     // The struct key holds an empty block, which a wrapped length of 0 would read.
     EditValue("Uninstall", "Caption_TFI_STRUCT", "00");
-    const long peakBefore = PeakResidentKilobytes();
+    const long long peakBefore = PeakResidentKilobytes().value_or(0);
     for (const char* stored : {"-1", "4294967295", "4294967290", "4294967281", "2147483648",
                                "2147483647", "268435441", "0", "", "x13"}) {
         EditValue("Uninstall", "Caption_TFI_SIZE", stored);
@@ -95,15 +88,7 @@ TEST_F(ReadingTest, SizeKeysNoLengthCanComeFromAreRefusedBeforeAnyAllocation) {
             << stored;
     }
     // A block sized by such a count would have raised the peak by hundreds of megabytes.
-    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 64 * 1024);
-}
-
-// Address space the process holds now, from /proc/self/statm (its first field, in pages).
-rlim_t AddressSpaceBytes() {
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_LT(PeakResidentKilobytes().value_or(0) - peakBefore, 64 * 1024);
 }
 
 TEST_F(ReadingTest, SizeKeysFarBeyondTheirBlockCostWhatTheFileHolds) {
@@ -121,13 +106,13 @@ TEST_F(ReadingTest, SizeKeysFarBeyondTheirBlockCostWhatTheFileHolds) {
         LONG m_listed;
         LONG m_read;
         LONG m_readOfSize;
-        long m_peakGrowthKilobytes;
+        long long m_peakGrowthKilobytes;
     };
     // In a child under an address-space limit 96 MiB above what it holds: 256 MiB cannot be had.
     const CObserved observed = RunInChildProcess<CObserved>([&] {
         const rlimit limit{AddressSpaceBytes() + (96u << 20), RLIM_INFINITY};
         CObserved result{setrlimit(RLIMIT_AS, &limit) == 0, 0, 0, 0, 0};
-        const long peakBefore = PeakResidentKilobytes();
+        const long long peakBefore = PeakResidentKilobytes().value_or(0);
         BYTE* list = nullptr;
         result.m_listed = m_profile.ReadSection("S", m_file.c_str(), &list, nullptr);
         FreeByteArray(list);
@@ -137,7 +122,7 @@ TEST_F(ReadingTest, SizeKeysFarBeyondTheirBlockCostWhatTheFileHolds) {
         BYTE destination[16] = {};
         result.m_readOfSize =
             m_profile.ReadStructOfSize("S", "Claim1", destination, kClaimed, m_file.c_str());
-        result.m_peakGrowthKilobytes = PeakResidentKilobytes() - peakBefore;
+        result.m_peakGrowthKilobytes = PeakResidentKilobytes().value_or(0) - peakBefore;
         return result;
     });
     EXPECT_TRUE(observed.m_limited);
