@@ -7,7 +7,7 @@
 // floor is the physical write of the file, flushes included, not a copy in memory.
 #include "paired_run.h"
 #include "platform/control/profile_control.h"
-#include "profile/encrypted_profile.h"
+#include "profile_fixture.h"
 #include "profile_ini_form.h"
 #include "profile_whole_commands.h"
 #include "support/file_text.h"
@@ -23,8 +23,6 @@
 
 namespace qaxutils {
 namespace {
-
-constexpr char kKeyText[] = "00112233445566778899aabbccddeeff";
 
 const CTempDir& DiskFolder() {
     static const CTempDir folder(std::filesystem::temp_directory_path(), "qaxutils-import-");
@@ -80,8 +78,7 @@ void ImportIni(benchmark::State& state) {
     const std::string text = IniProfileText(entryCount);
     const std::string file = DiskFolder().File("import.ini");
     const std::string copy = DiskFolder().File("import-copy.ini");
-    CEncryptedProfile profile;
-    profile.m_cipherHolder.SetKeyFromText(kKeyText, 128);
+    CKeyedProfile profile;
     std::uint64_t imports = 0;
     std::uint64_t replaces = 0;
     control::SetProfileFaultHook([&](control::ProfileFileStep step) {

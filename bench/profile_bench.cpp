@@ -77,10 +77,6 @@ void RunProfilePair(benchmark::State& state, Own own, Baseline baseline) {
     state.counters["parses_per_call"] = counted.ParsesPerCountedCall();
 }
 
-struct CKeyedProfile : CEncryptedProfile {
-    CKeyedProfile() { m_cipherHolder.SetKeyFromText(kBenchKeyText, 128); }
-};
-
 // What one check of a file's identity costs on this machine: a stat() of its path. A read must
 // make one, so that no other process's write stays hidden.
 double StatSeconds(const std::string& file) {

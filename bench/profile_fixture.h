@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "profile/encrypted_profile.h"
 
 #include <string>
 
@@ -12,6 +13,11 @@ inline constexpr char kBenchKeyText[] = "00112233445566778899aabbccddeeff";
 inline constexpr char kEntrySection[] = "Entries";
 
 enum class ProfileEncoding { Enciphered, Plain };
+
+// A profile keyed with the benchmarks' key.
+struct CKeyedProfile : CEncryptedProfile {
+    CKeyedProfile() { m_cipherHolder.SetKeyFromText(kBenchKeyText, 128); }
+};
 
 // Entry i of a profile: even ones hold a text (a struct entry), odd ones an integer.
 std::string EntryKeyName(int index);

@@ -30,8 +30,7 @@ const CClaimFiles& ClaimFiles() {
     static const CClaimFiles files = [] {
         CClaimFiles made{BenchFolder().File("claims-written.ini"),
                          BenchFolder().File("claims-overclaimed.ini")};
-        CEncryptedProfile profile;
-        profile.m_cipherHolder.SetKeyFromText(kBenchKeyText, 128);
+        CKeyedProfile profile;
         for (int i = 0; i < kClaimEntries; ++i) {
             const std::string key = "Entry" + std::to_string(i);
             if (profile.WriteString(kEntrySection, key.c_str(), "a short text",
@@ -57,8 +56,7 @@ bool ListSection(CEncryptedProfile& profile, const std::string& file) {
 
 void ReadSectionOverclaimed(benchmark::State& state) {
     const CClaimFiles& files = ClaimFiles();
-    CEncryptedProfile profile;
-    profile.m_cipherHolder.SetKeyFromText(kBenchKeyText, 128);
+    CKeyedProfile profile;
     bench::RunPaired(
         state, [&] { return ListSection(profile, files.m_overclaimed); },
         [&] { return ListSection(profile, files.m_written); });

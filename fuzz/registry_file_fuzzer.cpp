@@ -3,6 +3,7 @@
 // operations by the Windows buffer rules.
 #include "fuzz_check.h"
 #include "platform/control/control.h"
+#include "platform/posix/kernel/ascii_case.h"
 #include "platform/posix/registry/registry_file.h"
 #include "platform/win32.h"
 

@@ -1,3 +1,4 @@
+#include "platform/posix/kernel/ascii_case.h"
 #include "platform/posix/registry/registry_file.h"
 #include "support/child_process.h"
 #include "support/process_memory.h"

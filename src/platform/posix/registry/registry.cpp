@@ -1,6 +1,7 @@
 // POSIX implementation of the read-only registry operations over a .reg export file named by
 // QAXUTILS_REGISTRY (or loaded through the control).
 #include "platform/module_lifetime.h"
+#include "platform/posix/kernel/ascii_case.h"
 #include "platform/posix/registry/registry_file.h"
 #include "platform/posix/registry/registry_overrides.h"
 #include "platform/whole_file_read.h"

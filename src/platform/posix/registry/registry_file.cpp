@@ -1,6 +1,7 @@
 // POSIX implementation of the .reg export-file parser behind the registry view.
 #include "platform/posix/registry/registry_file.h"
 
+#include "platform/posix/kernel/ascii_case.h"
 #include "platform/posix/kernel/utf_conversion.h"
 #include "text/hex_digits.h"
 

@@ -1,7 +1,6 @@
 // POSIX layer: the registry view read from a .reg export file.
 #pragma once
 
-#include "platform/posix/kernel/ascii_case.h"
 #include "platform/win32.h"
 
 #include <cstdint>
