@@ -37,12 +37,10 @@ if(TARGET qaxutil)
   install(TARGETS qaxutil RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The manual page, compressed as distributions ship them.
   set(manual ${PROJECT_SOURCE_DIR}/tools/qaxutil/qaxutil.1)
-  if(EXISTS ${manual})
-    set(manual_gz ${PROJECT_BINARY_DIR}/qaxutil.1.gz)
-    add_custom_command(OUTPUT ${manual_gz}
-                       COMMAND gzip -9nc ${manual} > ${manual_gz}
-                       DEPENDS ${manual} VERBATIM)
-    add_custom_target(qaxutil_manual ALL DEPENDS ${manual_gz})
-    install(FILES ${manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  set(manual_gz ${PROJECT_BINARY_DIR}/qaxutil.1.gz)
+  add_custom_command(OUTPUT ${manual_gz}
+                     COMMAND gzip -9nc ${manual} > ${manual_gz}
+                     DEPENDS ${manual} VERBATIM)
+  add_custom_target(qaxutil_manual ALL DEPENDS ${manual_gz})
+  install(FILES ${manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

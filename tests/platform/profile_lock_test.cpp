@@ -2,6 +2,7 @@
 // holds it too long makes the others give up with ERROR_SHARING_VIOLATION instead of hanging, and
 // a lock file planted by another user is replaced or refused at once.
 #include "platform/control/control.h"
+#include "platform/posix/profile/engine/profile_write_lock.h"
 #include "platform/win32.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
@@ -58,7 +59,7 @@ protected:
         ASSERT_EQ(chmod(m_folder.Path().c_str(), 0755), 0);
     }
     void TearDown() override {
-        qaxutils::control::SetProfileLockWait(std::chrono::milliseconds(5000));
+        qaxutils::control::SetProfileLockWait(qaxutils::profile_engine::kDefaultProfileLockWait);
     }
 
     CTempDir m_folder;

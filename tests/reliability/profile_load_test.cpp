@@ -219,10 +219,6 @@ TEST(ProfileLoad, ConcurrentWritersAndReadersLoseNoUpdate) {
     EXPECT_EQ(lostUpdates, 0);
 }
 
-bool IsWholeGeneration(const std::string& text) {
-    return GenerationOf(text) > 0;
-}
-
 constexpr int kKillRounds = 16;
 constexpr int kKilledPerRound = 3;
 
@@ -291,7 +287,7 @@ TEST(ProfileLoad, WritersKilledAtRandomMomentsLeaveWholeFiles) {
             const std::string key = WriterKey(writer);
             char value[128] = {};
             GetPrivateProfileStringA("Plain", key.c_str(), "", value, sizeof value, file.c_str());
-            whole = whole && IsWholeGeneration(value);
+            whole = whole && GenerationOf(value) > 0;
 
             // An encrypted entry's two keys land in one replace: no kill leaves the new count
             // beside the old block.
@@ -305,7 +301,7 @@ TEST(ProfileLoad, WritersKilledAtRandomMomentsLeaveWholeFiles) {
             const CByteArrayOwner owner(bytes);
             const std::string text(reinterpret_cast<const char*>(bytes),
                                    strnlen(reinterpret_cast<const char*>(bytes), byteCount));
-            wrongEntries += IsWholeGeneration(text) && byteCount == text.size() + 2 ? 0 : 1;
+            wrongEntries += GenerationOf(text) > 0 && byteCount == text.size() + 2 ? 0 : 1;
         }
         if (!whole) {
             ++damagedFiles;

@@ -6,6 +6,8 @@
 #include "platform/posix/kernel/utf_conversion.h"
 #include "status_text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,9 +19,6 @@
 namespace qaxutils {
 
 namespace {
-constexpr LONG kHeaderSize = KELVO_CLASS_LIST_HEADER_SIZE;
-constexpr LONG kRecordSize = KELVO_CLASS_RECORD_SIZE;
-constexpr std::size_t kNameCharacters = KELVO_CLASS_NAME_LENGTH;
 
 std::string FormatClassId(const BYTE* id) {
     char text[40];
@@ -31,15 +30,10 @@ std::string FormatClassId(const BYTE* id) {
 }
 
 std::string NarrowName(const BYTE* field) {
-    std::u16string name;
-    for (std::size_t c = 0; c < kNameCharacters; ++c) {
-        const auto unit = static_cast<char16_t>(field[2 * c] | (field[2 * c + 1] << 8));
-        if (unit == u'\0') {
-            break;
-        }
-        name.push_back(unit);
-    }
-    return qaxutils::posix::NarrowUtf16(name);
+    std::u16string name = posix::Utf16FromBytes(
+        {reinterpret_cast<const char*>(field), 2 * std::size_t{KELVO_CLASS_NAME_LENGTH}}, false);
+    name.resize(std::min(name.find(u'\0'), name.size()));
+    return posix::NarrowUtf16(name);
 }
 
 int ListClasses(const CModuleHost& host) {
@@ -51,8 +45,9 @@ int ListClasses(const CModuleHost& host) {
     std::vector<BYTE> buffer(static_cast<std::size_t>(size));
     const LONG count = host.m_getClassIdArray(buffer.data(), &size);
     for (LONG i = 0; i < count; ++i) {
-        const BYTE* record = buffer.data() + kHeaderSize + kRecordSize * i;
-        std::printf("%s %s\n", FormatClassId(record).c_str(), NarrowName(record + 16).c_str());
+        const BYTE* record = KELVO_CLASS_LIST_RECORD(buffer.data(), i);
+        std::printf("%s %s\n", FormatClassId(record).c_str(),
+                    NarrowName(record + offsetof(KelvoClassRecord, name)).c_str());
     }
     return 0;
 }
