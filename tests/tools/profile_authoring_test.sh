@@ -6,20 +6,11 @@ set -uo pipefail
 
 qaxutil=$1
 version=$2
-mkdir -p "${QAXUTILS_TEST_TMPDIR:-/tmp}"
-work=$(mktemp -d "${QAXUTILS_TEST_TMPDIR:-/tmp}/profile-authoring-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/cli_test_lib.sh" profile-authoring
 unset QAXUTILS_PROFILE_KEY VISUAL XDG_RUNTIME_DIR
 # Edits keep their clear text under here, where the checks can see what is left behind.
 export TMPDIR=$work/tmp
 mkdir "$TMPDIR"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # run CODE ARGS...: runs qaxutil; its stdout in $work/out, stderr in $work/err.
 run() {
@@ -283,9 +274,6 @@ printf '00112233445566778899aabbccddeeff\n' >open.key
 chmod 644 open.key
 run 1 profile --key-file open.key get e.ini Uninstall Caption
 expect_err "warning: the key file open.key: its mode 0644"
-for key in A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899aabbccddeeff; do
-    grep -qi "$key" "$work/all-output" && fail "output shows the key text $key"
-done
+expect_key_never_shown A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899aabbccddeeff
 
-[[ $failures == 0 ]] || exit 1
-echo "all profile authoring checks passed"
+finish "profile authoring"

@@ -4,17 +4,8 @@
 set -uo pipefail
 
 qaxutil=$1
-mkdir -p "${QAXUTILS_TEST_TMPDIR:-/tmp}"
-work=$(mktemp -d "${QAXUTILS_TEST_TMPDIR:-/tmp}/profile-cli-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/cli_test_lib.sh" profile-cli
 unset QAXUTILS_PROFILE_KEY
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # run CODE EXPECTED_STDOUT ARGS...: runs qaxutil, keeps its stderr in $work/err.
 run() {
@@ -100,9 +91,7 @@ QAXUTILS_PROFILE_KEY=0123456789abcdef0123456789abcde run 2 "" profile get p.ini 
 [[ -e S ]] && fail "a refused write made a file"
 
 # The key is never shown.
-for key in A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899 not-a-key 0123456789abcdef0123; do
-    grep -qi "$key" "$work/all-output" && fail "output shows the key text $key"
-done
+expect_key_never_shown A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899 not-a-key \
+    0123456789abcdef0123
 
-[[ $failures == 0 ]] || exit 1
-echo "all profile CLI checks passed"
+finish "profile CLI"

@@ -1,0 +1,28 @@
+# Shared by the scripts that drive qaxutil end to end: a work folder of their own (removed on
+# exit) that they run in, failures counted, and the checks every such script ends with.
+# Source it with the script's name for the work folder: . cli_test_lib.sh NAME
+mkdir -p "${QAXUTILS_TEST_TMPDIR:-/tmp}"
+work=$(mktemp -d "${QAXUTILS_TEST_TMPDIR:-/tmp}/$1-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# expect_key_never_shown KEY...: none of the key texts appears in anything qaxutil printed
+# ($work/all-output, which each script's run function appends to).
+expect_key_never_shown() {
+    local key
+    for key in "$@"; do
+        grep -qi "$key" "$work/all-output" && fail "output shows the key text $key"
+    done
+}
+
+# finish WHAT: the script's verdict.
+finish() {
+    [[ $failures == 0 ]] || exit 1
+    echo "all $1 checks passed"
+}
