@@ -69,6 +69,18 @@ void ListSectionLines(const CProfileText& text, LPCSTR sectionName, bool keyName
     }
 }
 
+// The text's section names (no section given) or the section's lines, as a list in the buffer.
+DWORD FillList(const CProfileText* text, LPCSTR section, bool keyNamesOnly, LPSTR buffer,
+               DWORD size) {
+    CListFiller list(buffer, size);
+    if (text != nullptr && section == nullptr) {
+        ListSectionNames(*text, list, size);
+    } else if (text != nullptr) {
+        ListSectionLines(*text, section, keyNamesOnly, list, size);
+    }
+    return list.Finish(section == nullptr ? ListKind::kSectionNames : ListKind::kEntries);
+}
+
 // A value in matching single or double quotes is handed out without them.
 std::string_view Unquoted(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -114,11 +126,7 @@ UINT ParseProfileInt(std::string_view text) {
 DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR fileName) {
     return RunWin32Operation(
         [&]() -> DWORD {
-            CListFiller list(returnBuffer, size);
-            if (const auto text = LoadForRead(fileName)) {
-                ListSectionNames(*text, list, size);
-            }
-            return list.Finish(ListKind::kSectionNames);
+            return FillList(LoadForRead(fileName).get(), nullptr, false, returnBuffer, size);
         },
         [&](int) -> DWORD {
             return CListFiller(returnBuffer, size).Finish(ListKind::kSectionNames);
@@ -128,12 +136,10 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR file
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size, LPCSTR fileName) {
     return RunWin32Operation(
         [&]() -> DWORD {
-            CListFiller list(returnedString, size);
             const auto text = LoadForRead(fileName);
-            if (text && appName) {
-                ListSectionLines(*text, appName, false, list, size);
-            }
-            return list.Finish(ListKind::kEntries);
+            return appName != nullptr
+                       ? FillList(text.get(), appName, false, returnedString, size)
+                       : CListFiller(returnedString, size).Finish(ListKind::kEntries);
         },
         [&](int) -> DWORD { return CListFiller(returnedString, size).Finish(ListKind::kEntries); });
 }
@@ -147,14 +153,7 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
             }
             const auto text = LoadForRead(fileName);
             if (appName == nullptr || keyName == nullptr) {
-                CListFiller list(returnedString, size);
-                if (text && appName == nullptr) {
-                    ListSectionNames(*text, list, size);
-                } else if (text) {
-                    ListSectionLines(*text, appName, true, list, size);
-                }
-                return list.Finish(appName == nullptr ? ListKind::kSectionNames
-                                                      : ListKind::kEntries);
+                return FillList(text.get(), appName, true, returnedString, size);
             }
             if (const auto value = FindValue(text.get(), appName, keyName)) {
                 return CopyText(Unquoted(*value), returnedString, size);
