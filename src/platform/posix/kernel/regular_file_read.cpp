@@ -1,8 +1,6 @@
 // POSIX: reading a whole regular file of bounded size, never blocking on what is not one.
 #include "platform/posix/kernel/regular_file_read.h"
 
-#include "platform/posix/kernel/file_descriptor.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,16 +14,22 @@ namespace {
 constexpr std::size_t kReadStep = 64 * 1024;
 } // namespace
 
+int OpenRegularFile(const std::string& path, CFileDescriptor& file, struct stat& status) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
+    file.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    }
+    return 0;
+}
+
 CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes) {
     CRegularFileRead result;
-    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
-    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.IsOpen() || ::fstat(file.Get(), &result.m_status) != 0) {
-        result.m_error = errno;
-        return result;
-    }
-    if (!S_ISREG(result.m_status.st_mode)) {
-        result.m_error = S_ISDIR(result.m_status.st_mode) ? EISDIR : EINVAL;
+    CFileDescriptor file;
+    if ((result.m_error = OpenRegularFile(path, file, result.m_status)) != 0) {
         return result;
     }
     const auto size = static_cast<std::uint64_t>(result.m_status.st_size);

@@ -1,6 +1,8 @@
 // POSIX: reading a whole regular file of bounded size, never blocking on what is not one.
 #pragma once
 
+#include "platform/posix/kernel/file_descriptor.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
@@ -16,8 +18,12 @@ struct CRegularFileRead {
 };
 
 // Opens the path (following links) without blocking and without taking a controlling terminal,
-// checks on the open descriptor that it is a regular file of at most maxBytes, and reads it
-// whole. A file that grows past the limit while it is read is refused too.
+// and checks on the open descriptor that it is a regular file: 0, or an errno as above (EINVAL,
+// EISDIR, or what open gave). file and status are the opened file's when it could be opened.
+int OpenRegularFile(const std::string& path, CFileDescriptor& file, struct stat& status);
+
+// Opens the path as OpenRegularFile does, checks that the file holds at most maxBytes, and reads
+// it whole. A file that grows past the limit while it is read is refused too.
 CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes);
 
 // The reason of a failed read in words: "not a regular file", "larger than N bytes", or the

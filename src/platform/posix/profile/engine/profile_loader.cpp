@@ -66,10 +66,9 @@ bool HoldsExactly(int fd, std::string_view text) {
 
 // Whether the file at the path is still the one of this identity and holds exactly these bytes.
 bool StillHolds(const std::string& path, const CFileIdentity& identity, std::string_view text) {
-    // O_NONBLOCK: whatever stands at the path now, opening it never waits.
-    posix::CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    posix::CFileDescriptor file;
     struct stat status {};
-    return file.IsOpen() && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+    return posix::OpenRegularFile(path, file, status) == 0 &&
            CFileIdentity::Of(status) == identity && HoldsExactly(file.Get(), text);
 }
 
