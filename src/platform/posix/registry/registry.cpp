@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,9 +32,9 @@ struct CRegistryView {
 
 struct CRegistryState {
     std::mutex m_lock;
-    bool m_controlled = false;   // loaded through the control, not from the setting
-    std::string m_settingLoaded; // the QAXUTILS_REGISTRY value the view was read for
-    bool m_loaded = false;
+    bool m_controlled = false; // loaded through the control, not from the setting
+    // The QAXUTILS_REGISTRY value the view was read for; none before the first read.
+    std::optional<std::string> m_settingLoaded;
     CRegistryView m_view;
     std::set<COpenKey*> m_openKeys; // the handles RegOpenKeyExA gave out and nobody closed
     bool m_recordCloses = false;
@@ -91,19 +92,18 @@ CRegistryView CurrentView() {
     if (!state.m_controlled) {
         const char* setting = std::getenv("QAXUTILS_REGISTRY");
         const std::string path = setting != nullptr ? setting : "";
-        if (!state.m_loaded || path != state.m_settingLoaded) {
+        if (path != state.m_settingLoaded) {
             state.m_view =
                 path.empty() ? CRegistryView{std::make_shared<const CRegistryTree>(), ERROR_SUCCESS}
                              : ViewOfFile(path);
             state.m_settingLoaded = path;
-            state.m_loaded = true;
         }
     }
     return state.m_view;
 }
 
-// The path of a predefined root or of an open key; empty for anything else.
-std::string PathOfKey(HKEY key) {
+// The path of a predefined root; empty for any other key.
+std::string PredefinedRootPath(HKEY key) {
     if (key == HKEY_CLASSES_ROOT) {
         return "hkey_classes_root";
     }
@@ -115,6 +115,14 @@ std::string PathOfKey(HKEY key) {
     }
     if (key == HKEY_USERS) {
         return "hkey_users";
+    }
+    return {};
+}
+
+// The path of a predefined root or of an open key; empty for anything else.
+std::string PathOfKey(HKEY key) {
+    if (std::string root = PredefinedRootPath(key); !root.empty()) {
+        return root;
     }
     auto* open = reinterpret_cast<COpenKey*>(key);
     std::lock_guard guard(State().m_lock);
@@ -154,7 +162,7 @@ bool LoadRegistryFile(const std::string& path) {
 void ClearRegistry() {
     std::lock_guard guard(State().m_lock);
     State().m_controlled = false;
-    State().m_loaded = false;
+    State().m_settingLoaded.reset();
     State().m_recordCloses = false;
     State().m_closedKeys.clear();
 }
@@ -249,8 +257,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
 }
 
 LONG RegCloseKey(HKEY key) {
-    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE ||
-        key == HKEY_USERS) {
+    if (!PredefinedRootPath(key).empty()) {
         return ERROR_SUCCESS; // predefined keys are never really opened
     }
     auto* open = reinterpret_cast<COpenKey*>(key);
