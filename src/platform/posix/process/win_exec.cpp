@@ -57,23 +57,23 @@ UINT ResultOfMissing(const std::string& path) {
     return IsFolder(folder) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
+// A file that may be started: a regular file (or a link to one) that we may execute.
+bool IsStartable(const std::string& path, const struct stat& info) {
+    return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 // Why the file cannot be started, before trying; 0 when it looks startable.
 UINT CheckProgramFile(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         return errno == ENOENT ? ResultOfMissing(path) : ResultOfError(errno);
     }
-    if (!S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0) {
-        return ERROR_ACCESS_DENIED;
-    }
-    return 0;
+    return IsStartable(path, info) ? 0 : ERROR_ACCESS_DENIED;
 }
 
-// A file that may be started: a regular file (or a link to one) that we may execute.
 bool IsProgramFile(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           access(path.c_str(), X_OK) == 0;
+    return stat(path.c_str(), &info) == 0 && IsStartable(path, info);
 }
 
 // A program named without a folder is looked up in the absolute folders of PATH only: an empty
