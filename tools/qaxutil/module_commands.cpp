@@ -13,7 +13,6 @@
 #include <optional>
 #include <qaxutils/qaxutils.h>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace qaxutils {
@@ -79,7 +78,9 @@ struct CLaunchTexts {
     std::optional<std::string> m_arguments; // launch-msi: the installer's arguments
 };
 
-int Launch(const CModuleHost& host, const char* command, const CLaunchTexts& texts) {
+// registered: the registered uninstaller, else msiexec.
+int Launch(const CModuleHost& host, const char* command, bool registered,
+           const CLaunchTexts& texts) {
     HRESULT status = S_OK;
     const auto helper =
         host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
@@ -89,7 +90,7 @@ int Launch(const CModuleHost& host, const char* command, const CLaunchTexts& tex
     const char* caption = texts.m_caption.c_str();
     const char* body = texts.m_body.c_str();
     const char* failure = texts.m_failure.c_str();
-    if (std::string_view(command) == "launch-registered") {
+    if (registered) {
         status = helper->LaunchRegisteredUninstall(caption, body, texts.m_name.c_str(), failure,
                                                    nullptr);
     } else {
@@ -128,21 +129,21 @@ CCommandAction WithModule(const std::string* modulePath, Run run) {
 }
 
 void AddLaunchCommand(CLI::App& app, const std::string* modulePath, CCommandAction* chosen,
-                      const char* name, const char* description) {
+                      const char* name, bool registered, const char* description) {
     CLI::App* command = app.add_subcommand(name, description);
     auto texts = std::make_shared<CLaunchTexts>();
     command->add_option("--caption", texts->m_caption, "the question's caption")->required();
     command->add_option("--body", texts->m_body, "the question")->required();
     command->add_option("--failure", texts->m_failure, "the text shown when the start fails")
         ->required();
-    if (std::string_view(name) == "launch-registered") {
+    if (registered) {
         command->add_option("--name", texts->m_name, "the product's registration name")->required();
     } else {
         command->add_option("--args", texts->m_arguments, "the installer's arguments");
     }
     SetCommandAction(*command, chosen,
-                     WithModule(modulePath, [name, texts](const CModuleHost& host) {
-                         return Launch(host, name, *texts);
+                     WithModule(modulePath, [name, registered, texts](const CModuleHost& host) {
+                         return Launch(host, name, registered, *texts);
                      }));
 }
 } // namespace
@@ -152,9 +153,9 @@ void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAct
     SetCommandAction(*classes, chosen, WithModule(modulePath, ListClasses));
     CLI::App* location = app.add_subcommand("location", "the library's full path");
     SetCommandAction(*location, chosen, WithModule(modulePath, PrintLocation));
-    AddLaunchCommand(app, modulePath, chosen, "launch-registered",
+    AddLaunchCommand(app, modulePath, chosen, "launch-registered", true,
                      "ask, then start the product's registered uninstaller");
-    AddLaunchCommand(app, modulePath, chosen, "launch-msi",
+    AddLaunchCommand(app, modulePath, chosen, "launch-msi", false,
                      "ask, then start msiexec.exe from the system directory");
 
     CLI::App* uninstall = app.add_subcommand(
