@@ -92,6 +92,12 @@ def format_counter(value):
     return f"{value:.3g}"
 
 
+def print_columns(header, lines):
+    """Prints the lines as left-aligned columns under the header and a rule."""
+    widths = [max(len(line[i]) for line in lines + [header]) for i in range(len(header))]
+    for line in [header, tuple("-" * width for width in widths)] + lines:
+        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+
 def print_table(rows):
     lines = []
     for row in rows.values():
@@ -106,9 +112,7 @@ def print_table(rows):
                       show(row.baseline) if row.baseline is not None else "",
                       format_ratio(row.ratio) if row.ratio is not None else "", counters))
     header = ("operation", "size", "median", "baseline", "ratio", "counters")
-    widths = [max(len(line[i]) for line in lines + [header]) for i in range(len(header))]
-    for line in [header, tuple("-" * width for width in widths)] + lines:
-        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+    print_columns(header, lines)
 
 
 def measured(rows, operation, argument):
@@ -220,9 +224,7 @@ def print_scaling(rows):
         times = [measured(rows, operation, size) for size in SCALING_SIZES]
         lines.append((operation,) + tuple(format_time(row.own) if row else "" for row in times) +
                      (" ".join(f"{e:.2f}" for e in scaling_exponents(rows, operation)),))
-    widths = [max(len(line[i]) for line in lines + [header]) for i in range(len(header))]
-    for line in [header, tuple("-" * width for width in widths)] + lines:
-        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+    print_columns(header, lines)
 
 
 def describe_figures(rows):
