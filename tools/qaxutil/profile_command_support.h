@@ -3,6 +3,7 @@
 #pragma once
 
 #include "command_failure.h"
+#include "platform/profile_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "tool_command_line.h"
 #include "whole_profile_reading.h"
@@ -51,11 +52,26 @@ private:
     CLI::App* m_app;
 };
 
+// Adds --allow-new-key to a command that writes: writing under a key that none of the profile's
+// lines reads under is then meant.
+CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey);
+
 // A file that holds entries of which no line reads under the key fails (exit 3) with the likely
 // cause, before a read reports its entries missing or a write adds lines under a second key.
 void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing);
 // The same failure, for a profile already read whole.
 void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing);
+
+// Why the last profile write failed, in words: "ERROR_ACCESS_DENIED: this user may not write the
+// file", ...
+std::string DescribeWriteError(DWORD error);
+
+// Takes the writers' lock and checks the right to write before anything is read or written: a
+// write that cannot land fails here, saying why, instead of reading as an empty profile.
+void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file);
+
+// The same check, for a write that comes later (after an editor), holding nothing meanwhile.
+void CheckMayWrite(const std::string& file);
 
 // Reports every unreadable line on stderr as a warning; returns how many there were.
 std::size_t ReportUnreadableLines(const CWholeProfile& profile);

@@ -33,6 +33,7 @@ struct CEntryOperands {
     std::string m_section;
     std::string m_key;
     std::string m_format = "text";
+    bool m_allowNewKey = false;
 
     std::string Describe() const {
         return "entry '" + m_key + "' in section '" + m_section + "' of " + m_file;
@@ -105,6 +106,7 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
     auto value = std::make_shared<std::string>();
     AddEntryOperands(command.App(), *operands);
     AddOperand(command.App(), valueName, *value, valueDescription);
+    AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
     command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
         CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
         ReadValueOperand(*value, valueName, &entry);
@@ -112,8 +114,17 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         if (!problem.empty()) {
             FailUsage(problem);
         }
-        if (!WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)) {
-            Fail("cannot write the " + operands->Describe());
+        const std::string& file = operands->m_file;
+        // The check and the write under one lock, so that no other writer comes between.
+        CProfileWriteTransaction transaction(file.c_str());
+        BeginWrite(transaction, file);
+        if (!operands->m_allowNewKey) {
+            CheckKeyReadsProfile(profile, file, true);
+        }
+        if (!WriteProfileEntry(profile, operands->m_section, entry, file) ||
+            !transaction.Commit()) {
+            Fail("cannot write the " + operands->Describe() + " (" +
+                 DescribeWriteError(GetLastError()) + ")");
         }
     });
 }
@@ -301,6 +312,7 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
         FailUsage(problem);
     }
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     const CStructEntryNames structNames =
         EncodeStructEntryNames(profile.m_cipherHolder, section, key);
     const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);

@@ -6,7 +6,7 @@
 #include "profile_file_lines.h"
 #include "text_escapes.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace qaxutils {
 
@@ -16,7 +16,7 @@ struct CWholeOperands {
     std::string m_file;
     std::string m_format;
     bool m_strict = false;
-    bool m_replace = false;
+    CImportChoice m_import;
     std::optional<std::string> m_from;
     std::optional<std::string> m_newKeyFile;
     bool m_dryRun = false;
@@ -39,7 +39,7 @@ void ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
         operands.m_from ? ReadWholeFile(*operands.m_from) : ReadStandardInput();
     const CProfileContent content = ParseProfileForm(
         operands.m_format, text, operands.m_from ? *operands.m_from : "standard input");
-    ImportProfileContent(profile, content, operands.m_file, operands.m_replace);
+    ImportProfileContent(profile, content, operands.m_file, operands.m_import);
 }
 
 void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
@@ -50,9 +50,14 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
         Fail("no profile " + file);
     }
     // Read and written under the writers' lock, which the transaction holds from its first
-    // access to the file to its end.
-    CProfileWriteTransaction transaction(file.c_str());
+    // access to the file to its end. A dry run takes the lock and checks the right to write as
+    // the real run does, and writes nothing, not even the lock file.
+    CProfileWriteTransaction transaction(
+        file.c_str(), operands.m_dryRun ? CProfileWriteTransaction::EMode::kCheckOnly
+                                        : CProfileWriteTransaction::EMode::kWrite);
+    BeginWrite(transaction, file);
     const CWholeProfile read = ReadWholeProfile(profile, file);
+    CheckKeyReadsProfile(read, file, false);
     if (ReportUnreadableLines(read) != 0) {
         Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
@@ -71,13 +76,14 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     }
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
+    if (!transaction.Commit()) {
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError()) +
+             "); nothing written");
+    }
     if (operands.m_dryRun) {
         ReportNote("rekey check passed: " + counts +
-                   " read back under the new key; nothing written (--dry-run)");
-        return;
-    }
-    if (!transaction.Commit()) {
-        Fail("cannot replace " + file + "; nothing written");
+                   " read back under the new key, and the file may be written; nothing written "
+                   "(--dry-run)");
     }
 }
 
@@ -102,6 +108,7 @@ void DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file)) {
         if (!RemoveFileSection(section, file)) {
             Fail("cannot remove the section; nothing written");
@@ -117,6 +124,7 @@ void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     const std::vector<std::string> found = FindSectionsOrFail(profile, operands.m_section, file);
     if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
         Fail("a section " + QuoteText(operands.m_newSection) + " exists already in " + file);
@@ -153,11 +161,59 @@ void AddWholeCommand(const CProfileGroup& group, const char* name, const char* d
 
 } // namespace
 
+namespace {
+// "in sections "A", "B" and 3 more".
+std::string NameSections(const std::vector<CUnreadableLine>& lines) {
+    std::vector<std::string> names;
+    for (const CUnreadableLine& line : lines) {
+        const std::string quoted = QuoteText(line.m_section);
+        if (std::find(names.begin(), names.end(), quoted) == names.end()) {
+            names.push_back(quoted);
+        }
+    }
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t at = 0; at < names.size() && at < kNamed; ++at) {
+        text += (at == 0 ? "" : ", ") + names[at];
+    }
+    if (names.size() > kNamed) {
+        text += " and " + std::to_string(names.size() - kNamed) + " more";
+    }
+    return (names.size() == 1 ? "in section " : "in sections ") + text;
+}
+
+// What --replace would lose without saying so: every entry for an empty input, the lines that do
+// not read under the key.
+void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent& content,
+                              const std::string& file, const CImportChoice& choice) {
+    if (content.m_sections.empty() && !choice.m_allowEmpty && !ListFileSectionNames(file).empty()) {
+        Fail("the input holds no entries, and --replace would empty " + file +
+             "; nothing written (--allow-empty empties it)");
+    }
+    if (choice.m_dropUnreadable) {
+        return;
+    }
+    const CWholeProfile read = ReadWholeProfile(profile, file);
+    if (!read.m_unreadable.empty()) {
+        Fail(std::to_string(read.m_unreadable.size()) + " line(s) of " + file +
+             " do not read under this key (" + NameSections(read.m_unreadable) +
+             "), and --replace would drop them; nothing written (--drop-unreadable drops them)");
+    }
+}
+} // namespace
+
 void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                          const std::string& file, bool replace) {
+                          const std::string& file, const CImportChoice& choice) {
     CProfileWriteTransaction transaction(file.c_str());
-    if (replace && !RemoveAllFileSections(file)) {
-        Fail("cannot empty " + file + "; nothing written");
+    BeginWrite(transaction, file);
+    if (!choice.m_allowNewKey) {
+        CheckKeyReadsProfile(profile, file, true);
+    }
+    if (choice.m_replace) {
+        CheckReplaceLosesNothing(profile, content, file, choice);
+        if (!RemoveAllFileSections(file)) {
+            Fail("cannot empty " + file + "; nothing written");
+        }
     }
     try {
         WriteProfileContent(profile, content, file);
@@ -165,7 +221,8 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
         Fail(std::string(failure.what()) + "; nothing written");
     }
     if (!transaction.Commit()) {
-        Fail("cannot replace " + file + "; nothing written");
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError()) +
+             "); nothing written");
     }
 }
 
@@ -190,8 +247,13 @@ void AddWholeProfileCommands(const CProfileGroup& group) {
         "write every entry of an exported form into the profile, in one replace of the file",
         ImportProfile, [](CLI::App& command, CWholeOperands& operands) {
             AddFormatOption(command, operands.m_format, {"ini", "json"});
-            command.add_flag("--replace", operands.m_replace,
+            command.add_flag("--replace", operands.m_import.m_replace,
                              "the profile holds the imported entries alone afterwards");
+            command.add_flag("--allow-empty", operands.m_import.m_allowEmpty,
+                             "with --replace, an input without entries empties the profile");
+            command.add_flag("--drop-unreadable", operands.m_import.m_dropUnreadable,
+                             "with --replace, drop the lines that do not read under the key");
+            AddAllowNewKeyOption(command, operands.m_import.m_allowNewKey);
             command.add_option("--from", operands.m_from, "read this file, not standard input")
                 ->type_name("PATH");
         });
