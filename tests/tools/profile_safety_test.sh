@@ -175,4 +175,61 @@ expect_err "another writer held its lock"
 kill "$holder"
 wait "$holder" 2>/dev/null
 
+# Exhausted memory is reported as such by every command, never as a missing or damaged entry:
+# under a limit each read either gives what it gives without one, or says that memory ran out.
+if ldd "$qaxutil" | grep -q 'libasan\|libtsan'; then
+    echo "skipped: reads under a memory limit (a sanitized build)"
+else
+    python3 -c '
+print("[Big]")
+for i in range(20000):
+    print("text key%05d = \"%s\"" % (i, "v" * 40))' >big-source.txt
+    run 0 profile import big.ini --from big-source.txt
+    for words in "list big.ini Big" "get big.ini Big key00001" "export big.ini" "sections big.ini" \
+        "list big.ini Big --format json"; do
+        # shellcheck disable=SC2086
+        "$qaxutil" profile $words >whole 2>/dev/null
+        for limit in 16000 24000; do
+            # shellcheck disable=SC2086
+            (ulimit -v $limit; exec "$qaxutil" profile $words >limited 2>err)
+            status=$?
+            if [[ $status == 0 ]]; then
+                cmp -s whole limited || fail "$words under $limit KiB: exit 0 with other output"
+            elif [[ $status != 1 ]] || ! grep -q "memory ran out" err; then
+                fail "$words under $limit KiB: exit $status: $(cat err)"
+            fi
+        done
+    done
+    rm big.ini big-source.txt whole limited
+fi
+
+# git's textconv shows every change of every file: entries deciphered, every other line (a plain
+# INI file, lines under another key) as it stands, marked; whatever the key, exit 0.
+printf '; settings\n[Plain]\nname = value\n' >plain.ini
+run 0 profile export plain.ini --textconv
+grep -qxF '#| name = value' out && grep -qxF '#| ; settings' out ||
+    fail "textconv of a plain INI file: $(cat out)"
+cp p.ini both.ini
+printf '[Plain]\nname=value\n' >>both.ini
+run 0 profile export both.ini --textconv
+grep -qxF 'text first = "one"' out && grep -qxF '#| name=value' out ||
+    fail "textconv of a profile with plain lines: $(cat out)"
+[[ $(grep -c '^#| ' out) == 2 ]] || fail "textconv showed entry lines as they stand: $(cat out)"
+run 0 profile --key-file wrong.key export p.ini --textconv
+[[ $(grep -c '^#| ' out) == $(wc -l <p.ini) ]] || fail "textconv under another key: $(cat out)"
+if command -v git >/dev/null; then
+    mkdir repo
+    (
+        cd repo && git init -q && git config user.email t@t && git config user.name t &&
+            echo '*.ini diff=qaxprofile' >.gitattributes &&
+            git config diff.qaxprofile.textconv "$qaxutil profile export --textconv" &&
+            printf '[Plain]\nname=value\n' >plain.ini && cp ../p.ini p.ini &&
+            git add . && git commit -qm one &&
+            sed -i 's/value/changed/' plain.ini && "$qaxutil" profile set p.ini S first "uno" &&
+            git diff >../diff
+    )
+    grep -qxF -- '+#| name=changed' diff && grep -qxF -- '+text first = "uno"' diff ||
+        fail "git diff of both kinds of .ini: $(cat diff)"
+fi
+
 finish "profile safety"

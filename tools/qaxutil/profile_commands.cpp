@@ -145,15 +145,19 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
     DWORD count = size;
     if (size != 0) {
         owner = AllocateZeroedBuffer(size);
-        if (!profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
-                                      owner.get(), size, operands.m_file.c_str())) {
+        if (!CheckedProfileRead([&] {
+                return profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
+                                                owner.get(), size, operands.m_file.c_str());
+            })) {
             Fail("no readable " + operands.Describe() + " with exactly " + std::to_string(size) +
                  " bytes (another size, or " + kWrongKeyHint + ")");
         }
     } else {
         BYTE* buffer = nullptr;
-        if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
-                                operands.m_file.c_str(), &count)) {
+        if (!CheckedProfileRead([&] {
+                return profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(),
+                                          &buffer, operands.m_file.c_str(), &count);
+            })) {
             Fail("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
         }
         owner.reset(buffer);
@@ -176,7 +180,9 @@ void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, L
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
     LONG value = defaultValue;
-    const bool found = profile.FindInt(section, key, &value, operands.m_file.c_str()) != 0;
+    const bool found = CheckedProfileRead([&] {
+                           return profile.FindInt(section, key, &value, operands.m_file.c_str());
+                       }) != 0;
     if (IsJsonForm(operands.m_format)) {
         if (found) {
             PrintEntryJson(operands,
@@ -238,7 +244,8 @@ void AddListCommands(const CProfileGroup& group) {
         command.SetAction([operands](CEncryptedProfile& profile) {
             CheckKeyReadsProfile(profile, operands->m_file, false);
             BYTE* list = nullptr;
-            const LONG result = profile.ReadSectionNames(&list, operands->m_file.c_str());
+            const LONG result = CheckedProfileRead(
+                [&] { return profile.ReadSectionNames(&list, operands->m_file.c_str()); });
             const CByteArrayOwner owner(list);
             if (result != 1) {
                 Fail("cannot list the sections of " + operands->m_file +
@@ -282,8 +289,10 @@ void AddListCommands(const CProfileGroup& group) {
                 return;
             }
             BYTE* list = nullptr;
-            const LONG result = profile.ReadSection(operands->m_section.c_str(),
-                                                    operands->m_file.c_str(), &list, nullptr);
+            const LONG result = CheckedProfileRead([&] {
+                return profile.ReadSection(operands->m_section.c_str(), operands->m_file.c_str(),
+                                           &list, nullptr);
+            });
             const CByteArrayOwner owner(list);
             if (result < 0) {
                 Fail("cannot list " + where + ": a key name there is not an enciphered name");

@@ -4,6 +4,7 @@
 #include "profile/hex_enciphered_name.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
+#include "profile_textconv_form.h"
 #include "text_escapes.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ struct CWholeOperands {
     std::string m_file;
     std::string m_format;
     bool m_strict = false;
+    bool m_textconv = false;
     CImportChoice m_import;
     std::optional<std::string> m_from;
     std::optional<std::string> m_newKeyFile;
@@ -25,6 +27,12 @@ struct CWholeOperands {
 };
 
 void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    if (operands.m_textconv) {
+        // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
+        const std::string fileText = ReadWholeFile(operands.m_file);
+        WriteOutput(FormatTextconvProfile(ReadWholeProfile(profile, operands.m_file), fileText));
+        return;
+    }
     const CWholeProfile read = ReadProfileForExport(profile, operands.m_file);
     const std::string text = FormatProfileForm(operands.m_format, read.m_content);
     WriteOutput(text);
@@ -235,13 +243,21 @@ CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {
-    AddWholeCommand(group, "export",
-                    "print the whole profile deciphered: every entry with its kind", ExportProfile,
-                    [](CLI::App& command, CWholeOperands& operands) {
-                        AddFormatOption(command, operands.m_format, {"ini", "json"});
-                        command.add_flag("--strict", operands.m_strict,
-                                         "fail (exit 1) when a line does not read under the key");
-                    });
+    AddWholeCommand(
+        group, "export", "print the whole profile deciphered: every entry with its kind",
+        ExportProfile, [](CLI::App& command, CWholeOperands& operands) {
+            CLI::Option* format = AddFormatOption(command, operands.m_format, {"ini", "json"});
+            CLI::Option* strict =
+                command.add_flag("--strict", operands.m_strict,
+                                 "fail (exit 1) when a line does not read under the key");
+            command
+                .add_flag("--textconv", operands.m_textconv,
+                          "for git diff: the lines that are not entries readable "
+                          "under the key follow as they stand, marked; never fails "
+                          "for the key")
+                ->excludes(strict)
+                ->excludes(format);
+        });
     AddWholeCommand(
         group, "import",
         "write every entry of an exported form into the profile, in one replace of the file",
