@@ -336,6 +336,7 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                   " is both an integer and a text or bytes entry: pick one with --int or --struct");
     }
     if (!removeStruct && !removeInt) {
+        CheckKeyReadsProfile(profile, file, false);
         Fail("no " +
              std::string(choice.m_int      ? "integer "
                          : choice.m_struct ? "text or bytes "
