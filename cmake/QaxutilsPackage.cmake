@@ -35,31 +35,32 @@ if(QAXUTILS_PACKAGE_DEB)
     install(FILES ${PROJECT_BINARY_DIR}/deb/changelog.gz DESTINATION ${docdir}
             RENAME changelog.Debian.gz COMPONENT ${component})
   endforeach()
+endif()
 
-  # Programs built against the library depend on its package from the first version with its
-  # interface on: shlibs for dpkg-shlibdeps, and symbols listing the module's exports.
-  file(WRITE ${deb_control}/shlibs
-       "libqaxutils ${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} "
-       "(>= ${deb_abi_since})\n")
-  file(READ ${PROJECT_SOURCE_DIR}/src/resources/qaxutils.map export_list)
-  string(REGEX MATCH "global:([^}]*)local:" exports "${export_list}")
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" exports "${CMAKE_MATCH_1}")
-  set(symbols "${deb_soname} ${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} #MINVER#\n")
-  string(APPEND symbols "* Build-Depends-Package: ${CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME}\n")
-  foreach(name IN LISTS exports)
-    string(APPEND symbols " ${name}@Base ${deb_abi_since}\n")
-  endforeach()
-  file(WRITE ${deb_control}/symbols "${symbols}")
-  # ldconfig runs through dpkg's trigger, once per dpkg run, rather than from maintainer scripts.
-  file(WRITE ${deb_control}/triggers "activate-noawait ldconfig\n")
+# Programs built against the library depend on its package from the first version with its
+# interface on: shlibs for dpkg-shlibdeps, and symbols listing the module's exports.
+file(WRITE ${deb_control}/shlibs
+     "libqaxutils ${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} "
+     "(>= ${deb_abi_since})\n")
+file(READ ${PROJECT_SOURCE_DIR}/src/resources/qaxutils.map export_list)
+string(REGEX MATCH "global:([^}]*)local:" exports "${export_list}")
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" exports "${CMAKE_MATCH_1}")
+set(symbols "${deb_soname} ${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} #MINVER#\n")
+string(APPEND symbols "* Build-Depends-Package: ${CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME}\n")
+foreach(name IN LISTS exports)
+  string(APPEND symbols " ${name}@Base ${deb_abi_since}\n")
+endforeach()
+file(WRITE ${deb_control}/symbols "${symbols}")
+# ldconfig runs through dpkg's trigger, once per dpkg run, rather than from maintainer scripts.
+file(WRITE ${deb_control}/triggers "activate-noawait ldconfig\n")
 
-  # CPack's own scan of a package's shared objects writes maintainer scripts that call ldconfig
-  # when it finds a library under /usr/lib, so the library's package is not scanned: cpack reads
-  # this file before it packs and takes that package's dependencies from dpkg-shlibdeps here.
-  set(shlibdeps_folder ${PROJECT_BINARY_DIR}/deb/shlibdeps)
-  file(MAKE_DIRECTORY ${shlibdeps_folder}/debian)
-  file(TOUCH ${shlibdeps_folder}/debian/control)
-  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/deb/cpack-project-config.cmake CONTENT "\
+# CPack's own scan of a package's shared objects writes maintainer scripts that call ldconfig
+# when it finds a library under /usr/lib, so the library's package is not scanned: cpack reads
+# this file before it packs and takes that package's dependencies from dpkg-shlibdeps here.
+set(shlibdeps_folder ${PROJECT_BINARY_DIR}/deb/shlibdeps)
+file(MAKE_DIRECTORY ${shlibdeps_folder}/debian)
+file(TOUCH ${shlibdeps_folder}/debian/control)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/deb/cpack-project-config.cmake CONTENT "\
 if(CPACK_GENERATOR STREQUAL \"DEB\")
   execute_process(COMMAND dpkg-shlibdeps -O \"$<TARGET_FILE:qaxutils>\"
                   WORKING_DIRECTORY \"${shlibdeps_folder}\"
@@ -68,8 +69,7 @@ if(CPACK_GENERATOR STREQUAL \"DEB\")
   string(REGEX REPLACE \"^shlibs:Depends=\" \"\" CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS \"\${depends}\")
 endif()
 ")
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/deb/cpack-project-config.cmake)
-endif()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/deb/cpack-project-config.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qaxutils)
