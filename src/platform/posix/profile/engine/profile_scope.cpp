@@ -145,6 +145,7 @@ BOOL CProfileScope::Commit() {
     if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written); error != 0) {
         return FailProfileWrite(error);
     }
+    m_lock->KeepLockFile();
     // The rename changed the new file's change time; still the file written if the inode is.
     struct stat renamed {};
     if (::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
