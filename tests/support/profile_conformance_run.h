@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 #include "profile_conformance_cases.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
 #include "support/working_folder.h"
 
 #include <cstdio>
@@ -73,14 +74,6 @@ struct CProfileOutcome {
     std::optional<std::string> m_fileAfter;
     std::vector<std::string> m_namesAdded;
 };
-
-inline std::set<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Lays out the row's file at the path (or none) in the folder, makes the call there (the working
 // folder, where a relative name resolves) and reads the file and the folder back.
