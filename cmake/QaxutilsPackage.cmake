@@ -1,6 +1,8 @@
 # The Debian package, made by CPack from the install rules: `cpack -G DEB` in a tree configured
 # with the "deb" preset (prefix /usr, QAXUTILS_PACKAGE_DEB on) gives qaxutils_VERSION-1_ARCH.deb.
+# On Windows, the ZIP package of the SDK instead.
 if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/QaxutilsPackageWindows.cmake)
   return()
 endif()
 
