@@ -1,40 +1,13 @@
 // A C++17 client of the unpacked package through the header's C++ view (abstract classes, the
 // identifiers as inline constants): the same calls and output as client.c. No C++ or C runtime:
 // no exceptions, no type information, nothing allocated.
-#include "client_output.h"
+#include "client_common.h"
 
 namespace {
-void PrintLockCount() {
-    Print("lock count: ");
-    PrintDecimal(KelvoModuleGetLockCount());
-    Print("\n");
-}
-
 int Run() {
-    static unsigned char list[KELVO_CLASS_LIST_SIZE(1)];
-    LONG size = 0;
-    KelvoGetClassIDArray(nullptr, &size);
-    if (size != LONG{sizeof list}) {
-        Print("unexpected class list size\n");
+    if (PrintModuleFacts() != 0) {
         return 1;
     }
-    const LONG count = KelvoGetClassIDArray(list, &size);
-    Print("classes: ");
-    PrintDecimal(count);
-    Print("\n");
-    for (LONG i = 0; i < count; ++i) {
-        PrintClassRecord(KELVO_CLASS_LIST_RECORD(list, i));
-    }
-
-    WCHAR location[262];
-    LONG length = 262;
-    if (KelvoGetLibraryLocation(location, &length) <= 0) {
-        Print("no location\n");
-        return 1;
-    }
-    PrintLocation(location);
-
-    PrintLockCount();
     void* object = nullptr;
     PrintStatus("created",
                 KelvoGetClassObject(&CLSID_CUninstallHelper, &IID_IUninstallHelper, &object));

@@ -1,5 +1,6 @@
-/* Output for the package's clients, which link no C runtime: text written to standard output with
-   kernel32's WriteFile, numbers formatted here. */
+/* What the package's clients share: output without a C runtime (text written to standard output
+   with kernel32's WriteFile, numbers formatted here), and the calls of the three entry points that
+   hand out no object, which read the same in C and C++. */
 #pragma once
 
 #include <qaxutils/qaxutils.h>
@@ -76,4 +77,38 @@ static void PrintLocation(const WCHAR* location) {
         Print(character);
     }
     Print("\n");
+}
+
+static void PrintLockCount(void) {
+    Print("lock count: ");
+    PrintDecimal(KelvoModuleGetLockCount());
+    Print("\n");
+}
+
+/* The class list, the library's location and the lock count; 0 when all were answered. */
+static int PrintModuleFacts(void) {
+    static unsigned char list[KELVO_CLASS_LIST_SIZE(1)];
+    LONG size = 0;
+    KelvoGetClassIDArray(0, &size);
+    if (size != (LONG)sizeof list) {
+        Print("unexpected class list size\n");
+        return 1;
+    }
+    const LONG count = KelvoGetClassIDArray(list, &size);
+    Print("classes: ");
+    PrintDecimal(count);
+    Print("\n");
+    for (LONG i = 0; i < count; ++i) {
+        PrintClassRecord(KELVO_CLASS_LIST_RECORD(list, i));
+    }
+
+    WCHAR location[262];
+    LONG length = 262;
+    if (KelvoGetLibraryLocation(location, &length) <= 0) {
+        Print("no location\n");
+        return 1;
+    }
+    PrintLocation(location);
+    PrintLockCount();
+    return 0;
 }
