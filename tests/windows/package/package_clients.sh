@@ -24,7 +24,8 @@ WINEPATH=$(windows_path "$package/bin")
 export WINEPATH
 
 "$dlltool" -m i386 -k -d "$sources/kernel32.def" -l "$dir/kernel32.lib" || exit 1
-msvc_flags="--target=i686-pc-windows-msvc -ffreestanding -O2 -Wall -Wextra -Werror"
+msvc_flags="--target=i686-pc-windows-msvc -ffreestanding -O2 -Wall -Wextra -pedantic -Wshadow -Wconversion
+  -Wsign-conversion -Werror"
 msvc_link="/nologo /machine:x86 /nodefaultlib /entry:ClientEntry /subsystem:console"
 # shellcheck disable=SC2086
 "$clang" $msvc_flags -std=c99 -I "$sources/msvc_include" -I "$package/include" \
