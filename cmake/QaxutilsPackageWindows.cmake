@@ -5,20 +5,22 @@
 # package's choice between the two import libraries and a README for Windows users.
 set(sdk_dir ${CMAKE_CURRENT_LIST_DIR}/windows)
 
+# In the components of QaxutilsInstall.cmake; the zip holds them all.
 install(FILES $<GENEX_EVAL:$<TARGET_PROPERTY:qaxutils,QAXUTILS_MSVC_IMPORT_LIBRARY>>
-        DESTINATION ${CMAKE_INSTALL_LIBDIR})
+        DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/src/resources/qaxutils.def DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RENAME QAXUTILS.def)
-install(FILES ${sdk_dir}/qaxutils-import-library.cmake DESTINATION ${config_dir})
-install(FILES ${sdk_dir}/README.txt DESTINATION .)
+        RENAME QAXUTILS.def COMPONENT development)
+install(FILES ${sdk_dir}/qaxutils-import-library.cmake DESTINATION ${config_dir}
+        COMPONENT development)
+install(FILES ${sdk_dir}/README.txt DESTINATION . COMPONENT development)
 if(TARGET qaxutil_windows)
-  install(TARGETS qaxutil_windows RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS qaxutil_windows RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
 # The DLL's debug file beside it, where its debug link sends a debugger. The tool's stays in the
 # build tree: it is twenty times the size of the DLL's, for a program that nobody debugs in place.
 get_target_property(debug_file qaxutils QAXUTILS_DEBUG_FILE)
 if(debug_file)
-  install(FILES ${debug_file} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${debug_file} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
 
 set(CPACK_GENERATOR ZIP)

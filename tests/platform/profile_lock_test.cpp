@@ -62,7 +62,7 @@ protected:
         qaxutils::control::SetProfileLockWait(qaxutils::profile_engine::kDefaultProfileLockWait);
     }
 
-    CTempDir m_folder;
+    COtherUsersTempDir m_folder;
     std::string m_file = m_folder.File("profile.ini");
     std::string m_lockFile = m_folder.File(".profile.ini.lock");
 };
@@ -100,7 +100,8 @@ TEST_F(ProfileLock, OnlyThoseWhoMayWriteCanOpenTheLockFile) {
     SKIP_UNLESS_OTHER_USERS();
     ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
     const int opened = RunInChildProcess<int>([&] {
-        if (!BecomeUser(kOtherUser, kOtherGroup)) {
+        // Only a user who may read the profile shows that reading is not enough.
+        if (!BecomeUser(kOtherUser, kOtherGroup) || access(m_file.c_str(), R_OK) != 0) {
             return -2;
         }
         const int forWriting = open(m_lockFile.c_str(), O_WRONLY | O_NONBLOCK);
