@@ -4,7 +4,9 @@
 #   libqaxutils0_VERSION-R_ARCH.deb     the shared library, named for its SONAME (runtime)
 #   libqaxutils-dev_VERSION-R_ARCH.deb  header, .so link, CMake and pkg-config files (development)
 #   qaxutil_VERSION-R_ARCH.deb          the tool and its manual page (tool)
+# On Windows, the ZIP package of the SDK instead.
 if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/QaxutilsPackageWindows.cmake)
   return()
 endif()
 
