@@ -23,7 +23,9 @@ class CProfileScope {
 public:
     enum class Kind { kReadView, kTransaction };
 
-    CProfileScope(const char* path, Kind kind);
+    // A check-only transaction takes the lock as a write would, but creates no lock file, and its
+    // Commit writes nothing.
+    CProfileScope(const char* path, Kind kind, bool checkOnly = false);
     CProfileScope(const CProfileScope&) = delete;
     CProfileScope& operator=(const CProfileScope&) = delete;
     ~CProfileScope();
@@ -56,6 +58,7 @@ private:
 
     std::string m_path;
     Kind m_kind;
+    bool m_checkOnly;
     bool m_registered = false;
     bool m_loaded = false;
     bool m_fileMissing = false;
