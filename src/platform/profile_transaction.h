@@ -40,6 +40,10 @@ public:
     // will land).
     BOOL Begin();
 
+    // Whether writes wait for Commit (POSIX) or reach the file at once (Windows): only where they
+    // wait can a check-only transaction try writes without making them.
+    static bool HoldsWritesBack();
+
     struct CState;
 
 private:

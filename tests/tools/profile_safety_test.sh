@@ -82,6 +82,7 @@ done <<'CASES'
 {"sections": [{"name": "S", "entries": [{"key": "A", "kind": "integer", "value": 1e999}]}]}|a number out of range at "/sections/0/entries/0/value"
 {"sections": [{"name": "S", "entries": [{"key": "A", "kind": "text", "value": "a", "value": "b"}]}]}|the member "value" is given twice at "/sections/0/entries/0/value"
 {"sections": [{"name": "S", "name": "T", "entries": []}]}|the member "name" is given twice at "/sections/0/name"
+{"sections": [{"name": "S", "entries": []}, {"name": "T", "entries": [{"key": "A", "kind": "integer", "value": 1}, {"key": "B", "kind": "integer", "value": [0, 1e999]}]}]}|a number out of range at "/sections/1/entries/1/value/1"
 {"sections": [{"name": "S", "entries": [{"key": "A", "kind": "integer", "value": 18446744073709551615}]}]}|an integer's "value" is a whole number
 CASES
 

@@ -16,7 +16,11 @@ fail() {
   failed=1
 }
 # The Windows side: its paths on the drive that Wine maps to /, its line ends without CR.
-on_windows() { "$wine" "$windows" "$@" | tr -d '\r'; }
+# The pipe keeps the program's own exit status, not tr's.
+on_windows() {
+  { "$wine" "$windows" "$@"; echo $? >"$dir/.status"; } | tr -d '\r'
+  return "$(cat "$dir/.status")"
+}
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 entries="$dir/entries"
@@ -88,6 +92,12 @@ done
 # A profile that Windows enciphers under a new key reads under that key alone on Linux.
 printf '00112233445566778899AABBCCDDEEFF\n' >"$dir/new.key"
 cp "$dir/linux.ini" "$dir/rekeyed.ini"
+# A dry run cannot hold Windows' writes back, so it refuses and leaves every byte.
+if "$wine" "$windows" profile rekey --dry-run --new-key-file "$(windows_path "$dir/new.key")" \
+  "$(windows_path "$dir/rekeyed.ini")" </dev/null 2>/dev/null; then
+  fail "windows rekey --dry-run passed without a check it can make"
+fi
+cmp -s "$dir/linux.ini" "$dir/rekeyed.ini" || fail "windows rekey --dry-run changed the profile"
 on_windows profile rekey --new-key-file "$(windows_path "$dir/new.key")" \
   "$(windows_path "$dir/rekeyed.ini")" </dev/null || fail "windows rekey"
 [ "$("$linux" profile --key-file "$dir/new.key" export "$dir/rekeyed.ini")" = \

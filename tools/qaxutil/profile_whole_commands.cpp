@@ -66,6 +66,11 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (!FileExists(file)) {
         Fail("no profile " + file);
     }
+    // Where writes reach the file at once, a dry run would be the real run.
+    if (operands.m_dryRun && !CProfileWriteTransaction::HoldsWritesBack()) {
+        Fail("--dry-run cannot check a rekey here: this system's profile writes reach the file at "
+             "once; nothing written");
+    }
     // Read and written under the writers' lock, which the transaction holds from its first
     // access to the file to its end. A dry run takes the lock and checks the right to write as
     // the real run does, and writes nothing, not even the lock file.

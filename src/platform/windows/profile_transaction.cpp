@@ -17,6 +17,10 @@ BOOL CProfileWriteTransaction::Begin() {
     return TRUE;
 }
 
+bool CProfileWriteTransaction::HoldsWritesBack() {
+    return false;
+}
+
 CProfileReadView::CProfileReadView(const char*) {}
 CProfileReadView::~CProfileReadView() = default;
 

@@ -155,15 +155,17 @@ public:
         }
     }
 
-    std::string Pointer() const {
-        std::string pointer;
-        for (const CFrame& frame : m_frames) {
-            pointer += '/';
-            for (const char c : frame.m_at) {
-                pointer += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-            }
+    // The place of the value read last.
+    std::string Pointer() const { return Quote(FormatPointer(m_frames.size())); }
+
+    // The place of a value that failed before the parser reported it: in an array, the element
+    // after the last one reported.
+    std::string PointerOfUnreportedValue() const {
+        if (m_frames.empty() || m_frames.back().m_object) {
+            return Pointer();
         }
-        return QuoteText(pointer.empty() ? "/" : pointer);
+        return Quote(FormatPointer(m_frames.size() - 1) + "/" +
+                     std::to_string(m_frames.back().m_count));
     }
 
 private:
@@ -173,6 +175,21 @@ private:
         std::string m_at; // the member's name, or the element's index
         std::size_t m_count;
     };
+
+    static std::string Quote(const std::string& pointer) {
+        return QuoteText(pointer.empty() ? "/" : pointer);
+    }
+
+    std::string FormatPointer(std::size_t depth) const {
+        std::string pointer;
+        for (std::size_t level = 0; level < depth; ++level) {
+            pointer += '/';
+            for (const char c : m_frames[level].m_at) {
+                pointer += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+            }
+        }
+        return pointer;
+    }
 
     void EnterElement() {
         if (!m_frames.empty() && !m_frames.back().m_object) {
@@ -247,8 +264,8 @@ CProfileContent ParseJsonProfile(std::string_view text) {
         Fail("line " + std::to_string(line) + ": not json: " + problem.what());
     } catch (const json::out_of_range& problem) {
         // A number beyond what a double holds (1e999): the parser says so without a place.
-        Fail("not json as imported: a number out of range at " + place.Pointer() + " (" +
-             problem.what() + ")");
+        Fail("not json as imported: a number out of range at " + place.PointerOfUnreportedValue() +
+             " (" + problem.what() + ")");
     }
     CJsonReader reader;
     CProfileContent content;

@@ -58,6 +58,10 @@ BOOL CProfileWriteTransaction::Commit() {
     }
 }
 
+bool CProfileWriteTransaction::HoldsWritesBack() {
+    return true;
+}
+
 BOOL CProfileWriteTransaction::Begin() {
     CProfileScope* scope = m_state->m_own ? &*m_state->m_own : m_state->m_joined;
     if (scope == nullptr) {
