@@ -50,7 +50,9 @@ CDesktopAnswer AskOnDesktop(const CBoxRequest& request, const std::string& progr
         const CProgramRun version =
             RunProgramForOutput(candidate.m_path, VersionArguments(candidate.m_kind),
                                 std::chrono::milliseconds(kVersionDeadline));
-        if (version.m_exitCode != 0) {
+        // yad ends its --version with 252, and the exit is not known where the host has
+        // SIGCHLD ignored: what counts is that it printed one.
+        if (version.m_timedOut || version.m_output.empty()) {
             answer.m_reason = candidate.m_path + " cannot open the display";
             continue;
         }

@@ -34,8 +34,8 @@ struct CBoxRequest {
     std::uint32_t m_ownerWindow = 0;
 };
 
-// "--version": it needs a display for all three, so its success also shows that the program
-// can open this one; zenity's answer picks its icon flag.
+// "--version": it needs a display for all three, so a version printed also shows that the
+// program can open this one; zenity's answer picks its icon flag.
 std::vector<std::string> VersionArguments(EDialogKind kind);
 // The program's argv for the box; `version` is what VersionArguments printed.
 std::vector<std::string> DialogArguments(EDialogKind kind, std::string_view version,
