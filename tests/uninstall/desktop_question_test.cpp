@@ -66,23 +66,18 @@ TEST_F(DesktopQuestion, EnterAnswersNoAndYesByItsKeyStartsTheUninstaller) {
     std::ofstream(script) << "#!/bin/sh\ntouch \"" << marker << "\"\n";
     chmod(script.c_str(), 0755);
     const std::string caption = "Remove <Demo> & \"Co\"";
-    EXPECT_EQ(Launch(script, caption,
-                     [&] {
-                         const auto window = AwaitWindow(caption);
-                         ASSERT_TRUE(window);
-                         PressKeys(*window, "Return");
-                     }),
-              S_OK);
+    const auto pressing = [&caption](const char* keys) {
+        return [&caption, keys] {
+            const auto window = AwaitWindow(caption);
+            ASSERT_TRUE(window);
+            PressKeys(*window, keys);
+        };
+    };
+    EXPECT_EQ(Launch(script, caption, pressing("Return")), S_OK);
     // "No" starts nothing: give a wrongly started program the time to leave its trace.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(std::filesystem::exists(marker));
-    EXPECT_EQ(Launch(script, caption,
-                     [&] {
-                         const auto window = AwaitWindow(caption);
-                         ASSERT_TRUE(window);
-                         PressKeys(*window, "alt+y");
-                     }),
-              S_OK);
+    EXPECT_EQ(Launch(script, caption, pressing("alt+y")), S_OK);
     EXPECT_TRUE(AwaitFile(marker));
 }
 

@@ -22,6 +22,22 @@ constexpr CButton kRetryCancel[] = {kRetry, kCancel};
 constexpr CButton kEveryButton[] = {kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo};
 } // namespace
 
+const char* IconName(EBoxIcon icon) {
+    switch (icon) {
+    case EBoxIcon::kError:
+        return "dialog-error";
+    case EBoxIcon::kQuestion:
+        return "dialog-question";
+    case EBoxIcon::kWarning:
+        return "dialog-warning";
+    case EBoxIcon::kInformation:
+        return "dialog-information";
+    case EBoxIcon::kNone:
+        break;
+    }
+    return "";
+}
+
 CBoxLayout::CBoxLayout(UINT style) {
     switch (style & 0xF) {
     case MB_OKCANCEL:

@@ -20,6 +20,8 @@ struct CButton {
 };
 
 enum class EBoxIcon { kNone, kError, kQuestion, kWarning, kInformation };
+// The icon's name in the desktop's icon theme ("dialog-error"), empty for none.
+const char* IconName(EBoxIcon icon);
 
 class CBoxLayout {
 public:

@@ -14,22 +14,6 @@ std::string Label(const CButton& button, char marker) {
     return button.m_accessKey ? std::string(1, marker) + button.m_name : button.m_name;
 }
 
-const char* IconName(EBoxIcon icon) {
-    switch (icon) {
-    case EBoxIcon::kError:
-        return "dialog-error";
-    case EBoxIcon::kQuestion:
-        return "dialog-question";
-    case EBoxIcon::kWarning:
-        return "dialog-warning";
-    case EBoxIcon::kInformation:
-        return "dialog-information";
-    case EBoxIcon::kNone:
-        break;
-    }
-    return "";
-}
-
 // zenity 3.90 renamed --icon-name to --icon, and each version refuses the other's.
 bool ZenityWantsIcon(std::string_view version) {
     const std::string text(version);

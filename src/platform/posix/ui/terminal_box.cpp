@@ -6,6 +6,7 @@
 #include "platform/posix/ui/terminal_text.h"
 
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace qaxutils::posix {
@@ -46,20 +47,11 @@ private:
     CFileDescriptor m_fd;
 };
 
-const char* IconMark(EBoxIcon icon) {
-    switch (icon) {
-    case EBoxIcon::kError:
-        return "(error) ";
-    case EBoxIcon::kQuestion:
-        return "(question) ";
-    case EBoxIcon::kWarning:
-        return "(warning) ";
-    case EBoxIcon::kInformation:
-        return "(information) ";
-    case EBoxIcon::kNone:
-        break;
-    }
-    return "";
+// "(error) " for the error icon: its name without the theme's prefix.
+std::string IconMark(EBoxIcon icon) {
+    const std::string_view name = IconName(icon);
+    constexpr std::string_view kPrefix = "dialog-";
+    return name.empty() ? "" : "(" + std::string(name.substr(kPrefix.size())) + ") ";
 }
 } // namespace
 
