@@ -102,7 +102,7 @@ TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
     const Case cases[] = {
         {nullptr, nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
         {":59000", nullptr, "the display :59000 does not answer"},
-        {"not a display", nullptr, "the display not a display does not answer"},
+        {"not\na display", nullptr, "the display not\\na display does not answer"},
         {nullptr, "none", "QAXUTILS_MESSAGEBOX_PROGRAM=none"},
         {nullptr, "xmessage", "QAXUTILS_MESSAGEBOX_PROGRAM=\"xmessage\" names no dialog program"},
     };
@@ -121,7 +121,7 @@ TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
             if (c.program != nullptr) {
                 setenv("QAXUTILS_MESSAGEBOX_PROGRAM", c.program, 1);
             }
-            result.m_button = MessageBoxA(nullptr, "text", "Cap\x1b tion", MB_YESNO);
+            result.m_button = MessageBoxA(nullptr, "text", "Cap\x1b tion\nend", MB_YESNO);
             close(STDERR_FILENO);
             (void)!read(ends[0], result.m_stderr, sizeof result.m_stderr - 1);
             return result;
@@ -130,7 +130,8 @@ TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
         ASSERT_TRUE(result) << "the box waited: " << c.reason;
         EXPECT_EQ(result->m_button, 0);
         const std::string line = result->m_stderr;
-        EXPECT_TRUE(line.starts_with("qaxutils: the message box \"Cap\\x1b tion\" was not shown: "))
+        EXPECT_TRUE(
+            line.starts_with("qaxutils: the message box \"Cap\\x1b tion\\nend\" was not shown: "))
             << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
         EXPECT_NE(line.find("QAXUTILS_MESSAGEBOX_ANSWER"), std::string::npos) << line;

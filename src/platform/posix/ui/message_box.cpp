@@ -84,12 +84,21 @@ std::uint32_t OwnerWindow(HWND owner) {
     return value <= UINT32_MAX ? static_cast<std::uint32_t>(value) : 0;
 }
 
+// Escaped for the terminal, and its line ends too: the report stays one line.
+std::string OnOneLine(const std::string& text) {
+    std::string line;
+    for (const char c : EscapedForTerminal(text)) {
+        line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return line;
+}
+
 int NotShown(const char* caption, const std::string& reason) {
     std::fprintf(stderr,
                  "qaxutils: the message box \"%s\" was not shown: %s; set %s (yes, no, ok, "
                  "cancel or default) to answer it in unattended runs\n",
-                 caption != nullptr ? EscapedForTerminal(caption).c_str() : "Error", reason.c_str(),
-                 kAnswerSetting);
+                 OnOneLine(caption != nullptr ? caption : "Error").c_str(),
+                 OnOneLine(reason).c_str(), kAnswerSetting);
     return 0;
 }
 } // namespace
