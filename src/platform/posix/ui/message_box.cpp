@@ -78,10 +78,12 @@ CWays WaysBySetting() {
     return ways;
 }
 
-// An HWND on Linux holds the owner's X11 window id; anything wider is no window.
+// An HWND on Linux holds the owner's X11 window id; anything wider is no window, and without an
+// X display (Wayland alone) there is no window it could name.
 std::uint32_t OwnerWindow(HWND owner) {
     const auto value = reinterpret_cast<std::uintptr_t>(owner);
-    return value <= UINT32_MAX ? static_cast<std::uint32_t>(value) : 0;
+    return value <= UINT32_MAX && !Setting("DISPLAY").empty() ? static_cast<std::uint32_t>(value)
+                                                              : 0;
 }
 
 // Escaped for the terminal, and its line ends too: the report stays one line.
