@@ -103,8 +103,10 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(ends[1]);
-        const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),    "-nolisten", "tcp",
-                              "-screen", "0",          "1024x768x24", nullptr};
+        // No key repeat: a test's key held past the repeat delay on a loaded machine would press
+        // it again, into the next dialog.
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten",   "tcp",
+                              "-r",   "-screen",    "0",        "1024x768x24", nullptr};
         const int error = posix_spawnp(&m_server, "Xvfb", &actions, nullptr,
                                        const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -164,6 +166,13 @@ AwaitWindow(const std::string& title,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    std::string shown;
+    std::istringstream windows(
+        RunTool({"xdotool", "search", "--onlyvisible", "--name", "."}).m_output);
+    for (std::string window; std::getline(windows, window);) {
+        shown += " \"" + RunTool({"xdotool", "getwindowname", window}).m_output + "\"";
+    }
+    ADD_FAILURE() << "no window titled \"" << title << "\" within the deadline; shown:" << shown;
     return std::nullopt;
 }
 

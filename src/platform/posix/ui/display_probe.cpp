@@ -43,7 +43,12 @@ int ConnectWithin(int family, const sockaddr* address, socklen_t length, Clock::
     if (fd < 0) {
         return -1;
     }
-    bool connected = connect(fd, address, length) == 0;
+    bool connected = false;
+    // A local server whose queue of connections is full refuses for now (EAGAIN): tried again.
+    while (!(connected = connect(fd, address, length) == 0) && errno == EAGAIN &&
+           MillisecondsUntil(end) > 0) {
+        usleep(10000);
+    }
     if (!connected && errno == EINPROGRESS && AwaitSocket(fd, POLLOUT, end)) {
         int error = 0;
         socklen_t size = sizeof error;
