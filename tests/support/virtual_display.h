@@ -103,9 +103,10 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(ends[1]);
-        // No key repeat: a test's key held past the repeat delay on a loaded machine would press
-        // it again, into the next dialog.
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten",   "tcp",
+        // No reset when the last client leaves (a server resetting refuses the next one, as no
+        // desktop's server does: it always has clients); no key repeat: a key held past the
+        // repeat delay on a loaded machine would be pressed again, into the next dialog.
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten",   "tcp",  "-noreset",
                               "-r",   "-screen",    "0",        "1024x768x24", nullptr};
         const int error = posix_spawnp(&m_server, "Xvfb", &actions, nullptr,
                                        const_cast<char* const*>(argv), environ);
