@@ -5,6 +5,7 @@
 #include "platform/posix/ui/display_probe.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace qaxutils::posix {
 namespace {
@@ -50,16 +51,21 @@ CDesktopAnswer AskOnDesktop(const CBoxRequest& request, const std::string& progr
         const CProgramRun version =
             RunProgramForOutput(candidate.m_path, VersionArguments(candidate.m_kind),
                                 std::chrono::milliseconds(kVersionDeadline));
+        const auto cannotStart = [&candidate](int error) {
+            return candidate.m_path + " cannot be started: " + std::strerror(error);
+        };
         // yad ends its --version with 252, and the exit is not known where the host has
         // SIGCHLD ignored: what counts is that it printed one.
-        if (version.m_timedOut || version.m_output.empty()) {
-            answer.m_reason = candidate.m_path + " cannot open the display";
+        if (version.m_startError != 0 || version.m_timedOut || version.m_output.empty()) {
+            answer.m_reason = version.m_startError != 0
+                                  ? cannotStart(version.m_startError)
+                                  : candidate.m_path + " cannot open the display";
             continue;
         }
         const CProgramRun dialog = RunProgramForOutput(
             candidate.m_path, DialogArguments(candidate.m_kind, version.m_output, request));
         if (dialog.m_startError != 0) {
-            answer.m_reason = candidate.m_path + " cannot be started";
+            answer.m_reason = cannotStart(dialog.m_startError);
             continue;
         }
         answer.m_id = ChosenButton(candidate.m_kind, request.m_layout, dialog)
