@@ -130,7 +130,10 @@ protected:
 /* The uninstall helper: asks a yes/no question and, on "Yes", starts the Windows Installer or the
    product's registered uninstaller without waiting for it. Texts are zero-terminated narrow
    strings in the ANSI code page (UTF-8 on Linux); owner may be null. S_OK whatever the user
-   answered; a failed start shows the failure text instead. */
+   answered; a failed start shows the failure text instead.
+   On Linux the owner is an X11 window id held in the HWND, (HWND)(uintptr_t)xid: the dialog is
+   made transient for that window (kept above it, and modal to it); 0 (null) means no owner, as
+   for a program without windows. */
 struct IUninstallHelper : IKelvoUnknown {
     /* Slot 3: caption, question, failure text and installer arguments from the encrypted
        profile's section "Uninstall" (Caption, Body, FailedLaunched, MSI). */

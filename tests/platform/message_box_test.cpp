@@ -1,7 +1,9 @@
 #include "platform/control/control.h"
 #include "platform/win32.h"
+#include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,11 @@ class MessageBox : public ::testing::Test {
 protected:
     void SetUp() override {
         qaxutils::control::ClearMessageBoxResponder();
-        unsetenv("QAXUTILS_MESSAGEBOX_ANSWER");
+        // The terminal's box: no desktop dialog, whatever the session running the tests has.
+        for (const char* name : {"QAXUTILS_MESSAGEBOX_ANSWER", "QAXUTILS_MESSAGEBOX_PROGRAM",
+                                 "DISPLAY", "WAYLAND_DISPLAY"}) {
+            unsetenv(name);
+        }
     }
     void TearDown() override { unsetenv("QAXUTILS_MESSAGEBOX_ANSWER"); }
 };
@@ -81,16 +87,90 @@ TEST_F(MessageBox, ShowsControlCharactersAndEscapeSequencesEscaped) {
     EXPECT_NE(unattended.find("One\nTwo"), std::string::npos) << unattended;
 }
 
-TEST_F(MessageBox, WithoutATerminalTheBoxCannotBeShown) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid(); // a new session has no controlling terminal
-        _exit(MessageBoxA(nullptr, "text", "caption", MB_YESNO));
+// What a process outside any terminal writes to stderr and returns, within a deadline.
+struct CUnshownBox {
+    int m_button = -1;
+    char m_stderr[1024] = {};
+};
+
+TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
+    struct Case {
+        const char* display;
+        const char* program;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {":59000", nullptr, "the display :59000 does not answer"},
+        {"not\na display", nullptr, "the display not\\na display does not answer"},
+        {nullptr, "none", "QAXUTILS_MESSAGEBOX_PROGRAM=none"},
+        {nullptr, "xmessage", "QAXUTILS_MESSAGEBOX_PROGRAM=\"xmessage\" names no dialog program"},
+    };
+    for (const Case& c : cases) {
+        CChildProcess<CUnshownBox> child([&] {
+            CUnshownBox result;
+            setsid(); // a new session has no controlling terminal
+            int ends[2];
+            if (pipe(ends) != 0) {
+                return result;
+            }
+            dup2(ends[1], STDERR_FILENO);
+            close(ends[1]);
+            unsetenv("WAYLAND_DISPLAY");
+            c.display != nullptr ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+            if (c.program != nullptr) {
+                setenv("QAXUTILS_MESSAGEBOX_PROGRAM", c.program, 1);
+            }
+            result.m_button = MessageBoxA(nullptr, "text", "Cap\x1b tion\nend", MB_YESNO);
+            close(STDERR_FILENO);
+            (void)!read(ends[0], result.m_stderr, sizeof result.m_stderr - 1);
+            return result;
+        });
+        const auto result = child.CollectWithin(std::chrono::seconds(5));
+        ASSERT_TRUE(result) << "the box waited: " << c.reason;
+        EXPECT_EQ(result->m_button, 0);
+        const std::string line = result->m_stderr;
+        EXPECT_TRUE(
+            line.starts_with("qaxutils: the message box \"Cap\\x1b tion\\nend\" was not shown: "))
+            << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("QAXUTILS_MESSAGEBOX_ANSWER"), std::string::npos) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_TRUE(line.ends_with("\n")) << line;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(MessageBox, ABackgroundJobIsNeverStoppedByTheTerminal) {
+    // The job in a process group of its own, as a shell starts "app &"; its leader waits for it
+    // and tells whether it was stopped.
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            const pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                _exit(MessageBoxA(nullptr, "text", "Background", MB_YESNO) == 0 ? 0 : 1);
+            }
+            setpgid(job, job);
+            int status = 0;
+            for (int tries = 0; tries < 500; ++tries) {
+                if (waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+                    if (WIFSTOPPED(status)) {
+                        kill(job, SIGKILL);
+                        return 2;
+                    }
+                    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+                }
+                usleep(10000);
+            }
+            kill(job, SIGKILL);
+            return 4;
+        },
+        "y\n");
+    EXPECT_EQ(run.m_exitCode, 0) << "2: stopped, 1: answered, 4: still waiting\n" << run.m_output;
+    EXPECT_NE(run.m_output.find("not in its terminal's foreground"), std::string::npos)
+        << run.m_output;
 }
 
 TEST_F(MessageBox, TheSettingAnswersUnattendedRuns) {
