@@ -221,6 +221,9 @@ int StartDetachedProgram(const std::string& path, const std::vector<std::string>
 CProgramRun RunProgramForOutput(const std::string& path, const std::vector<std::string>& argv,
                                 std::optional<std::chrono::milliseconds> deadline) {
     CProgramRun run;
+    // Nothing between the start and the wait may throw, or the program would be left running
+    // and unwaited: the only allocation there, the output, is made first.
+    run.m_output.reserve(kMaxProgramOutput);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         run.m_startError = errno;
