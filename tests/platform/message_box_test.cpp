@@ -142,6 +142,9 @@ TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
         {nullptr, nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
         {":59000", nullptr, "the display :59000 does not answer"},
         {"not\na display", nullptr, "the display not\\na display does not answer"},
+        // A host name is looked up within the probe's deadline, however long the resolver takes.
+        {"no-such-host.invalid:0", nullptr, "the display no-such-host.invalid:0 does not answer"},
+        {"127.0.0.1:59000", nullptr, "the display 127.0.0.1:59000 does not answer"},
         {nullptr, "none", "QAXUTILS_MESSAGEBOX_PROGRAM=none"},
         {nullptr, "xmessage", "QAXUTILS_MESSAGEBOX_PROGRAM=\"xmessage\" names no dialog program"},
     };
