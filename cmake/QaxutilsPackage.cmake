@@ -86,6 +86,9 @@ set(CPACK_DEBIAN_PACKAGE_SOURCE qaxutils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Folders take their mode from the builder's umask (077 makes them 0700, which dpkg would keep on
+# the installed system): before packing, every staged folder is made 0755.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb/standard_folder_modes.cmake)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${deb_control}/shlibs ${deb_control}/symbols
                                                ${deb_control}/triggers)
 # The header, the link and the tool go with the library of exactly their own build.

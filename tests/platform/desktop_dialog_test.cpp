@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,32 @@ TEST_F(DesktopDialog, YadShowsTheBoxWhenChosen) {
     EXPECT_EQ(Answer(MB_YESNO | MB_DEFBUTTON2,
                      [](const std::string& shown) { PressKeys(shown, "alt+y"); }),
               IDYES);
+}
+
+// A dialog program may start a helper that outlives it with its output (a session bus, say): the
+// answer is the program's, given when it ends.
+TEST_F(DesktopDialog, TheCallReturnsWhenTheDialogProgramEndsEvenIfItsHelperHoldsItsOutput) {
+    const CTempDir folder;
+    const std::string program = folder.File("zenity");
+    const std::string helper = folder.File("helper.pid");
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "[ \"$1\" = --version ] && { echo 3.44.0; exit 0; }\n"
+                              "sleep 60 & echo $! >'"
+                           << helper
+                           << "'\n"
+                              "echo _Yes\n";
+    chmod(program.c_str(), 0755);
+    setenv("QAXUTILS_MESSAGEBOX_PROGRAM", program.c_str(), 1);
+    auto call = std::async(std::launch::async,
+                           [] { return MessageBoxA(nullptr, "t", "Helper", MB_YESNO); });
+    const bool returned = call.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    pid_t helperPid = 0;
+    std::ifstream(helper) >> helperPid;
+    if (helperPid > 0) {
+        kill(helperPid, SIGKILL);
+    }
+    ASSERT_TRUE(returned) << "the call waited for the dialog program's helper";
+    EXPECT_EQ(call.get(), IDYES);
 }
 
 TEST_F(DesktopDialog, AskOnTheTerminalWhenNoDialogProgramCanShowIt) {

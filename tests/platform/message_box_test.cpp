@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/time.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,43 @@ TEST_F(MessageBox, AsksOnTheTerminalAndReadsTheAnswer) {
         EXPECT_NE(run.m_output.find("Demo caption"), std::string::npos) << run.m_output;
         EXPECT_NE(run.m_output.find("Remove the product?"), std::string::npos) << run.m_output;
     }
+}
+
+// A host's signal handler installed without SA_RESTART interrupts the terminal's read and write
+// again and again while the user thinks: the box still waits for the answer.
+TEST_F(MessageBox, ASignalWhileTheTerminalWaitsIsNoAnswer) {
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [] {
+            struct sigaction tick {};
+            tick.sa_handler = [](int) {};
+            sigaction(SIGALRM, &tick, nullptr);
+            const itimerval often{{0, 2000}, {0, 2000}};
+            setitimer(ITIMER_REAL, &often, nullptr);
+            return MessageBoxA(nullptr, "Remove?", "Interrupted", MB_YESNO | MB_DEFBUTTON2);
+        },
+        "y\n", std::chrono::milliseconds(300));
+    EXPECT_EQ(run.m_exitCode, IDYES) << run.m_output;
+}
+
+// Boxes asked on one terminal from several threads are asked one after the other, each answered
+// by a whole line of its own.
+TEST_F(MessageBox, BoxesFromSeveralThreadsTakeTurnsOnTheTerminal) {
+    constexpr int kBoxes = 6;
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [] {
+            std::vector<int> answers(kBoxes);
+            std::vector<std::thread> threads;
+            for (int& answer : answers) {
+                threads.emplace_back(
+                    [&answer] { answer = MessageBoxA(nullptr, "?", "Box", MB_YESNO); });
+            }
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+            return static_cast<int>(std::count(answers.begin(), answers.end(), IDNO));
+        },
+        "no\nno\nno\nno\nno\nno\n", std::chrono::milliseconds(300));
+    EXPECT_EQ(run.m_exitCode, kBoxes) << run.m_output;
 }
 
 TEST_F(MessageBox, MarksTheDefaultButtonAndTheErrorIcon) {
@@ -103,6 +142,9 @@ TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
         {nullptr, nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
         {":59000", nullptr, "the display :59000 does not answer"},
         {"not\na display", nullptr, "the display not\\na display does not answer"},
+        // A host name is looked up within the probe's deadline, however long the resolver takes.
+        {"no-such-host.invalid:0", nullptr, "the display no-such-host.invalid:0 does not answer"},
+        {"127.0.0.1:59000", nullptr, "the display 127.0.0.1:59000 does not answer"},
         {nullptr, "none", "QAXUTILS_MESSAGEBOX_PROGRAM=none"},
         {nullptr, "xmessage", "QAXUTILS_MESSAGEBOX_PROGRAM=\"xmessage\" names no dialog program"},
     };

@@ -107,17 +107,55 @@ int RemainingMilliseconds(std::optional<Clock::time_point> end) {
     return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
 }
 
-// Reads the pipe to its end; false when the deadline passed first.
-bool ReadToEnd(int fd, std::string& output, std::optional<Clock::time_point> end) {
+// Whether the child has ended (looked at, not reaped); an error means someone else reaped it.
+bool HasEnded(pid_t child) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == child;
+}
+
+// A program that closed its output may still run: waits for it until the deadline.
+bool AwaitExit(pid_t child, std::optional<Clock::time_point> end) {
+    while (end) {
+        if (HasEnded(child)) {
+            return true;
+        }
+        if (RemainingMilliseconds(end) == 0) {
+            return false;
+        }
+        usleep(5000);
+    }
+    return true;
+}
+
+// How often the reading looks whether the program has ended.
+constexpr int kEndCheckMilliseconds = 100;
+
+// Reads the pipe until the program has ended and all it wrote is read: to the pipe's end, or,
+// when a program it started holds its output open, until nothing more is waiting there. False
+// when the deadline passed first.
+bool ReadToEnd(int fd, std::string& output, pid_t child, std::optional<Clock::time_point> end) {
     char chunk[4096];
+    bool ended = false;
     while (true) {
+        const int left = RemainingMilliseconds(end);
         pollfd ready{fd, POLLIN, 0};
-        const int polled = poll(&ready, 1, RemainingMilliseconds(end));
+        const int polled = poll(&ready, 1,
+                                ended                                      ? 0
+                                : left < 0 || left > kEndCheckMilliseconds ? kEndCheckMilliseconds
+                                                                           : left);
         if (polled < 0 && errno == EINTR) {
             continue;
         }
         if (polled == 0) {
-            return false;
+            if (ended) {
+                return true;
+            }
+            if (left == 0) {
+                return false;
+            }
+            ended = HasEnded(child);
+            continue;
         }
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
@@ -129,23 +167,6 @@ bool ReadToEnd(int fd, std::string& output, std::optional<Clock::time_point> end
         const std::size_t room = kMaxProgramOutput - std::min(output.size(), kMaxProgramOutput);
         output.append(chunk, std::min(room, static_cast<std::size_t>(got)));
     }
-}
-
-// A program that closed its output may still run: waits for it until the deadline.
-bool AwaitExit(pid_t child, std::optional<Clock::time_point> end) {
-    while (end) {
-        siginfo_t info{};
-        // Looked at, not reaped; an error means someone else reaped it.
-        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-            info.si_pid == child) {
-            return true;
-        }
-        if (RemainingMilliseconds(end) == 0) {
-            return false;
-        }
-        usleep(5000);
-    }
-    return true;
 }
 
 // A pipe end above the standard descriptors, so that making it the program's output can never
@@ -221,6 +242,9 @@ int StartDetachedProgram(const std::string& path, const std::vector<std::string>
 CProgramRun RunProgramForOutput(const std::string& path, const std::vector<std::string>& argv,
                                 std::optional<std::chrono::milliseconds> deadline) {
     CProgramRun run;
+    // Nothing between the start and the wait may throw, or the program would be left running
+    // and unwaited: the only allocation there, the output, is made first.
+    run.m_output.reserve(kMaxProgramOutput);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         run.m_startError = errno;
@@ -249,8 +273,12 @@ CProgramRun RunProgramForOutput(const std::string& path, const std::vector<std::
     if (deadline) {
         end = Clock::now() + *deadline;
     }
-    if (!ReadToEnd(reading.Get(), run.m_output, end) || !AwaitExit(child, end)) {
-        kill(child, SIGKILL);
+    if (!ReadToEnd(reading.Get(), run.m_output, child, end) || !AwaitExit(child, end)) {
+        // A host that reaps its children itself may have reaped it meanwhile: its number may
+        // then name another process.
+        if (!HasEnded(child)) {
+            kill(child, SIGKILL);
+        }
         run.m_timedOut = true;
     }
     const std::optional<int> status = WaitForChild(child);

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <netdb.h>
 #include <optional>
 #include <poll.h>
@@ -74,19 +76,67 @@ int ConnectLocal(const std::string& path, bool abstract, Clock::time_point end) 
     return ConnectWithin(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, end);
 }
 
+// A name lookup that the resolver may run for far longer than the probe's deadline (a name server
+// that does not answer): it runs on the resolver's own thread and is given up at the deadline.
+class CNameLookup {
+public:
+    CNameLookup(const std::string& host, int port) : m_host(host), m_port(std::to_string(port)) {
+        m_hints.ai_socktype = SOCK_STREAM;
+        m_hints.ai_flags = AI_NUMERICSERV;
+        m_request.ar_name = m_host.c_str();
+        m_request.ar_service = m_port.c_str();
+        m_request.ar_request = &m_hints;
+    }
+    CNameLookup(const CNameLookup&) = delete;
+    CNameLookup& operator=(const CNameLookup&) = delete;
+    ~CNameLookup() {
+        if (m_request.ar_result != nullptr) {
+            freeaddrinfo(m_request.ar_result);
+        }
+    }
+
+    // The addresses found, or null: none, or not found within the deadline. A lookup given up
+    // that the resolver cannot cancel still writes here: the caller must then leak this object.
+    const addrinfo* Resolve(Clock::time_point end, bool& stillRunning) {
+        gaicb* requests[] = {&m_request};
+        stillRunning = false;
+        if (getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) {
+            return nullptr;
+        }
+        while (gai_error(&m_request) == EAI_INPROGRESS) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now());
+            if (left.count() <= 0) {
+                stillRunning = gai_cancel(&m_request) != EAI_CANCELED &&
+                               gai_error(&m_request) == EAI_INPROGRESS;
+                return nullptr;
+            }
+            const timespec wait{static_cast<time_t>(left.count() / 1000000000),
+                                static_cast<long>(left.count() % 1000000000)};
+            gai_suspend(requests, 1, &wait);
+        }
+        return gai_error(&m_request) == 0 ? m_request.ar_result : nullptr;
+    }
+
+private:
+    std::string m_host;
+    std::string m_port;
+    addrinfo m_hints{};
+    gaicb m_request{};
+};
+
 int ConnectTcp(const std::string& host, int port, Clock::time_point end) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+    auto lookup = std::make_unique<CNameLookup>(host, port);
+    bool stillRunning = false;
+    const addrinfo* found = lookup->Resolve(end, stillRunning);
+    if (stillRunning) {
+        (void)lookup.release(); // the resolver's thread still writes into it
         return -1;
     }
     int connected = -1;
     for (const addrinfo* each = found; each != nullptr && connected < 0; each = each->ai_next) {
         connected = ConnectWithin(each->ai_family, each->ai_addr, each->ai_addrlen, end);
     }
-    freeaddrinfo(found);
     return connected;
 }
 

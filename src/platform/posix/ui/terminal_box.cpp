@@ -5,7 +5,9 @@
 #include "platform/posix/kernel/file_descriptor.h"
 #include "platform/posix/ui/terminal_text.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <string_view>
 #include <unistd.h>
 
@@ -20,6 +22,9 @@ public:
     void Write(const std::string& text) const {
         for (std::size_t done = 0; done < text.size();) {
             const ssize_t wrote = write(m_fd.Get(), text.data() + done, text.size() - done);
+            if (wrote < 0 && errno == EINTR) {
+                continue; // a host's handler without SA_RESTART
+            }
             if (wrote <= 0) {
                 return;
             }
@@ -33,6 +38,9 @@ public:
         char c = 0;
         while (true) {
             const ssize_t got = read(m_fd.Get(), &c, 1);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
             if (got <= 0) {
                 return line.empty() ? std::nullopt : std::optional(line);
             }
@@ -75,6 +83,9 @@ std::string DrawBox(const char* text, const char* caption, const CBoxLayout& lay
 }
 
 CTerminalAnswer AskOnTerminal(const char* text, const char* caption, const CBoxLayout& layout) {
+    // One box at a time: threads asking together would split the typed lines between them.
+    static std::mutex askingLock;
+    const std::lock_guard asking(askingLock);
     const CTerminal terminal;
     if (!terminal.IsOpen()) {
         return {std::nullopt, "the process has no terminal"};
