@@ -57,11 +57,10 @@ run 1 "" profile get p.ini Uninstall Caption --key-file key.txt
 ln -s key.txt key-link.txt
 run 0 "keyed" profile get q.ini S Caption --key-file key-link.txt
 
-# A key file must be a regular file of at most 4 KiB: a device is never read to its end, and a
-# FIFO is refused instead of waited on.
-mkfifo key-fifo
+# A key file is a regular file or a pipe whose first line ends within 4 KiB: a device is never
+# read to its end (pipes: profile_keys_test.sh).
 head -c 4097 /dev/zero | tr '\0' 'a' >key-large.txt
-for unreadable in /dev/zero key-fifo key-large.txt .; do
+for unreadable in /dev/zero key-large.txt .; do
     out=$(timeout 20 "$qaxutil" profile get q.ini S Caption --key-file "$unreadable" 2>&1)
     status=$?
     [[ $status == 2 ]] || fail "key file $unreadable: exit $status, not 2: $out"

@@ -5,6 +5,7 @@
 #include "profile_json_form.h"
 #include "profile_key_source.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,11 +14,9 @@
 
 namespace qaxutils {
 
-void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile) {
+void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice) {
     std::string problem;
-    const std::optional<std::string_view> path =
-        keyFile ? std::optional<std::string_view>(*keyFile) : std::nullopt;
-    if (!KeyProfileHolder(profile.m_cipherHolder, path, &problem)) {
+    if (!KeyProfileHolder(profile.m_cipherHolder, choice, &problem)) {
         FailUsage(problem);
     }
 }
@@ -78,9 +77,29 @@ std::string FormatProfileForm(const std::string& format, const CProfileContent& 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format,
                              std::initializer_list<std::string> forms) {
     format = *forms.begin();
-    return command.add_option("--format", format, "the form of the text")
-        ->check(CLI::IsMember(std::vector<std::string>(forms)))
-        ->capture_default_str();
+    const std::vector<std::string> names(forms);
+    CLI::Option* own = command.add_option("--format", format, "the form of the text")
+                           ->check(CLI::IsMember(names))
+                           ->capture_default_str();
+    // The command's parse ends after any --format given before it, which the root took.
+    command.parse_complete_callback([&command, own, &format, names] {
+        const CLI::App* root = &command;
+        while (root->get_parent() != nullptr) {
+            root = root->get_parent();
+        }
+        const CLI::Option* given = root->get_option_no_throw("--format");
+        if (own->count() != 0 || given == nullptr || given->count() == 0) {
+            return;
+        }
+        const std::string value = given->as<std::string>();
+        if (std::find(names.begin(), names.end(), value) == names.end()) {
+            throw CLI::ValidationError("--format", "'" + value + "' is not a form of '" +
+                                                       command.get_name() + "' (" +
+                                                       CLI::detail::join(names, ", ") + ")");
+        }
+        format = value;
+    });
+    return own;
 }
 
 } // namespace qaxutils

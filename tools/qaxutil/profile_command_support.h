@@ -3,6 +3,7 @@
 #pragma once
 
 #include "profile/encrypted_profile.h"
+#include "profile_key_source.h"
 #include "tool_command_line.h"
 #include "whole_profile_reading.h"
 
@@ -12,9 +13,12 @@
 
 namespace qaxutils {
 
-// The options of the profile group, given before the subcommand or after it.
+// The options of the profile commands, taken at every level of the command line: before the
+// group, before the command or after it.
 struct CProfileGroupOptions {
-    std::optional<std::string> m_keyFile;
+    CKeyChoice m_key;
+    // --format given before the command; the command's own forms decide whether it is one.
+    std::optional<std::string> m_format;
 };
 
 // The profile group's options and where the chosen command's action goes.
@@ -24,9 +28,8 @@ struct CProfileGroup {
     CCommandAction* m_chosen;
 };
 
-// Keys the profile from the key file, else the setting; a key that cannot be used is a usage
-// error.
-void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile);
+// Keys the profile as the choice says; a key that cannot be used is a usage error.
+void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice);
 
 // A command of the group: keyed from the group's options before its action runs.
 class CProfileCommand {
@@ -38,9 +41,12 @@ public:
 
     template <class Run>
     void SetAction(Run run) {
-        SetCommandAction(*m_app, m_group.m_chosen, [options = m_group.m_options, run] {
+        SetCommandAction(*m_app, m_group.m_chosen, [app = m_app, options = m_group.m_options, run] {
+            if (options->m_format && app->get_option_no_throw("--format") == nullptr) {
+                FailUsage("'" + app->get_name() + "' has no --format");
+            }
             CEncryptedProfile profile;
-            KeyProfile(profile, options->m_keyFile);
+            KeyProfile(profile, options->m_key);
             return run(profile);
         });
     }
@@ -71,7 +77,8 @@ bool ParseProfileForm(const std::string& format, const std::string& text, CProfi
                       std::string* error);
 std::string FormatProfileForm(const std::string& format, const CProfileContent& content);
 
-// Adds --format with the given forms, the first the default.
+// Adds --format with the given forms, the first the default. Given before the command instead, it
+// is taken when it names one of them.
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format,
                              std::initializer_list<std::string> forms);
 

@@ -24,8 +24,10 @@ constexpr char kWrongKeyHint[] =
     "missing, damaged, or written under another key: a wrong key looks like a missing entry";
 
 constexpr char kKeySources[] =
-    "The key text is the first line of the --key-file, else QAXUTILS_PROFILE_KEY, else the "
-    "built-in default; it is never taken from the command line nor printed.";
+    "The key text is the first line of the --key-file or of the --key-command's output, else of "
+    "the file that QAXUTILS_PROFILE_KEY_FILE names, else QAXUTILS_PROFILE_KEY, else the built-in "
+    "default; it is never taken from the command line nor printed. 'qaxutil profile new-key "
+    "PATH' makes a key file.";
 
 // The operands that name one entry.
 struct CEntryOperands {
@@ -97,16 +99,47 @@ void ReadValueOperand(const std::string& value, const char* valueName, CProfileE
     }
 }
 
+// The value given on the command line, else read from standard input (--stdin, or the value
+// '-'), which keeps a secret out of process listings and the shell's history: its one final
+// line feed is not part of it.
+struct CValueOperand {
+    std::optional<std::string> m_given;
+    bool m_fromInput = false;
+
+    std::string Take(const char* valueName) const {
+        if (m_fromInput && m_given) {
+            FailUsage(std::string("--stdin and ") + valueName + " both give the value: give one");
+        }
+        if (!m_fromInput && !m_given) {
+            FailUsage(std::string(valueName) + " is required (or --stdin to read it)");
+        }
+        if (m_given && *m_given != "-") {
+            return *m_given;
+        }
+        std::string text = ReadStandardInput();
+        if (text.ends_with('\n')) {
+            text.pop_back();
+        }
+        return text;
+    }
+};
+
 void AddSetCommand(const CProfileGroup& group, const char* name, const char* description,
                    EEntryKind kind, const char* valueName, const char* valueDescription) {
     CProfileCommand command(group, name, description);
     auto operands = std::make_shared<CEntryOperands>();
-    auto value = std::make_shared<std::string>();
+    auto value = std::make_shared<CValueOperand>();
     AddEntryOperands(command.App(), *operands);
-    AddOperand(command.App(), valueName, *value, valueDescription);
+    command.App()
+        .add_option(valueName, value->m_given,
+                    std::string(valueDescription) + "; '-' reads it from standard input")
+        ->type_name("");
+    command.App().add_flag("--stdin", value->m_fromInput,
+                           "read the value from standard input (a final line feed is dropped), "
+                           "so that no process listing shows it");
     command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
         CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
-        ReadValueOperand(*value, valueName, &entry);
+        ReadValueOperand(value->Take(valueName), valueName, &entry);
         const std::string problem = FindEntryProblem(operands->m_section, entry);
         if (!problem.empty()) {
             FailUsage(problem);
@@ -357,13 +390,28 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     CLI::App* profile = app.add_subcommand("profile", "author encrypted profiles");
     profile->footer(kKeySources);
     profile->require_subcommand(1);
-    // The group's options are taken after the subcommand too.
-    profile->fallthrough();
+    // On the root, the options are taken at every level: before the group, before the command
+    // or after it.
     auto options = std::make_shared<CProfileGroupOptions>();
-    profile
-        ->add_option("--key-file", options->m_keyFile,
-                     "the file whose first line is the profile's key text")
-        ->type_name("PATH");
+    CLI::Option* keyFile =
+        app.add_option("--key-file", options->m_key.m_keyFile,
+                       "profile commands: the file (or pipe) whose first line is the key text")
+            ->type_name("PATH");
+    CLI::Option* keyCommand =
+        app.add_option("--key-command", options->m_key.m_keyCommand,
+                       "profile commands: the command (run without a shell) whose first output "
+                       "line is the key text")
+            ->type_name("CMD");
+    keyFile->excludes(keyCommand);
+    keyCommand->excludes(keyFile);
+    app.add_option("--key-wait", options->m_key.m_waitSeconds,
+                   "profile commands: how long a key pipe or command may take (default " +
+                       std::to_string(kKeyWait.count()) + ")")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(1L, 3600L));
+    app.add_option("--format", options->m_format,
+                   "profile commands: the form of the command's text, as its own --format")
+        ->type_name("FORM");
     const CProfileGroup group{profile, options, chosen};
     AddSetCommands(group);
     AddGetCommands(group);

@@ -1,23 +1,33 @@
-// Where qaxutil profile takes its key text from: a key file, else the module's setting. Never
-// from the command line, where process listings would show it.
+// Where qaxutil profile takes its key text from: a key file, a key command, else the module's
+// setting (QAXUTILS_PROFILE_KEY_FILE, QAXUTILS_PROFILE_KEY, the default). Never from the command
+// line, where process listings would show it.
 #pragma once
 
 #include "cipher/cipher_holder.h"
+#include "profile/profile_key_file.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace qaxutils {
 
-// Keys the holder from the first line of keyFile when given, else from the configured profile
-// key text. On failure, *error says where the key came from and what is wrong with it, without
-// the key itself. A key file that others may read gets a warning on stderr, as ssh gives for
-// private keys.
-bool KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile,
-                      std::string* error);
+// The user's choice of key, from the options.
+struct CKeyChoice {
+    std::optional<std::string> m_keyFile;
+    std::optional<std::string> m_keyCommand;
+    long m_waitSeconds = kKeyWait.count(); // for a pipe or a command
+};
+
+// Keys the holder from the choice. On failure, *error says where the key came from and what is
+// wrong with it, without the key itself. A key file that others may read gets a warning on
+// stderr, as ssh gives for private keys.
+bool KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice, std::string* error);
 
 // Why others may read the key file (its mode lets them), or empty when they may not.
 std::string FindKeyFileExposure(const std::string& path);
+
+// The key text of the first line that the command prints, the command run without a shell.
+CKeyTextRead RunKeyCommand(const std::string& command, std::chrono::milliseconds wait);
 
 } // namespace qaxutils

@@ -64,7 +64,9 @@ int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
 
 int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CEncryptedProfile rekeyed;
-    KeyProfile(rekeyed, operands.m_newKeyFile);
+    CKeyChoice newKey;
+    newKey.m_keyFile = operands.m_newKeyFile;
+    KeyProfile(rekeyed, newKey);
     const std::string& file = operands.m_file;
     if (!FileExists(file)) {
         return ReportFailure("no profile " + file);

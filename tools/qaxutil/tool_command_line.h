@@ -22,7 +22,8 @@ void SetCommandAction(CLI::App& command, CCommandAction* chosen, CCommandAction 
 CLI::Option* AddOperand(CLI::App& command, const std::string& name, std::string& value,
                         const std::string& description);
 
-// Raised by an action for a usage problem found after parsing: reported as parse errors are.
+// Raised by an action for a usage problem found after parsing: reported as parse errors are, exit
+// 2, but without the usage after it, which would bury the one line that matters.
 [[noreturn]] void FailUsage(const std::string& problem);
 
 // Parses and runs the chosen action. Help and version go to stdout with exit 0; a usage error
