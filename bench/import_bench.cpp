@@ -87,11 +87,9 @@ void ImportIni(benchmark::State& state) {
     });
     const auto import = [&] {
         std::remove(file.c_str());
-        CProfileContent content;
-        std::string error;
         ++imports;
-        return ParseIniProfile(text, &content, &error) &&
-               ImportProfileContent(profile, content, file, false, &error);
+        ImportProfileContent(profile, ParseIniProfile(text), file, false);
+        return true;
     };
     // The floor: the bytes that the import writes, written once.
     std::string bytes;

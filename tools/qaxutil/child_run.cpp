@@ -90,7 +90,7 @@ private:
     struct sigaction m_quit {};
 };
 
-std::string Fail(const std::string& what, int error) {
+std::string WithErrno(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
@@ -116,7 +116,7 @@ std::string TakeOutput(int from, const CChildRun& run, std::optional<Clock::time
             continue;
         }
         if (ready < 0) {
-            return Fail("cannot read the output of " + run.m_name, errno);
+            return WithErrno("cannot read the output of " + run.m_name, errno);
         }
         if (ready == 0) {
             return DescribeOverrun(run);
@@ -126,7 +126,7 @@ std::string TakeOutput(int from, const CChildRun& run, std::optional<Clock::time
             continue;
         }
         if (got < 0) {
-            return Fail("cannot read the output of " + run.m_name, errno);
+            return WithErrno("cannot read the output of " + run.m_name, errno);
         }
         if (got == 0) {
             return {};
@@ -142,7 +142,7 @@ std::string TakeOutput(int from, const CChildRun& run, std::optional<Clock::time
 // Why the ended child failed, or empty when it exited with 0.
 std::string DescribeEnd(const CChildRun& run, int status, int waitError) {
     if (waitError != 0) {
-        return Fail("cannot wait for " + run.m_name, waitError);
+        return WithErrno("cannot wait for " + run.m_name, waitError);
     }
     if (WIFSIGNALED(status)) {
         return run.m_name + " was ended by signal " + std::to_string(WTERMSIG(status));
@@ -197,7 +197,7 @@ CChildOutcome RunChild(const CChildRun& run, volatile pid_t* watch) {
     CPipe output;
     if (run.m_outputLimit) {
         if (pipe2(output.m_ends, O_CLOEXEC) != 0) {
-            outcome.m_problem = Fail("cannot start " + run.m_name, errno);
+            outcome.m_problem = WithErrno("cannot start " + run.m_name, errno);
             return outcome;
         }
         posix_spawn_file_actions_addopen(&setup.m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -222,7 +222,7 @@ CChildOutcome RunChild(const CChildRun& run, volatile pid_t* watch) {
         posix_spawnp(&child, argv[0], &setup.m_actions, &setup.m_attributes, argv.data(), environ);
     if (started != 0) {
         sigprocmask(SIG_SETMASK, &previous, nullptr);
-        outcome.m_problem = Fail("cannot start " + run.m_name, started);
+        outcome.m_problem = WithErrno("cannot start " + run.m_name, started);
         return outcome;
     }
     if (watch != nullptr) {

@@ -2,6 +2,7 @@
 #include "private_edit_folder.h"
 
 #include "child_run.h"
+#include "command_failure.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,7 +110,7 @@ bool WriteAll(int descriptor, const std::string& text) {
     return true;
 }
 
-std::string Fail(const std::string& what) {
+std::string WithErrno(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 } // namespace
@@ -119,13 +119,13 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
     std::string pattern = TemporaryRoot() + "/qaxutil-edit-XXXXXX";
     // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
     if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error(Fail("cannot make a private folder in " + TemporaryRoot()));
+        Fail(WithErrno("cannot make a private folder in " + TemporaryRoot()));
     }
     m_folderPath = pattern;
     m_filePath = m_folderPath + "/" + fileName;
     if (m_folderPath.size() >= sizeof g_folderPath || m_filePath.size() >= PATH_MAX) {
         rmdir(m_folderPath.c_str());
-        throw std::runtime_error("the private folder's path is too long: " + m_filePath);
+        Fail("the private folder's path is too long: " + m_filePath);
     }
     std::memcpy(g_folderPath, m_folderPath.c_str(), m_folderPath.size() + 1);
     g_armed = 1;
@@ -133,10 +133,10 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
     const int descriptor =
         open(m_filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        Abandon(Fail("cannot make " + m_filePath));
+        Abandon(WithErrno("cannot make " + m_filePath));
     }
     const bool written = WriteAll(descriptor, text);
-    const std::string problem = Fail("cannot write " + m_filePath);
+    const std::string problem = WithErrno("cannot write " + m_filePath);
     if (close(descriptor) != 0 || !written) {
         Abandon(problem);
     }
@@ -146,7 +146,7 @@ void CPrivateEditFolder::Abandon(const std::string& problem) {
     Remove();
     g_armed = 0;
     SetHandlers(SIG_DFL);
-    throw std::runtime_error(problem);
+    Fail(problem);
 }
 
 CPrivateEditFolder::~CPrivateEditFolder() {

@@ -2,6 +2,7 @@
 // and the entries' keys in the file.
 #pragma once
 
+#include "command_failure.h"
 #include "profile/encrypted_profile.h"
 #include "profile_key_source.h"
 #include "tool_command_line.h"
@@ -28,7 +29,7 @@ struct CProfileGroup {
     CCommandAction* m_chosen;
 };
 
-// Keys the profile as the choice says; a key that cannot be used is a usage error.
+// Keys the profile as the choice says; a key that cannot be used is a usage failure.
 void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice);
 
 // A command of the group: keyed from the group's options before its action runs.
@@ -47,7 +48,7 @@ public:
             }
             CEncryptedProfile profile;
             KeyProfile(profile, options->m_key);
-            return run(profile);
+            run(profile);
         });
     }
 
@@ -56,25 +57,30 @@ private:
     CLI::App* m_app;
 };
 
-// "qaxutil profile: message" on stderr; returns 1, the exit code of a failed command.
-int ReportFailure(const std::string& message);
-void ReportWarning(const std::string& message);
+// A file that holds entries of which no line reads under the key fails (exit 3) with the likely
+// cause, before a read reports its entries missing or a write adds lines under a second key.
+void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing);
+// The same failure, for a profile already read whole.
+void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing);
 
-// Reports every unreadable line on stderr; returns how many there were.
+// Reports every unreadable line on stderr as a warning; returns how many there were.
 std::size_t ReportUnreadableLines(const CWholeProfile& profile);
 
-// The whole regular file, or nullopt when it cannot be read (missing included), with why in
-// *failure when given.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* failure = nullptr);
-// Standard input, whole.
+// The whole regular file; a file that cannot be read (missing included) raises a failure that
+// says why.
+std::string ReadWholeFile(const std::string& path);
+// The same, but nullopt for a file that is not there.
+std::optional<std::string> ReadFileIfPresent(const std::string& path);
+// Standard input, whole; a read error raises a failure, never a shorter text.
 std::string ReadStandardInput();
 bool FileExists(const std::string& path);
 
 // A ini or json form, by its option value.
 bool IsJsonForm(const std::string& format);
-// Parses the profile in the named form; false with "line N: what" (or where) in *error.
-bool ParseProfileForm(const std::string& format, const std::string& text, CProfileContent* content,
-                      std::string* error);
+// Parses the profile in the named form; a problem raises a failure that names the source (the
+// file or standard input) and the place in it.
+CProfileContent ParseProfileForm(const std::string& format, const std::string& text,
+                                 const std::string& source);
 std::string FormatProfileForm(const std::string& format, const CProfileContent& content);
 
 // Adds --format with the given forms, the first the default. Given before the command instead, it

@@ -48,7 +48,7 @@ void AddEntryOperands(CLI::App& command, CEntryOperands& operands) {
 }
 
 void PrintJson(const nlohmann::ordered_json& value) {
-    std::printf("%s\n", value.dump(2).c_str());
+    WriteOutput(value.dump(2) + "\n");
 }
 
 void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) {
@@ -56,27 +56,28 @@ void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) 
 }
 
 void PrintHex(const BYTE* bytes, std::size_t count) {
-    for (std::size_t index = 0; index < count; ++index) {
-        std::printf("%02x", bytes[index]);
-    }
-    std::printf("\n");
+    WriteOutput(FormatHexBytes({reinterpret_cast<const char*>(bytes), count}) + "\n");
 }
 
 // One listed text a line: control characters (a name deciphered under a wrong key is noise)
 // are shown as \xNN so that they neither break lines nor steer the terminal.
 void PrintListedTexts(const BYTE* list) {
+    std::string shown;
     for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
          text += std::strlen(text) + 1) {
         for (const char* at = text; *at != '\0'; ++at) {
             const unsigned char c = static_cast<unsigned char>(*at);
             if (c < 0x20 || c == 0x7F) {
-                std::printf("\\x%02x", c);
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                shown += escaped;
             } else {
-                std::putchar(c);
+                shown += *at;
             }
         }
-        std::putchar('\n');
+        shown += '\n';
     }
+    WriteOutput(shown);
 }
 
 // The value operand of set, set-int or set-bytes, read as the entry's kind wants it.
@@ -144,9 +145,9 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         if (!problem.empty()) {
             FailUsage(problem);
         }
-        return WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)
-                   ? 0
-                   : ReportFailure("cannot write the " + operands->Describe());
+        if (!WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)) {
+            Fail("cannot write the " + operands->Describe());
+        }
     });
 }
 
@@ -160,23 +161,22 @@ void AddSetCommands(const CProfileGroup& group) {
 
 // Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
 // that many bytes.
-int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
-                     DWORD size) {
+void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
+                      DWORD size) {
     CByteArrayOwner owner;
     DWORD count = size;
     if (size != 0) {
         owner = AllocateZeroedBuffer(size);
         if (!profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
                                       owner.get(), size, operands.m_file.c_str())) {
-            return ReportFailure("no readable " + operands.Describe() + " with exactly " +
-                                 std::to_string(size) + " bytes (another size, or " +
-                                 kWrongKeyHint + ")");
+            Fail("no readable " + operands.Describe() + " with exactly " + std::to_string(size) +
+                 " bytes (another size, or " + kWrongKeyHint + ")");
         }
     } else {
         BYTE* buffer = nullptr;
         if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
                                 operands.m_file.c_str(), &count)) {
-            return ReportFailure("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
+            Fail("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
         }
         owner.reset(buffer);
     }
@@ -190,13 +190,11 @@ int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
     } else if (asBytes) {
         PrintHex(owner.get(), count);
     } else {
-        std::fwrite(bytes, 1, textLength, stdout);
-        std::putchar('\n');
+        WriteOutput(std::string(bytes, textLength) + "\n");
     }
-    return 0;
 }
 
-int PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
+void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
     LONG value = defaultValue;
@@ -207,12 +205,12 @@ int PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LO
                            CProfileEntry{operands.m_key, EEntryKind::Integer, {}, value, 0});
         }
     } else {
-        std::printf("%ld\n", static_cast<long>(value));
+        WriteOutput(std::to_string(value) + "\n");
     }
-    return found ? 0
-                 : ReportFailure("no readable integer " + operands.Describe() + " (" +
-                                 kWrongKeyHint + ")" +
-                                 (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+    if (!found) {
+        Fail("no readable integer " + operands.Describe() + " (" + kWrongKeyHint + ")" +
+             (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+    }
 }
 
 void AddGetCommands(const CProfileGroup& group) {
@@ -222,7 +220,7 @@ void AddGetCommands(const CProfileGroup& group) {
         AddEntryOperands(command.App(), *operands);
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
-            return PrintStructEntry(profile, *operands, false, 0);
+            PrintStructEntry(profile, *operands, false, 0);
         });
     }
     {
@@ -234,7 +232,7 @@ void AddGetCommands(const CProfileGroup& group) {
         command.App().add_option("DEFAULT", *defaultValue, "printed when there is no entry");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands, defaultValue](CEncryptedProfile& profile) {
-            return PrintIntEntry(profile, *operands, *defaultValue);
+            PrintIntEntry(profile, *operands, *defaultValue);
         });
     }
     {
@@ -248,7 +246,7 @@ void AddGetCommands(const CProfileGroup& group) {
             ->check(CLI::Range(DWORD{1}, kMaxWritableByteCount));
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands, size](CEncryptedProfile& profile) {
-            return PrintStructEntry(profile, *operands, true, *size);
+            PrintStructEntry(profile, *operands, true, *size);
         });
     }
 }
@@ -260,19 +258,20 @@ void AddListCommands(const CProfileGroup& group) {
         AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
+            CheckKeyReadsProfile(profile, operands->m_file, false);
             BYTE* list = nullptr;
             const LONG result = profile.ReadSectionNames(&list, operands->m_file.c_str());
             const CByteArrayOwner owner(list);
             if (result != 1) {
-                return ReportFailure("cannot list the sections of " + operands->m_file +
-                                     ": a section name there is not an enciphered name");
+                Fail("cannot list the sections of " + operands->m_file +
+                     ": a section name there is not an enciphered name");
             }
             if (*list == 0) {
-                return ReportFailure("no sections in " + operands->m_file);
+                Fail("no sections in " + operands->m_file);
             }
             if (!IsJsonForm(operands->m_format)) {
                 PrintListedTexts(list);
-                return 0;
+                return;
             }
             nlohmann::ordered_json sections = nlohmann::ordered_json::array();
             for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
@@ -280,7 +279,6 @@ void AddListCommands(const CProfileGroup& group) {
                 sections.push_back(FormatJsonSectionName(text));
             }
             PrintJson({{"sections", sections}});
-            return 0;
         });
     }
     {
@@ -294,31 +292,28 @@ void AddListCommands(const CProfileGroup& group) {
         command.SetAction([operands](CEncryptedProfile& profile) {
             const std::string where =
                 "section '" + operands->m_section + "' of " + operands->m_file;
+            CheckKeyReadsProfile(profile, operands->m_file, false);
             if (IsJsonForm(operands->m_format)) {
                 const CWholeProfile read =
                     ReadWholeProfile(profile, operands->m_file, &operands->m_section);
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
-                    return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
-                                         ")");
+                    Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
                 }
                 PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
-                return 0;
+                return;
             }
             BYTE* list = nullptr;
             const LONG result = profile.ReadSection(operands->m_section.c_str(),
                                                     operands->m_file.c_str(), &list, nullptr);
             const CByteArrayOwner owner(list);
             if (result < 0) {
-                return ReportFailure("cannot list " + where +
-                                     ": a key name there is not an enciphered name");
+                Fail("cannot list " + where + ": a key name there is not an enciphered name");
             }
             if (result == 0) {
-                return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
-                                     ")");
+                Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
             }
             PrintListedTexts(list);
-            return 0;
         });
     }
 }
@@ -328,8 +323,8 @@ struct CDeleteChoice {
     bool m_struct = false;
 };
 
-int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
-                const CDeleteChoice& choice) {
+void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
+                 const CDeleteChoice& choice) {
     const std::string& file = operands.m_file;
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
@@ -353,17 +348,16 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                   " is both an integer and a text or bytes entry: pick one with --int or --struct");
     }
     if (!removeStruct && !removeInt) {
-        return ReportFailure("no " +
-                             std::string(choice.m_int      ? "integer "
-                                         : choice.m_struct ? "text or bytes "
-                                                           : "") +
-                             operands.Describe() + " (" + kWrongKeyHint + ")");
+        Fail("no " +
+             std::string(choice.m_int      ? "integer "
+                         : choice.m_struct ? "text or bytes "
+                                           : "") +
+             operands.Describe() + " (" + kWrongKeyHint + ")");
     }
     if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
         !transaction.Commit()) {
-        return ReportFailure("cannot remove the " + operands.Describe());
+        Fail("cannot remove the " + operands.Describe());
     }
-    return 0;
 }
 
 void AddDeleteCommand(const CProfileGroup& group) {
@@ -380,7 +374,7 @@ void AddDeleteCommand(const CProfileGroup& group) {
     asInt->excludes(asStruct);
     asStruct->excludes(asInt);
     command.SetAction([operands, choice](CEncryptedProfile& profile) {
-        return DeleteEntry(profile, *operands, *choice);
+        DeleteEntry(profile, *operands, *choice);
     });
 }
 

@@ -9,7 +9,6 @@
 #include "profile_whole_commands.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace qaxutils {
 
@@ -25,13 +24,9 @@ std::string KeptText(const CPrivateEditFolder& folder) {
     return "; nothing written, your edited text is kept in " + folder.FilePath();
 }
 
-int EditProfile(CEncryptedProfile& profile, const std::string& file) {
+void EditProfile(CEncryptedProfile& profile, const std::string& file) {
     // The file as it was when its text went to the editor; none for a new profile.
-    std::string failure;
-    const std::optional<std::string> before = ReadWholeFile(file, &failure);
-    if (!before && FileExists(file)) {
-        return ReportFailure("cannot read " + file + " (" + failure + ")");
-    }
+    const std::optional<std::string> before = ReadFileIfPresent(file);
     CWholeProfile read;
     if (before) {
         read = ReadWholeProfile(profile, file);
@@ -43,45 +38,37 @@ int EditProfile(CEncryptedProfile& profile, const std::string& file) {
                 " line(s) of the file that do not read under the key are not shown; they stay "
                 "as they are.\n";
     }
-    std::optional<CPrivateEditFolder> folder;
-    try {
-        folder.emplace(EditFileName(file), text);
-    } catch (const std::runtime_error& problem) {
-        return ReportFailure(problem.what());
-    }
-    const CEditorOutcome outcome = folder->RunEditor();
+    CPrivateEditFolder folder(EditFileName(file), text);
+    const CEditorOutcome outcome = folder.RunEditor();
     if (!outcome.m_done) {
-        return ReportFailure(outcome.m_problem + "; nothing written");
+        Fail(outcome.m_problem + "; nothing written");
     }
-    const std::optional<std::string> edited = ReadWholeFile(folder->FilePath());
+    const std::optional<std::string> edited = ReadFileIfPresent(folder.FilePath());
     if (!edited) {
-        return ReportFailure("the editor left no file " + folder->FilePath() + "; nothing written");
+        Fail("the editor left no file " + folder.FilePath() + "; nothing written");
     }
     if (*edited == text) {
-        std::fprintf(stderr, "qaxutil profile: no change; nothing written\n");
-        return 0;
+        ReportNote("no change; nothing written");
+        return;
     }
-    CProfileContent content;
-    std::string problem;
-    if (!ParseIniProfile(*edited, &content, &problem)) {
-        folder->Keep();
-        return ReportFailure(problem + KeptText(*folder));
+    // From here on a failure keeps the user's edited text.
+    try {
+        const CProfileContent content = ParseIniProfile(*edited);
+        // The transaction takes the writers' lock at its first access to the file, so the file
+        // cannot change between this look and the replace.
+        CProfileWriteTransaction transaction(file.c_str());
+        ListFileSectionNames(file);
+        if (ReadFileIfPresent(file) != before) {
+            Fail(file + " changed while the editor was open");
+        }
+        WriteContentChanges(profile, read.m_content, content, file);
+        if (!transaction.Commit()) {
+            Fail("cannot replace " + file);
+        }
+    } catch (const CCommandFailure& failure) {
+        folder.Keep();
+        Fail(failure.what() + KeptText(folder), failure.Code());
     }
-    // The transaction takes the writers' lock at its first access to the file, so the file
-    // cannot change between this look and the replace.
-    CProfileWriteTransaction transaction(file.c_str());
-    ListFileSectionNames(file);
-    if (ReadWholeFile(file) != before) {
-        folder->Keep();
-        return ReportFailure(file + " changed while the editor was open" + KeptText(*folder));
-    }
-    if (!WriteContentChanges(profile, read.m_content, content, file, &problem) ||
-        !transaction.Commit()) {
-        folder->Keep();
-        return ReportFailure((problem.empty() ? "cannot replace " + file : problem) +
-                             KeptText(*folder));
-    }
-    return 0;
 }
 
 } // namespace
@@ -92,7 +79,7 @@ void AddProfileEditCommand(const CProfileGroup& group) {
                             "in one replace of the file when saved");
     auto file = std::make_shared<std::string>();
     AddOperand(command.App(), "FILE", *file, "the encrypted profile (made when missing)");
-    command.SetAction([file](CEncryptedProfile& profile) { return EditProfile(profile, *file); });
+    command.SetAction([file](CEncryptedProfile& profile) { EditProfile(profile, *file); });
 }
 
 } // namespace qaxutils

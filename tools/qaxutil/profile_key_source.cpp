@@ -1,7 +1,7 @@
 #include "profile_key_source.h"
 
+#include "command_failure.h"
 #include "profile/profile_key_setting.h"
-#include "profile_command_support.h"
 
 namespace qaxutils {
 
@@ -46,20 +46,18 @@ CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
 
 } // namespace
 
-bool KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice, std::string* error) {
+void KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice) {
     std::string origin;
     const CKeyTextRead read = ReadChosenKey(choice, &origin);
     if (!read.m_keyText) {
-        *error = read.m_failure;
-        return false;
+        Fail(read.m_failure, EExitCode::Usage);
     }
     const LPCSTR keyText = read.m_keyText->c_str();
     if (holder.SetKeyFromText(keyText, GetKeyTextBitCount(keyText)) < 0) {
         // Only a configured key can be bad: the default is a valid key text.
-        *error = "the profile key from " + origin + " is not 32 to 64 hexadecimal digits";
-        return false;
+        Fail("the profile key from " + origin + " is not 32 to 64 hexadecimal digits",
+             EExitCode::Usage);
     }
-    return true;
 }
 
 } // namespace qaxutils

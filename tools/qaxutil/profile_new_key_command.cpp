@@ -29,7 +29,7 @@ struct CKeyText {
     }
 };
 
-std::string Fail(const std::string& what) {
+std::string WithErrno(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
@@ -39,7 +39,7 @@ std::string WriteNewKeyFile(const std::string& path) {
     for (std::size_t filled = 0; filled < kKeyBytes;) {
         const ssize_t got = getrandom(key.m_bytes + filled, kKeyBytes - filled, 0);
         if (got < 0 && errno != EINTR) {
-            return Fail("cannot take random bytes from the system");
+            return WithErrno("cannot take random bytes from the system");
         }
         filled += got > 0 ? static_cast<std::size_t>(got) : 0;
     }
@@ -55,25 +55,25 @@ std::string WriteNewKeyFile(const std::string& path) {
     if (descriptor < 0) {
         return errno == EEXIST ? path + " exists already: a key file is never overwritten, since "
                                         "what it keyed cannot be read without it"
-                               : Fail("cannot make " + path);
+                               : WithErrno("cannot make " + path);
     }
     // The umask may only take rights away; the mode is exactly 0600 either way.
     bool done = fchmod(descriptor, 0600) == 0;
-    std::string problem = done ? "" : Fail("cannot set the mode of " + path);
+    std::string problem = done ? "" : WithErrno("cannot set the mode of " + path);
     for (std::size_t written = 0; done && written < sizeof key.m_text;) {
         const ssize_t count = write(descriptor, key.m_text + written, sizeof key.m_text - written);
         if (count < 0 && errno != EINTR) {
-            problem = Fail("cannot write " + path);
+            problem = WithErrno("cannot write " + path);
             done = false;
         }
         written += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
     if (done && fsync(descriptor) != 0) {
-        problem = Fail("cannot write " + path);
+        problem = WithErrno("cannot write " + path);
         done = false;
     }
     if (close(descriptor) != 0 && done) {
-        problem = Fail("cannot write " + path);
+        problem = WithErrno("cannot write " + path);
         done = false;
     }
     if (!done) {
@@ -93,7 +93,9 @@ void AddProfileNewKeyCommand(const CProfileGroup& group) {
     // Takes no key: it makes one.
     SetCommandAction(*command, group.m_chosen, [path] {
         const std::string problem = WriteNewKeyFile(*path);
-        return problem.empty() ? 0 : ReportFailure(problem);
+        if (!problem.empty()) {
+            Fail(problem);
+        }
     });
 }
 

@@ -24,72 +24,48 @@ struct CWholeOperands {
     std::string m_newSection;
 };
 
-int ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
-    CWholeProfile read;
-    if (!ReadProfileForExport(profile, operands.m_file, &read)) {
-        return 1;
-    }
+void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    const CWholeProfile read = ReadProfileForExport(profile, operands.m_file);
     const std::string text = FormatProfileForm(operands.m_format, read.m_content);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOutput(text);
     if (!read.m_unreadable.empty() && operands.m_strict) {
-        return ReportFailure(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " +
-                             operands.m_file + " (--strict)");
+        Fail(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " +
+             operands.m_file + " (--strict)");
     }
-    return std::fflush(stdout) == 0 ? 0 : ReportFailure("cannot write to standard output");
 }
 
-int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
-    std::string text;
-    if (operands.m_from) {
-        std::string failure;
-        std::optional<std::string> read = ReadWholeFile(*operands.m_from, &failure);
-        if (!read) {
-            return ReportFailure("cannot read " + *operands.m_from + " (" + failure + ")");
-        }
-        text = std::move(*read);
-    } else {
-        text = ReadStandardInput();
-    }
-    CProfileContent content;
-    std::string problem;
-    if (!ParseProfileForm(operands.m_format, text, &content, &problem)) {
-        return ReportFailure((operands.m_from ? *operands.m_from : std::string("standard input")) +
-                             ": " + problem + "; nothing written");
-    }
-    if (!ImportProfileContent(profile, content, operands.m_file, operands.m_replace, &problem)) {
-        return ReportFailure(problem + "; nothing written");
-    }
-    return 0;
+void ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    const std::string text =
+        operands.m_from ? ReadWholeFile(*operands.m_from) : ReadStandardInput();
+    const CProfileContent content = ParseProfileForm(
+        operands.m_format, text, operands.m_from ? *operands.m_from : "standard input");
+    ImportProfileContent(profile, content, operands.m_file, operands.m_replace);
 }
 
-int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CEncryptedProfile rekeyed;
     CKeyChoice newKey;
     newKey.m_keyFile = operands.m_newKeyFile;
     KeyProfile(rekeyed, newKey);
     const std::string& file = operands.m_file;
     if (!FileExists(file)) {
-        return ReportFailure("no profile " + file);
+        Fail("no profile " + file);
     }
     // Read and written under the writers' lock, which the transaction holds from its first
     // access to the file to its end.
     CProfileWriteTransaction transaction(file.c_str());
     const CWholeProfile read = ReadWholeProfile(profile, file);
     if (ReportUnreadableLines(read) != 0) {
-        return ReportFailure("rekey would leave the unreadable lines under the old key; "
-                             "nothing written");
+        Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
-    std::string problem;
-    if (!RemoveAllFileSections(file) ||
-        !WriteProfileContent(rekeyed, read.m_content, file, &problem)) {
-        return ReportFailure((problem.empty() ? "cannot empty " + file : problem) +
-                             "; nothing written");
+    if (!RemoveAllFileSections(file)) {
+        Fail("cannot empty " + file + "; nothing written");
     }
+    WriteProfileContent(rekeyed, read.m_content, file);
     // The pending writes read back under the new key before anything lands.
     const CWholeProfile check = ReadWholeProfile(rekeyed, file);
     if (!check.m_unreadable.empty() || !(check.m_content == read.m_content)) {
-        return ReportFailure("the entries do not read back the same under the new key; "
-                             "nothing written");
+        Fail("the entries do not read back the same under the new key; nothing written");
     }
     std::size_t entries = 0;
     for (const CProfileSection& section : read.m_content.m_sections) {
@@ -98,16 +74,13 @@ int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
     if (operands.m_dryRun) {
-        std::fprintf(stderr,
-                     "qaxutil profile: rekey check passed: %s read back under the new "
-                     "key; nothing written (--dry-run)\n",
-                     counts.c_str());
-        return 0;
+        ReportNote("rekey check passed: " + counts +
+                   " read back under the new key; nothing written (--dry-run)");
+        return;
     }
     if (!transaction.Commit()) {
-        return ReportFailure("cannot replace " + file + "; nothing written");
+        Fail("cannot replace " + file + "; nothing written");
     }
-    return 0;
 }
 
 void CheckSectionName(const std::string& name, const char* operand) {
@@ -116,45 +89,39 @@ void CheckSectionName(const std::string& name, const char* operand) {
     }
 }
 
-// The enciphered names of the file's sections of this name; none, reported, when it has none.
-std::vector<std::string> FindSectionsOrReport(CEncryptedProfile& profile, const std::string& name,
-                                              const std::string& file) {
+// The enciphered names of the file's sections of this name; a failure when it has none.
+std::vector<std::string> FindSectionsOrFail(CEncryptedProfile& profile, const std::string& name,
+                                            const std::string& file) {
     std::vector<std::string> found = FindFileSections(profile, name, file);
     if (found.empty()) {
-        ReportFailure("no section " + QuoteText(name) + " in " + file +
-                      " (missing, or written under another key)");
+        Fail("no section " + QuoteText(name) + " in " + file +
+             " (missing, or written under another key)");
     }
     return found;
 }
 
-int DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
+void DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
-    const std::vector<std::string> found = FindSectionsOrReport(profile, operands.m_section, file);
-    if (found.empty()) {
-        return 1;
-    }
-    for (const std::string& section : found) {
+    for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file)) {
         if (!RemoveFileSection(section, file)) {
-            return ReportFailure("cannot remove the section; nothing written");
+            Fail("cannot remove the section; nothing written");
         }
     }
-    return transaction.Commit() ? 0 : ReportFailure("cannot replace " + file + "; nothing written");
+    if (!transaction.Commit()) {
+        Fail("cannot replace " + file + "; nothing written");
+    }
 }
 
-int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
+void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "OLD");
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
-    const std::vector<std::string> found = FindSectionsOrReport(profile, operands.m_section, file);
-    if (found.empty()) {
-        return 1;
-    }
+    const std::vector<std::string> found = FindSectionsOrFail(profile, operands.m_section, file);
     if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
-        return ReportFailure("a section " + QuoteText(operands.m_newSection) +
-                             " exists already in " + file);
+        Fail("a section " + QuoteText(operands.m_newSection) + " exists already in " + file);
     }
     const CHexName newName = EncodeHexName(profile.m_cipherHolder, operands.m_newSection.c_str());
     // Names and values are enciphered each by itself, so the lines move as they stand: those
@@ -162,61 +129,54 @@ int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     for (const std::string& line : ListFileSectionLines(found.front(), file)) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            return ReportFailure("a line of the section has no =, so it cannot be moved; "
-                                 "nothing written");
+            Fail("a line of the section has no =, so it cannot be moved; nothing written");
         }
         if (!WritePrivateProfileStringA(newName.Text(), line.substr(0, equals).c_str(),
                                         line.substr(equals + 1).c_str(), file.c_str())) {
-            return ReportFailure("cannot write the renamed section; nothing written");
+            Fail("cannot write the renamed section; nothing written");
         }
     }
     if (!RemoveFileSection(found.front(), file) || !transaction.Commit()) {
-        return ReportFailure("cannot replace " + file + "; nothing written");
+        Fail("cannot replace " + file + "; nothing written");
     }
-    return 0;
 }
 
 // A command over the whole FILE, with what else addOptions gives it.
 template <class AddOptions>
 void AddWholeCommand(const CProfileGroup& group, const char* name, const char* description,
-                     int (*run)(CEncryptedProfile&, const CWholeOperands&), AddOptions addOptions) {
+                     void (*run)(CEncryptedProfile&, const CWholeOperands&),
+                     AddOptions addOptions) {
     CProfileCommand command(group, name, description);
     auto operands = std::make_shared<CWholeOperands>();
     AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
     addOptions(command.App(), *operands);
-    command.SetAction(
-        [operands, run](CEncryptedProfile& profile) { return run(profile, *operands); });
+    command.SetAction([operands, run](CEncryptedProfile& profile) { run(profile, *operands); });
 }
 
 } // namespace
 
-bool ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                          const std::string& file, bool replace, std::string* error) {
+void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                          const std::string& file, bool replace) {
     CProfileWriteTransaction transaction(file.c_str());
     if (replace && !RemoveAllFileSections(file)) {
-        *error = "cannot empty " + file;
-        return false;
+        Fail("cannot empty " + file + "; nothing written");
     }
-    if (!WriteProfileContent(profile, content, file, error)) {
-        return false;
+    try {
+        WriteProfileContent(profile, content, file);
+    } catch (const CCommandFailure& failure) {
+        Fail(std::string(failure.what()) + "; nothing written");
     }
     if (!transaction.Commit()) {
-        *error = "cannot replace " + file;
-        return false;
+        Fail("cannot replace " + file + "; nothing written");
     }
-    return true;
 }
 
-bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
-                          CWholeProfile* read) {
-    std::string failure;
-    if (!ReadWholeFile(file, &failure)) {
-        ReportFailure("cannot read " + file + " (" + failure + ")");
-        return false;
-    }
-    *read = ReadWholeProfile(profile, file);
-    ReportUnreadableLines(*read);
-    return true;
+CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file) {
+    ReadWholeFile(file);
+    CWholeProfile read = ReadWholeProfile(profile, file);
+    CheckKeyReadsProfile(read, file, false);
+    ReportUnreadableLines(read);
+    return read;
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {

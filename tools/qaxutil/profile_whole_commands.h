@@ -9,12 +9,12 @@ namespace qaxutils {
 void AddWholeProfileCommands(const CProfileGroup& group);
 
 // Writes the entries into the file in one replace, merged into what it holds or (replace) in
-// place of it. False with *error when anything fails; then nothing is written.
-bool ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                          const std::string& file, bool replace, std::string* error);
+// place of it. A failure raises; then nothing is written.
+void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                          const std::string& file, bool replace);
 
-// Reads the whole profile for export or edit: the unreadable lines reported on stderr. False
-// (reported) when the file cannot be read at all.
-bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file, CWholeProfile* read);
+// Reads the whole profile for export: the unreadable lines reported on stderr. A file that
+// cannot be read at all raises a failure.
+CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file);
 
 } // namespace qaxutils

@@ -38,6 +38,10 @@ std::optional<std::string> DecodeFileName(CEncryptedProfile& profile, std::strin
 std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std::string& name,
                                           const std::string& file);
 
+// Whether the file holds lines of entries and not one of them reads under the profile's key:
+// almost always a wrong key. Stops at the first line that reads.
+bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file);
+
 // "unreadable line in section "S": NAME (reason)", one a line.
 std::string DescribeUnreadableLine(const CUnreadableLine& line);
 

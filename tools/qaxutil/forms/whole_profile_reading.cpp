@@ -178,6 +178,24 @@ std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std:
     return found;
 }
 
+bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file) {
+    bool holdsLines = false;
+    for (const std::string& hexSection : ListFileSectionNames(file)) {
+        const std::vector<std::string> lines = ListFileSectionLines(hexSection, file);
+        holdsLines = holdsLines || !lines.empty();
+        if (!DecodeFileName(profile, hexSection)) {
+            continue;
+        }
+        for (const std::string& line : lines) {
+            const std::optional<std::string> name = DecodeFileName(profile, NamePartOfLine(line));
+            if (name && FindAnsiText(name->c_str(), kSuffixMark) != nullptr) {
+                return false;
+            }
+        }
+    }
+    return holdsLines;
+}
+
 CWholeProfile ReadWholeProfile(CEncryptedProfile& profile, const std::string& file,
                                const std::string* onlySection) {
     return CWholeProfileReader(profile, file, onlySection).Read();
