@@ -75,6 +75,11 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path);
 std::string ReadStandardInput();
 bool FileExists(const std::string& path);
 
+// Why the write of the file that just failed was refused: a read-only profile, a folder that may
+// not be written, the writers' lock held by another writer, a hard-linked profile, ... Reads the
+// platform's last error, so call it before anything else can change it.
+std::string DescribeWriteRefusal(const std::string& file);
+
 // A ini or json form, by its option value.
 bool IsJsonForm(const std::string& format);
 // Parses the profile in the named form; a problem raises a failure that names the source (the

@@ -20,9 +20,6 @@ namespace qaxutils {
 
 namespace {
 
-constexpr char kWrongKeyHint[] =
-    "missing, damaged, or written under another key: a wrong key looks like a missing entry";
-
 constexpr char kKeySources[] =
     "The key text is the first line of the --key-file or of the --key-command's output, else of "
     "the file that QAXUTILS_PROFILE_KEY_FILE names, else QAXUTILS_PROFILE_KEY, else the built-in "
@@ -146,7 +143,8 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
             FailUsage(problem);
         }
         if (!WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)) {
-            Fail("cannot write the " + operands->Describe());
+            Fail("cannot write the " + operands->Describe() + ": " +
+                 DescribeWriteRefusal(operands->m_file));
         }
     });
 }
@@ -159,6 +157,91 @@ void AddSetCommands(const CProfileGroup& group) {
                   "pairs of hex digits, at least one pair");
 }
 
+// What a command that found nothing in a section finds out about why: the file must be there
+// and read under the key (else exit 3), and the section must hold lines. Returns the section's
+// entries that read and the count of its lines that do not.
+struct CSectionDiagnosis {
+    CWholeProfile m_read;
+    std::size_t m_unreadable = 0;
+};
+
+CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string& file,
+                                  const std::string& section, const std::string& note) {
+    if (!FileExists(file)) {
+        Fail(file + ": no such file" + note);
+    }
+    CheckKeyReadsProfile(profile, file, false);
+    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, &section), 0};
+    for (const CUnreadableLine& line : diagnosis.m_read.m_unreadable) {
+        diagnosis.m_unreadable += line.m_section == section ? 1U : 0U;
+    }
+    if (diagnosis.m_read.m_content.m_sections.empty() && diagnosis.m_unreadable == 0) {
+        Fail("no section '" + section + "' in " + file + note);
+    }
+    return diagnosis;
+}
+
+[[noreturn]] void FailUnreadableLines(const std::string& what, std::size_t count,
+                                      const std::string& note) {
+    Fail("no readable " + what + ": " + std::to_string(count) +
+         " line(s) of the section do not read under this key (damaged, or written under another "
+         "key; export names them)" +
+         note);
+}
+
+// Why a section gave no entries: those of DiagnoseSection, or lines that do not read.
+[[noreturn]] void FailNothingInSection(CEncryptedProfile& profile, const std::string& file,
+                                       const std::string& section, const std::string& what = "",
+                                       const std::string& note = "") {
+    const CSectionDiagnosis diagnosis = DiagnoseSection(profile, file, section, note);
+    const std::string where =
+        what.empty() ? "entries in section '" + section + "' of " + file : what;
+    if (diagnosis.m_unreadable != 0) {
+        FailUnreadableLines(where, diagnosis.m_unreadable, note);
+    }
+    Fail("no " + where + note);
+}
+
+// Why the entry that a command looked for did not read, by the first cause that holds: those of
+// DiagnoseSection, an entry of the other kind or of another size, lines of the section that do
+// not read, or no entry at all. note ends the message.
+[[noreturn]] void FailEntryNotRead(CEncryptedProfile& profile, const CEntryOperands& operands,
+                                   bool wantedInteger, DWORD wantedSize = 0,
+                                   const std::string& note = "") {
+    const CSectionDiagnosis diagnosis =
+        DiagnoseSection(profile, operands.m_file, operands.m_section, note);
+    const std::string entry =
+        "'" + operands.m_key + "' in section '" + operands.m_section + "' of " + operands.m_file;
+    const CProfileEntry* otherKind = nullptr;
+    for (const CProfileSection& section : diagnosis.m_read.m_content.m_sections) {
+        for (const CProfileEntry& found : section.m_entries) {
+            if (found.m_key != operands.m_key) {
+                continue;
+            }
+            if (found.IsStruct() == wantedInteger) {
+                otherKind = &found;
+            } else if (wantedSize != 0) {
+                // A text's block holds its two final zero bytes.
+                const std::size_t size =
+                    found.m_bytes.size() + (found.m_kind == EEntryKind::Text ? 2 : 0);
+                Fail(entry + " holds " + std::to_string(size) + " bytes, not " +
+                     std::to_string(wantedSize) + note);
+            }
+        }
+    }
+    if (otherKind != nullptr) {
+        Fail(entry + " is " +
+             (otherKind->m_kind == EEntryKind::Integer ? "an integer entry: use get-int"
+              : otherKind->m_kind == EEntryKind::Text  ? "a text entry: use get"
+                                                       : "a bytes entry: use get-bytes") +
+             note);
+    }
+    if (diagnosis.m_unreadable != 0) {
+        FailUnreadableLines("entry " + entry, diagnosis.m_unreadable, note);
+    }
+    Fail("no entry " + entry + note);
+}
+
 // Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
 // that many bytes.
 void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
@@ -169,14 +252,13 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
         owner = AllocateZeroedBuffer(size);
         if (!profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
                                       owner.get(), size, operands.m_file.c_str())) {
-            Fail("no readable " + operands.Describe() + " with exactly " + std::to_string(size) +
-                 " bytes (another size, or " + kWrongKeyHint + ")");
+            FailEntryNotRead(profile, operands, false, size);
         }
     } else {
         BYTE* buffer = nullptr;
         if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
                                 operands.m_file.c_str(), &count)) {
-            Fail("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
+            FailEntryNotRead(profile, operands, false);
         }
         owner.reset(buffer);
     }
@@ -208,8 +290,8 @@ void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, L
         WriteOutput(std::to_string(value) + "\n");
     }
     if (!found) {
-        Fail("no readable integer " + operands.Describe() + " (" + kWrongKeyHint + ")" +
-             (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+        FailEntryNotRead(profile, operands, true, 0,
+                         IsJsonForm(operands.m_format) ? "" : "; printed the default");
     }
 }
 
@@ -298,7 +380,7 @@ void AddListCommands(const CProfileGroup& group) {
                     ReadWholeProfile(profile, operands->m_file, &operands->m_section);
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
-                    Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
+                    FailNothingInSection(profile, operands->m_file, operands->m_section);
                 }
                 PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
                 return;
@@ -311,7 +393,7 @@ void AddListCommands(const CProfileGroup& group) {
                 Fail("cannot list " + where + ": a key name there is not an enciphered name");
             }
             if (result == 0) {
-                Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
+                FailNothingInSection(profile, operands->m_file, operands->m_section);
             }
             PrintListedTexts(list);
         });
@@ -348,11 +430,11 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                   " is both an integer and a text or bytes entry: pick one with --int or --struct");
     }
     if (!removeStruct && !removeInt) {
-        Fail("no " +
-             std::string(choice.m_int      ? "integer "
-                         : choice.m_struct ? "text or bytes "
-                                           : "") +
-             operands.Describe() + " (" + kWrongKeyHint + ")");
+        FailNothingInSection(profile, file, operands.m_section,
+                             std::string(choice.m_int      ? "integer "
+                                         : choice.m_struct ? "text or bytes "
+                                                           : "") +
+                                 operands.Describe());
     }
     if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
         !transaction.Commit()) {
