@@ -88,7 +88,7 @@ void ImportIni(benchmark::State& state) {
     const auto import = [&] {
         std::remove(file.c_str());
         ++imports;
-        ImportProfileContent(profile, ParseIniProfile(text), file, false);
+        ImportProfileContent(profile, ParseIniProfile(text), file, {});
         return true;
     };
     // The floor: the bytes that the import writes, written once.

@@ -19,8 +19,14 @@ namespace qaxutils {
 // uncommitted after writing, the outer Commit fails, so that nothing lands half-done.
 class CProfileWriteTransaction {
 public:
+    // A check-only transaction checks what a write would (the right to replace the file, the
+    // writers' lock, the writes themselves) and changes nothing: it creates no lock file, and its
+    // Commit tells whether the writes could land, writing nothing. POSIX only: on Windows every
+    // write goes to the platform at once.
+    enum class EMode { kWrite, kCheckOnly };
+
     // Raises std::bad_alloc when memory is exhausted; nothing else.
-    explicit CProfileWriteTransaction(const char* path);
+    explicit CProfileWriteTransaction(const char* path, EMode mode = EMode::kWrite);
     CProfileWriteTransaction(const CProfileWriteTransaction&) = delete;
     CProfileWriteTransaction& operator=(const CProfileWriteTransaction&) = delete;
     ~CProfileWriteTransaction();
@@ -28,6 +34,11 @@ public:
     // TRUE when everything written is in the file (or nothing was pending). FALSE with the last
     // error set when it could not be, and then the file is as it was.
     BOOL Commit();
+
+    // Takes the lock and reads the file now rather than at the first access: TRUE, or FALSE with
+    // the last error set when this transaction cannot write the file (then none of its writes
+    // will land).
+    BOOL Begin();
 
     struct CState;
 

@@ -16,7 +16,9 @@ CPreviousValue CPreviousValue::Read(LPCSTR section, LPCSTR key, LPCSTR file) {
     // default.
     char probe[2] = {};
     const bool present =
-        GetPrivateProfileStringA(section, key, "-", probe, sizeof probe, file) == 0;
+        CheckedPlatformRead([&] {
+            return GetPrivateProfileStringA(section, key, "-", probe, sizeof probe, file);
+        }) == 0;
     return CPreviousValue(present, std::move(value.m_bytes));
 }
 

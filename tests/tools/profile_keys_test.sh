@@ -86,19 +86,19 @@ QAXUTILS_PROFILE_KEY_FILE: the first line of the key file blank-end.key ends|bla
 CASES
 
 # Values from standard input, never on the command line; a value that starts with '-' after '--'.
-printf 'secret value\n' | "$qaxutil" profile set p.ini S A --stdin || fail "set --stdin failed"
-printf 'two\nlines' | "$qaxutil" profile set p.ini S B - || fail "set - failed"
-printf '00ff\n' | "$qaxutil" profile set-bytes p.ini S C --stdin || fail "set-bytes --stdin failed"
-run 0 profile set p.ini S D -- -starts-with-dash
-run 0 profile export p.ini
+printf 'secret value\n' | "$qaxutil" profile set v.ini S A --stdin || fail "set --stdin failed"
+printf 'two\nlines' | "$qaxutil" profile set v.ini S B - || fail "set - failed"
+printf '00ff\n' | "$qaxutil" profile set-bytes v.ini S C --stdin || fail "set-bytes --stdin failed"
+run 0 profile set v.ini S D -- -starts-with-dash
+run 0 profile export v.ini
 grep -qxF 'text A = "secret value"' out && grep -qxF 'text B = "two\nlines"' out &&
     grep -qxF 'bytes C = 00ff' out && grep -qxF 'text D = "-starts-with-dash"' out ||
     fail "values from standard input: $(cat out)"
-run 2 profile set p.ini S E -starts-with-dash
+run 2 profile set v.ini S E -starts-with-dash
 expect_err "a value that starts with '-' goes after '--'"
-run 2 profile set p.ini S E
+run 2 profile set v.ini S E
 expect_err "TEXT is required (or --stdin to read it)"
-echo x | run 2 profile set p.ini S E x --stdin
+echo x | run 2 profile set v.ini S E x --stdin
 expect_err "both give the value"
 
 # --key-file and --format wherever a user puts them; a --format that the command has not, or a
@@ -109,15 +109,15 @@ for words in "--key-file k.key profile get p.ini S Caption" \
     # shellcheck disable=SC2086
     run 0 $words && expect_out keyed
 done
-for words in "--format json profile get p.ini S D" "profile --format json get p.ini S D" \
-    "profile get p.ini S D --format json"; do
+for words in "--format json profile get v.ini S D" "profile --format json get v.ini S D" \
+    "profile get v.ini S D --format json"; do
     # shellcheck disable=SC2086
     run 0 $words
     grep -q '"value": "-starts-with-dash"' out || fail "$words: $(cat out)"
 done
-run 2 --format ini profile get p.ini S D
+run 2 --format ini profile get v.ini S D
 expect_err "'ini' is not a form of 'get' (text, json)"
-run 2 --format json profile set p.ini S D x
+run 2 --format json profile set v.ini S D x
 expect_err "'set' has no --format"
 
 # Mistyped commands: the nearest command when one is near, else the group's usage.

@@ -61,11 +61,11 @@ CASES
 cp p.ini before.ini
 chmod 444 p.ini
 run 1 profile set p.ini S Caption x
-expect_err "p.ini is read-only (mode 0444)"
+expect_err "cannot write p.ini (it is read-only (mode 0444)"
 chmod 644 p.ini
 ln p.ini hard.ini
 run 1 profile set p.ini S Caption x
-expect_err "p.ini has other hard links"
+expect_err "it has other hard links"
 rm hard.ini
 # Held by another writer for longer than a writer waits (5 s); the lock file is the one that a
 # write made (mode 0200, opened for writing), so that the writer opens it rather than making its
@@ -74,13 +74,13 @@ rm hard.ini
 holder=$!
 for _ in $(seq 100); do (flock -n 9) 9>>.p.ini.lock || break; sleep 0.05; done
 run 1 profile set p.ini S Caption x
-expect_err "another writer held the writers' lock of p.ini for the whole wait"
+expect_err "another writer held its lock for the whole wait"
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 if [[ $(id -u) != 0 ]]; then
     mkdir shut && cp p.ini shut/ && chmod 555 shut
     run 1 profile set shut/p.ini S Caption x
-    expect_err "the folder shut may not be written"
+    expect_err "its folder shut may not be written"
     chmod 755 shut
 else
     echo "skipped as root, whom folder modes do not stop: a folder that may not be written"

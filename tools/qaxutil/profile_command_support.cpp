@@ -4,6 +4,8 @@
 #include "profile_ini_form.h"
 #include "profile_json_form.h"
 #include "profile_key_source.h"
+#include "status/status_form.h"
+#include "status_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +31,12 @@ namespace {
 }
 } // namespace
 
+CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey) {
+    return command.add_flag("--allow-new-key", allowNewKey,
+                            "write under this key even when none of the profile's lines reads "
+                            "under it (they stay under theirs)");
+}
+
 void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing) {
     if (NoLineReadsUnderKey(profile, file)) {
         FailNotUnderKey(file, writing);
@@ -39,6 +47,36 @@ void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bo
     if (read.m_content.m_sections.empty() && !read.m_unreadable.empty()) {
         FailNotUnderKey(file, writing);
     }
+}
+
+std::string DescribeWriteError(DWORD error, const std::string& file) {
+    const std::string status = DescribeStatus(StatusFromWin32Error(static_cast<LONG>(error)));
+    switch (error) {
+    case ERROR_ACCESS_DENIED: {
+        const std::string barrier = FindWriteBarrier(file);
+        return (barrier.empty() ? "this user may not write it" : barrier) + ": " + status;
+    }
+    case ERROR_NOT_SUPPORTED:
+        return "it has other hard links, from which a replace of the file would part it: " + status;
+    case ERROR_SHARING_VIOLATION:
+        return "another writer held its lock for the whole wait: " + status;
+    case ERROR_PATH_NOT_FOUND:
+        return "its folder is missing: " + status;
+    default:
+        return status;
+    }
+}
+
+void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file) {
+    if (!transaction.Begin()) {
+        Fail("cannot write " + file + " (" + DescribeWriteError(GetLastError(), file) +
+             "); nothing written");
+    }
+}
+
+void CheckMayWrite(const std::string& file) {
+    CProfileWriteTransaction check(file.c_str(), CProfileWriteTransaction::EMode::kCheckOnly);
+    BeginWrite(check, file);
 }
 
 std::size_t ReportUnreadableLines(const CWholeProfile& profile) {
@@ -89,6 +127,10 @@ bool IsJsonForm(const std::string& format) {
 
 CProfileContent ParseProfileForm(const std::string& format, const std::string& text,
                                  const std::string& source) {
+    // An empty input holds no entries in either form, so that it meets the same rules.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return {};
+    }
     try {
         return IsJsonForm(format) ? ParseJsonProfile(text) : ParseIniProfile(text);
     } catch (const CCommandFailure& problem) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "command_failure.h"
+#include "platform/profile_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "profile_key_source.h"
 #include "tool_command_line.h"
@@ -57,11 +58,31 @@ private:
     CLI::App* m_app;
 };
 
+// Adds --allow-new-key to a command that writes: writing under a key that none of the profile's
+// lines reads under is then meant.
+CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey);
+
 // A file that holds entries of which no line reads under the key fails (exit 3) with the likely
 // cause, before a read reports its entries missing or a write adds lines under a second key.
 void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing);
 // The same failure, for a profile already read whole.
 void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing);
+
+// Why the last write of the file failed, in words, by the error and what keeps the user from
+// writing it: "it is read-only (mode 0444): 0x80070005 (ERROR_ACCESS_DENIED)", its folder, the
+// writers' lock held by another writer, other hard links, ...
+std::string DescribeWriteError(DWORD error, const std::string& file);
+
+// What keeps the user from writing the file (its mode, its folder's), or empty when the platform
+// tells nothing more than the error.
+std::string FindWriteBarrier(const std::string& file);
+
+// Takes the writers' lock and checks the right to write before anything is read or written: a
+// write that cannot land fails here, saying why, instead of reading as an empty profile.
+void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file);
+
+// The same check, for a write that comes later (after an editor), holding nothing meanwhile.
+void CheckMayWrite(const std::string& file);
 
 // Reports every unreadable line on stderr as a warning; returns how many there were.
 std::size_t ReportUnreadableLines(const CWholeProfile& profile);
@@ -74,11 +95,6 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path);
 // Standard input, whole; a read error raises a failure, never a shorter text.
 std::string ReadStandardInput();
 bool FileExists(const std::string& path);
-
-// Why the write of the file that just failed was refused: a read-only profile, a folder that may
-// not be written, the writers' lock held by another writer, a hard-linked profile, ... Reads the
-// platform's last error, so call it before anything else can change it.
-std::string DescribeWriteRefusal(const std::string& file);
 
 // A ini or json form, by its option value.
 bool IsJsonForm(const std::string& format);

@@ -32,6 +32,7 @@ struct CEntryOperands {
     std::string m_section;
     std::string m_key;
     std::string m_format = "text";
+    bool m_allowNewKey = false;
 
     std::string Describe() const {
         return "entry '" + m_key + "' in section '" + m_section + "' of " + m_file;
@@ -135,6 +136,7 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
     command.App().add_flag("--stdin", value->m_fromInput,
                            "read the value from standard input (a final line feed is dropped), "
                            "so that no process listing shows it");
+    AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
     command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
         CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
         ReadValueOperand(value->Take(valueName), valueName, &entry);
@@ -142,9 +144,17 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         if (!problem.empty()) {
             FailUsage(problem);
         }
-        if (!WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)) {
-            Fail("cannot write the " + operands->Describe() + ": " +
-                 DescribeWriteRefusal(operands->m_file));
+        const std::string& file = operands->m_file;
+        // The check and the write under one lock, so that no other writer comes between.
+        CProfileWriteTransaction transaction(file.c_str());
+        BeginWrite(transaction, file);
+        if (!operands->m_allowNewKey) {
+            CheckKeyReadsProfile(profile, file, true);
+        }
+        if (!WriteProfileEntry(profile, operands->m_section, entry, file) ||
+            !transaction.Commit()) {
+            Fail("cannot write the " + operands->Describe() + " (" +
+                 DescribeWriteError(GetLastError(), file) + ")");
         }
     });
 }
@@ -250,14 +260,18 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
     DWORD count = size;
     if (size != 0) {
         owner = AllocateZeroedBuffer(size);
-        if (!profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
-                                      owner.get(), size, operands.m_file.c_str())) {
+        if (!CheckedProfileRead([&] {
+                return profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
+                                                owner.get(), size, operands.m_file.c_str());
+            })) {
             FailEntryNotRead(profile, operands, false, size);
         }
     } else {
         BYTE* buffer = nullptr;
-        if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
-                                operands.m_file.c_str(), &count)) {
+        if (!CheckedProfileRead([&] {
+                return profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(),
+                                          &buffer, operands.m_file.c_str(), &count);
+            })) {
             FailEntryNotRead(profile, operands, false);
         }
         owner.reset(buffer);
@@ -280,7 +294,9 @@ void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, L
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
     LONG value = defaultValue;
-    const bool found = profile.FindInt(section, key, &value, operands.m_file.c_str()) != 0;
+    const bool found = CheckedProfileRead([&] {
+                           return profile.FindInt(section, key, &value, operands.m_file.c_str());
+                       }) != 0;
     if (IsJsonForm(operands.m_format)) {
         if (found) {
             PrintEntryJson(operands,
@@ -342,7 +358,8 @@ void AddListCommands(const CProfileGroup& group) {
         command.SetAction([operands](CEncryptedProfile& profile) {
             CheckKeyReadsProfile(profile, operands->m_file, false);
             BYTE* list = nullptr;
-            const LONG result = profile.ReadSectionNames(&list, operands->m_file.c_str());
+            const LONG result = CheckedProfileRead(
+                [&] { return profile.ReadSectionNames(&list, operands->m_file.c_str()); });
             const CByteArrayOwner owner(list);
             if (result != 1) {
                 Fail("cannot list the sections of " + operands->m_file +
@@ -386,8 +403,10 @@ void AddListCommands(const CProfileGroup& group) {
                 return;
             }
             BYTE* list = nullptr;
-            const LONG result = profile.ReadSection(operands->m_section.c_str(),
-                                                    operands->m_file.c_str(), &list, nullptr);
+            const LONG result = CheckedProfileRead([&] {
+                return profile.ReadSection(operands->m_section.c_str(), operands->m_file.c_str(),
+                                           &list, nullptr);
+            });
             const CByteArrayOwner owner(list);
             if (result < 0) {
                 Fail("cannot list " + where + ": a key name there is not an enciphered name");
@@ -416,6 +435,7 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
         FailUsage(problem);
     }
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     const CStructEntryNames structNames =
         EncodeStructEntryNames(profile.m_cipherHolder, section, key);
     const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);

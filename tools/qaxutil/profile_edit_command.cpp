@@ -66,14 +66,25 @@ std::string KeptText(const CPrivateEditFolder& folder) {
     return "; nothing written, your edited text is kept in " + folder.FilePath();
 }
 
-void EditProfile(CEncryptedProfile& profile, const std::string& file) {
+struct CEditOperands {
+    std::string m_file;
+    bool m_allowNewKey = false;
+};
+
+void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
+    const std::string& file = operands.m_file;
     // The file as it was when its text went to the editor; none for a new profile.
     const std::optional<std::string> before = ReadFileIfPresent(file);
     CWholeProfile read;
     if (before) {
         read = ReadWholeProfile(profile, file);
+        if (!operands.m_allowNewKey) {
+            CheckKeyReadsProfile(read, file, true);
+        }
         ReportUnreadableLines(read);
     }
+    // Before the user spends time on an edit that could never be saved.
+    CheckMayWrite(file);
     std::string text = FormatIniProfile(read.m_content);
     if (!read.m_unreadable.empty()) {
         text += "\n# " + std::to_string(read.m_unreadable.size()) +
@@ -100,7 +111,7 @@ void EditProfile(CEncryptedProfile& profile, const std::string& file) {
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
         CProfileWriteTransaction transaction(file.c_str());
-        ListFileSectionNames(file);
+        BeginWrite(transaction, file);
         if (ReadFileIfPresent(file) != before) {
             Fail(file + " changed while the editor was open");
         }
@@ -120,9 +131,11 @@ void AddProfileEditCommand(const CProfileGroup& group) {
     CProfileCommand command(group, "edit",
                             "edit the profile's ini form in $VISUAL or $EDITOR; written back "
                             "in one replace of the file when saved");
-    auto file = std::make_shared<std::string>();
-    AddOperand(command.App(), "FILE", *file, "the encrypted profile (made when missing)");
-    command.SetAction([file](CEncryptedProfile& profile) { EditProfile(profile, *file); });
+    auto operands = std::make_shared<CEditOperands>();
+    AddOperand(command.App(), "FILE", operands->m_file,
+               "the encrypted profile (made when missing)");
+    AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
+    command.SetAction([operands](CEncryptedProfile& profile) { EditProfile(profile, *operands); });
 }
 
 } // namespace qaxutils

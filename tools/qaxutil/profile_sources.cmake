@@ -10,6 +10,7 @@ set(QAXUTIL_FORM_SOURCES
   profile_file_lines.cpp
   profile_ini_form.cpp
   profile_json_form.cpp
+  profile_textconv_form.cpp
   whole_profile_reading.cpp
   text_escapes.cpp)
 list(TRANSFORM QAXUTIL_FORM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/forms/)

@@ -4,9 +4,10 @@
 #include "profile/hex_enciphered_name.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
+#include "profile_textconv_form.h"
 #include "text_escapes.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace qaxutils {
 
@@ -16,7 +17,8 @@ struct CWholeOperands {
     std::string m_file;
     std::string m_format;
     bool m_strict = false;
-    bool m_replace = false;
+    bool m_textconv = false;
+    CImportChoice m_import;
     std::optional<std::string> m_from;
     std::optional<std::string> m_newKeyFile;
     bool m_dryRun = false;
@@ -25,6 +27,12 @@ struct CWholeOperands {
 };
 
 void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    if (operands.m_textconv) {
+        // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
+        const std::string fileText = ReadWholeFile(operands.m_file);
+        WriteOutput(FormatTextconvProfile(ReadWholeProfile(profile, operands.m_file), fileText));
+        return;
+    }
     const CWholeProfile read = ReadProfileForExport(profile, operands.m_file);
     const std::string text = FormatProfileForm(operands.m_format, read.m_content);
     WriteOutput(text);
@@ -39,7 +47,7 @@ void ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
         operands.m_from ? ReadWholeFile(*operands.m_from) : ReadStandardInput();
     const CProfileContent content = ParseProfileForm(
         operands.m_format, text, operands.m_from ? *operands.m_from : "standard input");
-    ImportProfileContent(profile, content, operands.m_file, operands.m_replace);
+    ImportProfileContent(profile, content, operands.m_file, operands.m_import);
 }
 
 void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
@@ -52,9 +60,14 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
         Fail("no profile " + file);
     }
     // Read and written under the writers' lock, which the transaction holds from its first
-    // access to the file to its end.
-    CProfileWriteTransaction transaction(file.c_str());
+    // access to the file to its end. A dry run takes the lock and checks the right to write as
+    // the real run does, and writes nothing, not even the lock file.
+    CProfileWriteTransaction transaction(
+        file.c_str(), operands.m_dryRun ? CProfileWriteTransaction::EMode::kCheckOnly
+                                        : CProfileWriteTransaction::EMode::kWrite);
+    BeginWrite(transaction, file);
     const CWholeProfile read = ReadWholeProfile(profile, file);
+    CheckKeyReadsProfile(read, file, false);
     if (ReportUnreadableLines(read) != 0) {
         Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
@@ -73,13 +86,14 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     }
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
+    if (!transaction.Commit()) {
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
+             "); nothing written");
+    }
     if (operands.m_dryRun) {
         ReportNote("rekey check passed: " + counts +
-                   " read back under the new key; nothing written (--dry-run)");
-        return;
-    }
-    if (!transaction.Commit()) {
-        Fail("cannot replace " + file + "; nothing written");
+                   " read back under the new key, and the file may be written; nothing written "
+                   "(--dry-run)");
     }
 }
 
@@ -104,6 +118,7 @@ void DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file)) {
         if (!RemoveFileSection(section, file)) {
             Fail("cannot remove the section; nothing written");
@@ -119,6 +134,7 @@ void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     const std::vector<std::string> found = FindSectionsOrFail(profile, operands.m_section, file);
     if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
         Fail("a section " + QuoteText(operands.m_newSection) + " exists already in " + file);
@@ -155,11 +171,59 @@ void AddWholeCommand(const CProfileGroup& group, const char* name, const char* d
 
 } // namespace
 
+namespace {
+// "in sections "A", "B" and 3 more".
+std::string NameSections(const std::vector<CUnreadableLine>& lines) {
+    std::vector<std::string> names;
+    for (const CUnreadableLine& line : lines) {
+        const std::string quoted = QuoteText(line.m_section);
+        if (std::find(names.begin(), names.end(), quoted) == names.end()) {
+            names.push_back(quoted);
+        }
+    }
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t at = 0; at < names.size() && at < kNamed; ++at) {
+        text += (at == 0 ? "" : ", ") + names[at];
+    }
+    if (names.size() > kNamed) {
+        text += " and " + std::to_string(names.size() - kNamed) + " more";
+    }
+    return (names.size() == 1 ? "in section " : "in sections ") + text;
+}
+
+// What --replace would lose without saying so: every entry for an empty input, the lines that do
+// not read under the key.
+void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent& content,
+                              const std::string& file, const CImportChoice& choice) {
+    if (content.m_sections.empty() && !choice.m_allowEmpty && !ListFileSectionNames(file).empty()) {
+        Fail("the input holds no entries, and --replace would empty " + file +
+             "; nothing written (--allow-empty empties it)");
+    }
+    if (choice.m_dropUnreadable) {
+        return;
+    }
+    const CWholeProfile read = ReadWholeProfile(profile, file);
+    if (!read.m_unreadable.empty()) {
+        Fail(std::to_string(read.m_unreadable.size()) + " line(s) of " + file +
+             " do not read under this key (" + NameSections(read.m_unreadable) +
+             "), and --replace would drop them; nothing written (--drop-unreadable drops them)");
+    }
+}
+} // namespace
+
 void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                          const std::string& file, bool replace) {
+                          const std::string& file, const CImportChoice& choice) {
     CProfileWriteTransaction transaction(file.c_str());
-    if (replace && !RemoveAllFileSections(file)) {
-        Fail("cannot empty " + file + "; nothing written");
+    BeginWrite(transaction, file);
+    if (!choice.m_allowNewKey) {
+        CheckKeyReadsProfile(profile, file, true);
+    }
+    if (choice.m_replace) {
+        CheckReplaceLosesNothing(profile, content, file, choice);
+        if (!RemoveAllFileSections(file)) {
+            Fail("cannot empty " + file + "; nothing written");
+        }
     }
     try {
         WriteProfileContent(profile, content, file);
@@ -167,7 +231,8 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
         Fail(std::string(failure.what()) + "; nothing written");
     }
     if (!transaction.Commit()) {
-        Fail("cannot replace " + file + "; nothing written");
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
+             "); nothing written");
     }
 }
 
@@ -180,20 +245,33 @@ CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {
-    AddWholeCommand(group, "export",
-                    "print the whole profile deciphered: every entry with its kind", ExportProfile,
-                    [](CLI::App& command, CWholeOperands& operands) {
-                        AddFormatOption(command, operands.m_format, {"ini", "json"});
-                        command.add_flag("--strict", operands.m_strict,
-                                         "fail (exit 1) when a line does not read under the key");
-                    });
+    AddWholeCommand(
+        group, "export", "print the whole profile deciphered: every entry with its kind",
+        ExportProfile, [](CLI::App& command, CWholeOperands& operands) {
+            CLI::Option* format = AddFormatOption(command, operands.m_format, {"ini", "json"});
+            CLI::Option* strict =
+                command.add_flag("--strict", operands.m_strict,
+                                 "fail (exit 1) when a line does not read under the key");
+            command
+                .add_flag("--textconv", operands.m_textconv,
+                          "for git diff: the lines that are not entries readable "
+                          "under the key follow as they stand, marked; never fails "
+                          "for the key")
+                ->excludes(strict)
+                ->excludes(format);
+        });
     AddWholeCommand(
         group, "import",
         "write every entry of an exported form into the profile, in one replace of the file",
         ImportProfile, [](CLI::App& command, CWholeOperands& operands) {
             AddFormatOption(command, operands.m_format, {"ini", "json"});
-            command.add_flag("--replace", operands.m_replace,
+            command.add_flag("--replace", operands.m_import.m_replace,
                              "the profile holds the imported entries alone afterwards");
+            command.add_flag("--allow-empty", operands.m_import.m_allowEmpty,
+                             "with --replace, an input without entries empties the profile");
+            command.add_flag("--drop-unreadable", operands.m_import.m_dropUnreadable,
+                             "with --replace, drop the lines that do not read under the key");
+            AddAllowNewKeyOption(command, operands.m_import.m_allowNewKey);
             command.add_option("--from", operands.m_from, "read this file, not standard input")
                 ->type_name("PATH");
         });

@@ -6,10 +6,14 @@ namespace qaxutils {
 struct CProfileWriteTransaction::CState {};
 struct CProfileReadView::CState {};
 
-CProfileWriteTransaction::CProfileWriteTransaction(const char*) {}
+CProfileWriteTransaction::CProfileWriteTransaction(const char*, EMode) {}
 CProfileWriteTransaction::~CProfileWriteTransaction() = default;
 
 BOOL CProfileWriteTransaction::Commit() {
+    return TRUE;
+}
+
+BOOL CProfileWriteTransaction::Begin() {
     return TRUE;
 }
 

@@ -24,7 +24,7 @@ struct CProfileReadView::CState {
     std::optional<CProfileScope> m_own;
 };
 
-CProfileWriteTransaction::CProfileWriteTransaction(const char* path)
+CProfileWriteTransaction::CProfileWriteTransaction(const char* path, EMode mode)
     : m_state(std::make_unique<CState>()) {
     if (path == nullptr) {
         return;
@@ -34,7 +34,7 @@ CProfileWriteTransaction::CProfileWriteTransaction(const char* path)
         m_state->m_joined = outer;
         m_state->m_changesAtJoin = outer->ChangeCount();
     } else {
-        m_state->m_own.emplace(path, CProfileScope::Kind::kTransaction);
+        m_state->m_own.emplace(path, CProfileScope::Kind::kTransaction, mode == EMode::kCheckOnly);
     }
 }
 
@@ -55,6 +55,15 @@ BOOL CProfileWriteTransaction::Commit() {
     } catch (...) {
         return profile_engine::FailProfileWrite(ENOMEM);
     }
+}
+
+BOOL CProfileWriteTransaction::Begin() {
+    CProfileScope* scope = m_state->m_own ? &*m_state->m_own : m_state->m_joined;
+    if (scope == nullptr) {
+        return TRUE;
+    }
+    int error = 0;
+    return scope->Text(error) != nullptr ? TRUE : profile_engine::FailProfileWrite(error);
 }
 
 CProfileReadView::CProfileReadView(const char* path) : m_state(std::make_unique<CState>()) {

@@ -22,7 +22,8 @@ thread_local std::vector<CProfileScope*> t_scopes;
 
 } // namespace
 
-CProfileScope::CProfileScope(const char* path, Kind kind) : m_path(path), m_kind(kind) {
+CProfileScope::CProfileScope(const char* path, Kind kind, bool checkOnly)
+    : m_path(path), m_kind(kind), m_checkOnly(checkOnly) {
     t_scopes.push_back(this);
     m_registered = true;
 }
@@ -59,7 +60,7 @@ BOOL CProfileScope::Begin() {
     if (m_kind == Kind::kTransaction) {
         // Held from the first read to the replace, so that no other writer's update is lost.
         m_lock.emplace();
-        if ((error = m_lock->Acquire(m_path)) != 0) {
+        if ((error = m_lock->Acquire(m_path, !m_checkOnly)) != 0) {
             // A missing folder is a missing path to Windows, not a missing file.
             SetError(error,
                      error == ENOENT ? ERROR_PATH_NOT_FOUND : posix::Win32ErrorFromErrno(error));
@@ -122,7 +123,7 @@ BOOL CProfileScope::Commit() {
     if (m_error != 0) {
         return FailProfileWrite(m_error, m_win32Error);
     }
-    if (m_changes == 0) {
+    if (m_changes == 0 || m_checkOnly) {
         return TRUE;
     }
     // The file keeps its encoding; a text that the encoding cannot hold leaves it as it was. A

@@ -23,7 +23,9 @@ class CProfileScope {
 public:
     enum class Kind { kReadView, kTransaction };
 
-    CProfileScope(const char* path, Kind kind);
+    // A check-only transaction takes the lock as a write would, but creates no lock file, and its
+    // Commit writes nothing.
+    CProfileScope(const char* path, Kind kind, bool checkOnly = false);
     CProfileScope(const CProfileScope&) = delete;
     CProfileScope& operator=(const CProfileScope&) = delete;
     ~CProfileScope();
@@ -55,6 +57,7 @@ private:
 
     std::string m_path;
     Kind m_kind;
+    bool m_checkOnly;
     bool m_registered = false;
     bool m_loaded = false;
     int m_error = 0;

@@ -32,7 +32,7 @@ void SetProfileLockWait(std::chrono::milliseconds wait) {
     g_lockWait.store(wait.count());
 }
 
-int CProfileWriteLock::Acquire(const std::string& profilePath) {
+int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFile) {
     CProfileWriteTarget target;
     int error = ResolveProfileWriteTarget(profilePath, m_target);
     if (error != 0 || (error = CheckProfileWriteTarget(m_target, target)) != 0) {
@@ -43,9 +43,18 @@ int CProfileWriteLock::Acquire(const std::string& profilePath) {
     if (!m_folder.IsOpen()) {
         return errno;
     }
+    if (!createLockFile && ::faccessat(m_folder.Get(), ".", W_OK, AT_EACCESS) != 0) {
+        return errno;
+    }
     const uid_t owner = target.m_existing ? target.m_existing->st_uid : ::geteuid();
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        if ((error = OpenLockFile(owner)) != 0 || (error = WaitForLock()) != 0) {
+        if ((error = OpenLockFile(owner, createLockFile)) != 0) {
+            return error;
+        }
+        if (!m_lockFile.IsOpen()) {
+            return 0; // a check, and no lock file that a writer could hold
+        }
+        if ((error = WaitForLock()) != 0) {
             return error;
         }
         // The lock counts only if the name still leads to the file we locked: another writer may
@@ -61,7 +70,7 @@ int CProfileWriteLock::Acquire(const std::string& profilePath) {
     return EWOULDBLOCK;
 }
 
-int CProfileWriteLock::OpenLockFile(uid_t owner) {
+int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
     constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int folder = m_folder.Get();
     const char* name = m_lockName.c_str();
@@ -77,6 +86,9 @@ int CProfileWriteLock::OpenLockFile(uid_t owner) {
             }
             m_lockFile.Reset();
         } else if (errno == ENOENT) {
+            if (!create) {
+                return 0;
+            }
             m_lockFile.Reset(::openat(folder, name, kFlags | O_CREAT | O_EXCL, S_IWUSR));
             if (!m_lockFile.IsOpen()) {
                 if (errno == EEXIST) {
@@ -98,6 +110,9 @@ int CProfileWriteLock::OpenLockFile(uid_t owner) {
         }
         // A lock file that others may have open (a link, another user's file, wider permissions)
         // locks nothing: put a fresh one in its place where the folder allows it.
+        if (!create) {
+            return 0;
+        }
         if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) {
             return EWOULDBLOCK;
         }

@@ -25,8 +25,10 @@ public:
     // it, and takes its lock. Gives 0, or an errno: those of the link and target checks,
     // EWOULDBLOCK when another writer held the lock for the whole wait or a lock file that another
     // user planted cannot be put right, or the errno of opening the folder or creating the lock
-    // file.
-    int Acquire(const std::string& profilePath);
+    // file. Without createLockFile (a check that changes nothing) a missing lock file, which no
+    // writer holds, and one that a write would put afresh are not locked, and the folder must let
+    // this writer make files in it.
+    int Acquire(const std::string& profilePath, bool createLockFile = true);
 
     const std::string& Target() const { return m_target; }
     int FolderFd() const { return m_folder.Get(); }
@@ -37,7 +39,7 @@ public:
     void MarkWriting(bool writing) const;
 
 private:
-    int OpenLockFile(uid_t owner);
+    int OpenLockFile(uid_t owner, bool create);
     int WaitForLock();
 
     std::string m_target;
