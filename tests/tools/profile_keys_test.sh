@@ -58,6 +58,24 @@ mkfifo written.fifo
 (cat k.key >written.fifo &)
 ok profile get p.ini S Caption --key-file written.fifo
 
+# The git set-up of the README: the driver on the profiles' paths alone, the key from the key file
+# setting, nothing of either in the diff command.
+if command -v git >/dev/null; then
+    mkdir repo repo/profiles
+    (
+        cd repo && git init -q && git config user.email t@t && git config user.name t &&
+            echo 'profiles/*.ini diff=qaxprofile' >.gitattributes &&
+            git config diff.qaxprofile.textconv "$qaxutil profile export --textconv" &&
+            cp ../p.ini profiles/p.ini && printf '[Plain]\nname=value\n' >plain.ini &&
+            git add . && git commit -qm one &&
+            "$qaxutil" profile --key-file ../k.key set profiles/p.ini S Caption "changed" &&
+            sed -i 's/value/changed/' plain.ini &&
+            QAXUTILS_PROFILE_KEY_FILE=$work/k.key git diff >../diff
+    )
+    grep -qxF -- '+text Caption = "changed"' diff && grep -qxF -- '+name=changed' diff ||
+        fail "git diff with QAXUTILS_PROFILE_KEY_FILE: $(cat diff)"
+fi
+
 # Key sources that give no key: exit 2, the cause alone (no usage), within the wait.
 printf '%s \n' "$key" >blank-end.key
 printf '\t%s\n' "$key" >blank-start.key
