@@ -64,6 +64,10 @@ else
     done
     rm big.txt
 fi
+# A read error of standard input (here a folder) fails the same way.
+input=. run 1 profile import p.ini --replace
+expect_err "cannot read standard input"
+unchanged p.ini "an import of an unreadable standard input"
 
 # Json that the parser takes in its own way is refused with its place: a member given twice,
 # a number beyond a double, an integer beyond 64 bits.
@@ -102,16 +106,19 @@ grep -q '^\[' out && fail "--allow-empty kept entries: $(cat out)"
 printf '00112233445566778899aabbccddeeff\n' >wrong.key
 chmod 600 wrong.key
 for words in "export p.ini" "export p.ini --format json" "list p.ini S" "list p.ini S --format json" \
-    "sections p.ini" "sections p.ini --format json"; do
+    "sections p.ini" "sections p.ini --format json" "delete p.ini S first" "delete-section p.ini S" \
+    "rename-section p.ini S T"; do
     # shellcheck disable=SC2086
     run 3 profile --key-file wrong.key $words
     expect_err "no line of p.ini reads under this key"
     [[ -s out ]] && fail "$words under a wrong key printed: $(cat out)"
+    unchanged p.ini "$words under a wrong key"
 done
 printf '[S]\ntext first = "new"\n' >one.txt
-cat >append.sh <<'SCRIPT'
+cat >append.sh <<SCRIPT
 #!/bin/sh
-printf '[S]\ntext edited = "x"\n' >>"$1"
+: >"$work/edited"
+printf '[S]\\ntext edited = "x"\\n' >>"\$1"
 SCRIPT
 chmod +x append.sh
 for words in "set p.ini S first new" "set-int p.ini S n 1" "set-bytes p.ini S b 00" \
@@ -122,6 +129,9 @@ for words in "set p.ini S first new" "set-int p.ini S n 1" "set-bytes p.ini S b 
     unchanged p.ini "a write under a wrong key ($words)"
 done
 [[ -e edited ]] && fail "edit under a wrong key opened the editor"
+EDITOR=$work/append.sh run 0 profile edit edited.ini
+[[ -e edited ]] || fail "the editor script never ran"
+rm edited
 cp p.ini mixed.ini
 run 0 profile --key-file wrong.key set mixed.ini New entry "under the new key" --allow-new-key
 run 0 profile --key-file wrong.key get mixed.ini New entry
@@ -152,6 +162,7 @@ for words in "delete ro/r.ini S first" "delete-section ro/r.ini S" "rename-secti
     # shellcheck disable=SC2086
     EDITOR=$work/append.sh run 1 profile $words
     expect_err "it is read-only (mode 0444)"
+    [[ -e edited ]] && fail "edit of a file it may not write opened the editor"
     grep -q "no entry\|no section\|check passed" err && fail "$words: a refusal reported as: $(cat err)"
     unchanged ro/r.ini "a refused write ($words)"
 done

@@ -26,6 +26,15 @@ struct CWholeOperands {
     std::string m_newSection;
 };
 
+// The whole profile for export: the unreadable lines reported on stderr.
+CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file) {
+    ReadWholeFile(file);
+    CWholeProfile read = ReadWholeProfile(profile, file);
+    CheckKeyReadsProfile(read, file, false);
+    ReportUnreadableLines(read);
+    return read;
+}
+
 void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (operands.m_textconv) {
         // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
@@ -108,6 +117,7 @@ std::vector<std::string> FindSectionsOrFail(CEncryptedProfile& profile, const st
                                             const std::string& file) {
     std::vector<std::string> found = FindFileSections(profile, name, file);
     if (found.empty()) {
+        CheckKeyReadsProfile(profile, file, false);
         Fail("no section " + QuoteText(name) + " in " + file +
              " (missing, or written under another key)");
     }
@@ -234,14 +244,6 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
         Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
              "); nothing written");
     }
-}
-
-CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file) {
-    ReadWholeFile(file);
-    CWholeProfile read = ReadWholeProfile(profile, file);
-    CheckKeyReadsProfile(read, file, false);
-    ReportUnreadableLines(read);
-    return read;
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {

@@ -23,8 +23,5 @@ struct CImportChoice {
 void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
                           const std::string& file, const CImportChoice& choice);
 
-// Reads the whole profile for export: the unreadable lines reported on stderr. A file that
-// cannot be read at all raises a failure.
-CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file);
 
 } // namespace qaxutils

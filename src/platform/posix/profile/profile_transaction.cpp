@@ -1,6 +1,7 @@
 // POSIX: the profile write transaction and read view over the thread's profile scopes.
 #include "platform/profile_transaction.h"
 
+#include "platform/posix/kernel/win32_error_from_errno.h"
 #include "platform/posix/profile/engine/profile_scope.h"
 #include "platform/posix/profile/engine/profile_update.h"
 
@@ -63,7 +64,12 @@ BOOL CProfileWriteTransaction::Begin() {
         return TRUE;
     }
     int error = 0;
-    return scope->Text(error) != nullptr ? TRUE : profile_engine::FailProfileWrite(error);
+    if (scope->Text(error) != nullptr) {
+        return TRUE;
+    }
+    // A missing folder is a missing path to Windows, not a missing file.
+    return profile_engine::FailProfileWrite(
+        error, error == ENOENT ? ERROR_PATH_NOT_FOUND : posix::Win32ErrorFromErrno(error));
 }
 
 CProfileReadView::CProfileReadView(const char* path) : m_state(std::make_unique<CState>()) {
