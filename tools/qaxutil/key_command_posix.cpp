@@ -1,5 +1,6 @@
 // POSIX: the key text from a command's output, the command run as its words say, without a shell.
 #include "child_run.h"
+#include "command_failure.h"
 #include "profile_key_source.h"
 
 namespace qaxutils {
@@ -48,13 +49,13 @@ bool SplitCommandWords(const std::string& command, std::vector<std::string>* wor
 
 } // namespace
 
-CKeyTextRead RunKeyCommand(const std::string& command, std::chrono::milliseconds wait) {
+std::string RunKeyCommand(const std::string& command, std::chrono::milliseconds wait) {
     std::vector<std::string> words;
     if (!SplitCommandWords(command, &words)) {
-        return {std::nullopt, "the key command '" + command + "' has a quote that is not closed"};
+        Fail("the key command '" + command + "' has a quote that is not closed", EExitCode::Usage);
     }
     if (words.empty()) {
-        return {std::nullopt, "the key command is empty"};
+        Fail("the key command is empty", EExitCode::Usage);
     }
     CChildRun run;
     run.m_name = "the key command '" + words.front() + "'";
@@ -63,9 +64,13 @@ CKeyTextRead RunKeyCommand(const std::string& command, std::chrono::milliseconds
     run.m_wait = wait;
     CChildOutcome outcome = RunChild(run);
     if (!outcome.m_done) {
-        return {std::nullopt, outcome.m_problem};
+        Fail(outcome.m_problem, EExitCode::Usage);
     }
-    return TakeKeyLine(std::move(outcome.m_output), "the output of " + run.m_name);
+    CKeyTextRead line = TakeKeyLine(std::move(outcome.m_output), "the output of " + run.m_name);
+    if (!line.m_keyText) {
+        Fail(line.m_failure, EExitCode::Usage);
+    }
+    return std::move(*line.m_keyText);
 }
 
 } // namespace qaxutils

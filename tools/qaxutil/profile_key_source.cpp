@@ -27,7 +27,8 @@ CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
     }
     if (choice.m_keyCommand) {
         *origin = "the key command";
-        return RunKeyCommand(*choice.m_keyCommand, std::chrono::seconds(choice.m_waitSeconds));
+        return {RunKeyCommand(*choice.m_keyCommand, std::chrono::seconds(choice.m_waitSeconds)),
+                {}};
     }
     const CProfileKeySetting& setting = GetProfileKeySetting();
     *origin = setting.m_origin;

@@ -27,7 +27,8 @@ void KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice);
 // Why others may read the key file (its mode lets them), or empty when they may not.
 std::string FindKeyFileExposure(const std::string& path);
 
-// The key text of the first line that the command prints, the command run without a shell.
-CKeyTextRead RunKeyCommand(const std::string& command, std::chrono::milliseconds wait);
+// The key text of the first line that the command prints, the command run without a shell; a
+// command that fails, or prints no key line, raises a usage failure that says so.
+std::string RunKeyCommand(const std::string& command, std::chrono::milliseconds wait);
 
 } // namespace qaxutils

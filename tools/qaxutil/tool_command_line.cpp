@@ -40,14 +40,15 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 
 // "; did you mean 'set'?" for the command of the group nearest to the word, when one is near.
 std::string SuggestCommand(const CLI::App& group, const std::string& word) {
-    // Words longer than the names are not compared: the distance is at least their difference.
+    // Words far longer than the names are not compared: the distance is at least their
+    // difference, and the comparison's cost grows with the word.
     constexpr std::size_t kLongestName = 32;
-    const std::size_t allowed = std::clamp<std::size_t>(word.size() / 3, 1, 2);
-    const CLI::App* nearest = nullptr;
-    std::size_t nearestDistance = allowed + 1;
     if (word.size() > kLongestName) {
         return {};
     }
+    const std::size_t allowed = std::clamp<std::size_t>(word.size() / 3, 1, 2);
+    const CLI::App* nearest = nullptr;
+    std::size_t nearestDistance = allowed + 1;
     for (const CLI::App* command : group.get_subcommands([](const CLI::App*) { return true; })) {
         const std::size_t distance = EditDistance(word, command->get_name());
         if (distance < nearestDistance) {

@@ -26,8 +26,7 @@ void SetCommandAction(CLI::App& command, CCommandAction* chosen, CCommandAction 
 CLI::Option* AddOperand(CLI::App& command, const std::string& name, std::string& value,
                         const std::string& description);
 
-// Raised by an action for a usage problem found after parsing: reported as parse errors are, exit
-// 2, but without the usage after it, which would bury the one line that matters.
+// Raised by an action for a usage problem found after parsing: reported as parse errors are.
 [[noreturn]] void FailUsage(const std::string& problem);
 
 // Writes to standard output, checked: a failed write fails the command with its cause, except
