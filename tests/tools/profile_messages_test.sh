@@ -30,6 +30,10 @@ run 0 profile set d.ini S Other "readable"
 # line is there but fails its check.
 line=$(($(grep -n $'=9\r$' d.ini | head -1 | cut -d: -f1) + 1))
 sed -i "${line}s/=\(.\)./=\1\1/" d.ini
+# A section of which no entry reads: its one entry damaged the same way.
+run 0 profile set lone.ini S Caption "damaged"
+line=$(($(grep -n $'=9\r$' lone.ini | head -1 | cut -d: -f1) + 1))
+sed -i "${line}s/=\(.\)./=\1\1/" lone.ini
 : >empty.ini
 
 # Each case: the exit code, what stderr names, the command.
@@ -55,6 +59,7 @@ done <<'CASES'
 1|'blob' in section 'S' of p.ini is a bytes entry: use get-bytes|get-int p.ini S blob --format json
 1|'Caption' in section 'S' of p.ini holds 13 bytes, not 5|get-bytes p.ini S Caption --size 5
 1|no readable entry 'Caption' in section 'S' of d.ini: 1 line(s) of the section do not read|get d.ini S Caption
+1|no readable entry 'Caption' in section 'S' of lone.ini: 1 line(s) of the section do not read|get lone.ini S Caption
 CASES
 
 # A refused write names its reason; the profile is left as it was.

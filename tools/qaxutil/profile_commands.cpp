@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace qaxutils {
@@ -182,8 +183,13 @@ CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string&
     }
     CheckKeyReadsProfile(profile, file, false);
     CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, &section), 0};
+    // A section of which no entry reads is named by its enciphered name in the reports.
+    std::set<std::string> names{section};
+    for (const std::string& hexSection : FindFileSections(profile, section, file)) {
+        names.insert("[" + hexSection + "]");
+    }
     for (const CUnreadableLine& line : diagnosis.m_read.m_unreadable) {
-        diagnosis.m_unreadable += line.m_section == section ? 1U : 0U;
+        diagnosis.m_unreadable += names.contains(line.m_section) ? 1U : 0U;
     }
     if (diagnosis.m_read.m_content.m_sections.empty() && diagnosis.m_unreadable == 0) {
         Fail("no section '" + section + "' in " + file + note);
