@@ -10,7 +10,7 @@ completion=$2
 PATH=$(dirname "$qaxutil"):$PATH
 # shellcheck disable=SC1090
 . "$completion"
-touch p.ini other.ini
+touch p.ini other.ini 'with blank.ini'
 
 # Each case: the words (the last is being completed), what the completion must offer, what it
 # must not.
@@ -51,5 +51,12 @@ if [[ $# -ge 4 ]]; then
     cmp -s "$completion" "$work/root/share/bash-completion/completions/qaxutil" ||
         fail "the completion is not installed as share/bash-completion/completions/qaxutil"
 fi
+
+# A file name with a blank is one reply.
+COMP_WORDS=(qaxutil profile get with)
+COMP_CWORD=3
+_qaxutil
+[[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == "with blank.ini" ]] ||
+    fail "a file name with a blank: ${COMPREPLY[*]}"
 
 finish "completion"

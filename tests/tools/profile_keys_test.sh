@@ -45,6 +45,7 @@ ok profile get p.ini S Caption --key-file k.key
 ok profile get p.ini S Caption --key-file <(cat k.key)
 "$qaxutil" profile get p.ini S Caption --key-file /dev/stdin <k.key >out 2>&1 &&
     [[ $(cat out) == keyed ]] || fail "--key-file /dev/stdin from a file: $(cat out)"
+# shellcheck disable=SC2002 # a pipe, not the file, is the point
 cat k.key | "$qaxutil" profile get p.ini S Caption --key-file /dev/stdin >out 2>&1 &&
     [[ $(cat out) == keyed ]] || fail "--key-file /dev/stdin from a pipe: $(cat out)"
 ok profile get p.ini S Caption --key-command "cat k.key"

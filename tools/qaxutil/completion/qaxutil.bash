@@ -62,29 +62,31 @@ _qaxutil() {
         fi
     done
 
+    # One reply a line, so that a file name with blanks stays one.
+    _qaxutil_reply() { mapfile -t COMPREPLY < <(compgen "$@" -- "$cur"); }
     COMPREPLY=()
     if [[ -n ${takes_value[$prev]:-} ]] && ! ((options_end)); then
         case $prev in
-        --key-command) COMPREPLY=($(compgen -c -- "$cur")) ;;
+        --key-command) _qaxutil_reply -c ;;
         --key-wait | --size) ;;
         *)
             if [[ -n ${forms[$prev]:-} ]]; then
-                COMPREPLY=($(compgen -W "${forms[$prev]}" -- "$cur"))
+                _qaxutil_reply -W "${forms[$prev]}"
             else
                 compopt -o filenames 2>/dev/null
-                COMPREPLY=($(compgen -f -- "$cur"))
+                _qaxutil_reply -f
             fi
             ;;
         esac
     elif [[ $cur == -* ]] && ! ((options_end)); then
-        COMPREPLY=($(compgen -W "${opts[*]}" -- "$cur"))
+        _qaxutil_reply -W "${opts[*]}"
     elif ((${#subs[@]} > 0 && operands == 0)); then
-        COMPREPLY=($(compgen -W "${subs[*]}" -- "$cur"))
+        _qaxutil_reply -W "${subs[*]}"
     elif ((positionals && operands == 0)); then
         # The first operand of every command that has one is a file: the profile, or the key
         # file of new-key.
         compopt -o filenames 2>/dev/null
-        COMPREPLY=($(compgen -f -- "$cur"))
+        _qaxutil_reply -f
     fi
 }
 complete -F _qaxutil qaxutil
