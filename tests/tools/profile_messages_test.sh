@@ -35,6 +35,7 @@ run 0 profile set lone.ini S Caption "damaged"
 line=$(($(grep -n $'=9\r$' lone.ini | head -1 | cut -d: -f1) + 1))
 sed -i "${line}s/=\(.\)./=\1\1/" lone.ini
 : >empty.ini
+mkdir folder.ini
 
 # Each case: the exit code, what stderr names, the command.
 while IFS='|' read -r code expected words; do
@@ -45,6 +46,7 @@ while IFS='|' read -r code expected words; do
 done <<'CASES'
 1|missing.ini: no such file|get missing.ini S Caption
 1|missing.ini: no such file|list missing.ini S
+1|cannot read folder.ini (a folder, not a regular file)|get folder.ini S Caption
 3|no line of p.ini reads under this key|get p.ini S Caption --key-file wrong.key
 3|no line of p.ini reads under this key|get-int p.ini S retries --key-file wrong.key
 3|no line of p.ini reads under this key|list p.ini S --key-file wrong.key

@@ -168,9 +168,9 @@ void AddSetCommands(const CProfileGroup& group) {
                   "pairs of hex digits, at least one pair");
 }
 
-// What a command that found nothing in a section finds out about why: the file must be there
-// and read under the key (else exit 3), and the section must hold lines. Returns the section's
-// entries that read and the count of its lines that do not.
+// What a command that found nothing in a section finds out about why: the file must be there, be
+// readable and read under the key (else exit 3), and the section must hold lines. Returns the
+// section's entries that read and the count of its lines that do not.
 struct CSectionDiagnosis {
     CWholeProfile m_read;
     std::size_t m_unreadable = 0;
@@ -181,6 +181,8 @@ CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string&
     if (!FileExists(file)) {
         Fail(file + ": no such file" + note);
     }
+    // A file that cannot be read (a folder, one this user may not read) says so.
+    ReadWholeFile(file);
     CheckKeyReadsProfile(profile, file, false);
     CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, &section), 0};
     // A section of which no entry reads is named by its enciphered name in the reports.
