@@ -77,6 +77,9 @@ printf '00112233445566778899aabbccddeeff\r\nnot read\r\n' >"$key"
   fail "linux set under a key file"
 [ "$(on_windows profile --key-file "$(windows_path "$key")" get "$(windows_path "$dir/keyed.ini")" \
   S Caption </dev/null)" = keyed ] || fail "windows reads under the key file otherwise"
+[ "$(QAXUTILS_PROFILE_KEY_FILE=$(windows_path "$key") on_windows profile get \
+  "$(windows_path "$dir/keyed.ini")" S Caption </dev/null)" = keyed ] ||
+  fail "windows reads under QAXUTILS_PROFILE_KEY_FILE otherwise"
 printf '00112233445566778899aabbccddeeff \r\n' >"$key"
 on_windows profile --key-file "$(windows_path "$key")" get "$(windows_path "$dir/keyed.ini")" \
   S Caption </dev/null 2>"$dir/err"
