@@ -68,6 +68,7 @@ BOOL CProfileScope::Begin() {
         }
     }
     m_text = LoadProfile(m_lock ? m_lock->Target() : m_path, error);
+    m_fileMissing = m_text != nullptr && error == ENOENT;
     if (!m_text) {
         SetError(error, posix::Win32ErrorFromErrno(error));
     }
@@ -78,7 +79,7 @@ std::shared_ptr<const CProfileText> CProfileScope::Text(int& error) {
     if (!m_loaded) {
         Begin();
     }
-    error = m_error;
+    error = m_error == 0 && m_fileMissing && m_changes == 0 ? ENOENT : m_error;
     return m_text;
 }
 
@@ -146,6 +147,7 @@ BOOL CProfileScope::Commit() {
     if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written); error != 0) {
         return FailProfileWrite(error);
     }
+    m_lock->KeepLockFile();
     // The rename changed the new file's change time; still the file written if the inode is.
     struct stat renamed {};
     if (::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&

@@ -32,6 +32,14 @@ void SetProfileLockWait(std::chrono::milliseconds wait) {
     g_lockWait.store(wait.count());
 }
 
+// Removed while still locked: a writer waiting on this file then finds that its name leads
+// elsewhere, and opens the lock file afresh.
+CProfileWriteLock::~CProfileWriteLock() {
+    if (m_created) {
+        ::unlinkat(m_folder.Get(), m_lockName.c_str(), 0);
+    }
+}
+
 int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFile) {
     CProfileWriteTarget target;
     int error = ResolveProfileWriteTarget(profilePath, m_target);
@@ -48,13 +56,11 @@ int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFi
     }
     const uid_t owner = target.m_existing ? target.m_existing->st_uid : ::geteuid();
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        if ((error = OpenLockFile(owner, createLockFile)) != 0) {
-            return error;
-        }
-        if (!m_lockFile.IsOpen()) {
+        if ((error = OpenLockFile(owner, createLockFile)) == 0 && !m_lockFile.IsOpen()) {
             return 0; // a check, and no lock file that a writer could hold
         }
-        if ((error = WaitForLock()) != 0) {
+        if (error != 0 || (error = WaitForLock()) != 0) {
+            m_created = false; // not locked by this writer: another may be using it
             return error;
         }
         // The lock counts only if the name still leads to the file we locked: another writer may
@@ -66,6 +72,7 @@ int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFi
             SameFile(locked, named)) {
             return 0;
         }
+        m_created = false;
     }
     return EWOULDBLOCK;
 }
@@ -74,6 +81,7 @@ int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
     constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int folder = m_folder.Get();
     const char* name = m_lockName.c_str();
+    m_created = false;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         m_lockFile.Reset(::openat(folder, name, kFlags));
         if (m_lockFile.IsOpen()) {
@@ -104,6 +112,7 @@ int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
                 ::unlinkat(folder, name, 0);
                 return error;
             }
+            m_created = true;
             return 0;
         } else if (errno != EACCES && errno != EPERM && errno != ELOOP) {
             return errno;
