@@ -138,6 +138,8 @@ run 2 --format ini profile get v.ini S D
 expect_err "'ini' is not a form of 'get' (text, json)"
 run 2 --format json profile set v.ini S D x
 expect_err "'set' has no --format"
+run 2 --format json platform
+expect_err "an option of the profile commands, not of 'platform'"
 
 # Mistyped commands: the nearest command when one is near, else the group's usage.
 while IFS='|' read -r words expected; do

@@ -508,14 +508,31 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
             ->type_name("CMD");
     keyFile->excludes(keyCommand);
     keyCommand->excludes(keyFile);
-    app.add_option("--key-wait", options->m_key.m_waitSeconds,
-                   "profile commands: how long a key pipe or command may take (default " +
-                       std::to_string(kKeyWait.count()) + ")")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(1L, 3600L));
-    app.add_option("--format", options->m_format,
-                   "profile commands: the form of the command's text, as its own --format")
-        ->type_name("FORM");
+    CLI::Option* keyWait =
+        app.add_option("--key-wait", options->m_key.m_waitSeconds,
+                       "profile commands: how long a key pipe or command may take (default " +
+                           std::to_string(kKeyWait.count()) + ")")
+            ->type_name("SECONDS")
+            ->check(CLI::Range(1L, 3600L));
+    CLI::Option* format =
+        app.add_option("--format", options->m_format,
+                       "profile commands: the form of the command's text, as its own --format")
+            ->type_name("FORM");
+    // Given to another command, they would be ignored without a word.
+    app.parse_complete_callback(
+        [&app, profile, given = std::vector{keyFile, keyCommand, keyWait, format}] {
+            const std::vector<CLI::App*> parsed = app.get_subcommands();
+            if (parsed.empty() || parsed.front() == profile) {
+                return;
+            }
+            for (const CLI::Option* option : given) {
+                if (option->count() != 0) {
+                    throw CLI::ValidationError(option->get_name(),
+                                               "an option of the profile commands, not of '" +
+                                                   parsed.front()->get_name() + "'");
+                }
+            }
+        });
     const CProfileGroup group{profile, options, chosen};
     AddSetCommands(group);
     AddGetCommands(group);
