@@ -94,7 +94,10 @@ std::string WithErrno(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
-int MillisecondsLeft(Clock::time_point deadline) {
+// The end of the child's time: the latest time point when it has no wait.
+using CDeadline = Clock::time_point;
+
+int MillisecondsLeft(CDeadline deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
@@ -106,12 +109,11 @@ std::string DescribeOverrun(const CChildRun& run) {
 }
 
 // Reads the child's output to its end; empty, or what went wrong.
-std::string TakeOutput(int from, const CChildRun& run, std::optional<Clock::time_point> deadline,
-                       std::string* output) {
+std::string TakeOutput(int from, const CChildRun& run, CDeadline deadline, std::string* output) {
     char buffer[512];
     for (;;) {
         pollfd watched{from, POLLIN, 0};
-        const int ready = poll(&watched, 1, deadline ? MillisecondsLeft(*deadline) : -1);
+        const int ready = poll(&watched, 1, run.m_wait ? MillisecondsLeft(deadline) : -1);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -154,10 +156,10 @@ std::string DescribeEnd(const CChildRun& run, int status, int waitError) {
 }
 
 // Waits for the child's end, within the deadline when there is one; false when it ran past it.
-bool WaitForEnd(pid_t child, std::optional<Clock::time_point> deadline, int* status, int* error) {
+bool WaitForEnd(pid_t child, const CChildRun& run, CDeadline deadline, int* status, int* error) {
     constexpr timespec kPause{0, 10'000'000};
     for (;;) {
-        const pid_t waited = waitpid(child, status, deadline ? WNOHANG : 0);
+        const pid_t waited = waitpid(child, status, run.m_wait ? WNOHANG : 0);
         if (waited == child) {
             return true;
         }
@@ -166,7 +168,7 @@ bool WaitForEnd(pid_t child, std::optional<Clock::time_point> deadline, int* sta
             return true;
         }
         if (waited == 0) {
-            if (MillisecondsLeft(*deadline) == 0) {
+            if (MillisecondsLeft(deadline) == 0) {
                 return false;
             }
             nanosleep(&kPause, nullptr);
@@ -191,8 +193,7 @@ void EndChild(pid_t child) {
 
 CChildOutcome RunChild(const CChildRun& run, volatile pid_t* watch) {
     CChildOutcome outcome;
-    const std::optional<Clock::time_point> deadline =
-        run.m_wait ? std::optional(Clock::now() + *run.m_wait) : std::nullopt;
+    const CDeadline deadline = run.m_wait ? Clock::now() + *run.m_wait : CDeadline::max();
     CSpawnSetup setup;
     CPipe output;
     if (run.m_outputLimit) {
@@ -237,7 +238,7 @@ CChildOutcome RunChild(const CChildRun& run, volatile pid_t* watch) {
             output.CloseEnd(1);
             outcome.m_problem = TakeOutput(output.m_ends[0], run, deadline, &outcome.m_output);
         }
-        if (!outcome.m_problem.empty() || !WaitForEnd(child, deadline, &status, &waitError)) {
+        if (!outcome.m_problem.empty() || !WaitForEnd(child, run, deadline, &status, &waitError)) {
             EndChild(child);
             if (outcome.m_problem.empty()) {
                 outcome.m_problem = DescribeOverrun(run);
