@@ -1,28 +1,55 @@
 #include "profile/profile_key_setting.h"
 
 #include "platform/module_lifetime.h"
+#include "profile/profile_key_file.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace qaxutils {
 namespace {
 constexpr char kDefaultProfileKeyText[] = "A4E19D7C35B0481d9E6F27C05B83D14A";
 
-std::string ReadProfileKeySetting() {
-    const char* configured = std::getenv("QAXUTILS_PROFILE_KEY");
-    return configured != nullptr && *configured != '\0' ? configured : kDefaultProfileKeyText;
+const char* ReadVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+CProfileKeySetting ReadProfileKeySetting() {
+    CProfileKeySetting setting;
+    const char* keyText = ReadVariable("QAXUTILS_PROFILE_KEY");
+    if (const char* keyFile = ReadVariable("QAXUTILS_PROFILE_KEY_FILE")) {
+        setting.m_origin = std::string("QAXUTILS_PROFILE_KEY_FILE (") + keyFile + ")";
+        setting.m_keyFile = keyFile;
+        setting.m_bothSet = keyText != nullptr;
+        CKeyTextRead read = ReadKeyFile(keyFile);
+        if (read.m_keyText) {
+            setting.m_keyText = std::move(*read.m_keyText);
+        } else {
+            setting.m_failure = std::move(read.m_failure);
+        }
+    } else if (keyText != nullptr) {
+        setting.m_origin = "QAXUTILS_PROFILE_KEY";
+        setting.m_keyText = keyText;
+    } else {
+        setting.m_origin = "the built-in default";
+        setting.m_keyText = kDefaultProfileKeyText;
+    }
+    return setting;
 }
 
 // Read once, as the module is loaded: every profile that a running module reads is read under
-// one key, whatever later becomes of the process's environment. Other threads may still read it
-// while the process ends.
-const qaxutils::CModuleLifetime<std::string> g_profileKeyText(ReadProfileKeySetting());
+// one key, whatever later becomes of the process's environment or the key file. Other threads
+// may still read it while the process ends.
+const qaxutils::CModuleLifetime<CProfileKeySetting> g_profileKeySetting(ReadProfileKeySetting());
 } // namespace
 
+const CProfileKeySetting& GetProfileKeySetting() {
+    return g_profileKeySetting.Object();
+}
+
 LPCSTR GetProfileKeyText() {
-    return g_profileKeyText.Object().c_str();
+    return GetProfileKeySetting().m_keyText.c_str();
 }
 
 LONG GetKeyTextBitCount(LPCSTR keyText) {

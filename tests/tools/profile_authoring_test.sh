@@ -272,7 +272,7 @@ cmp -s e.ini e-before.ini || fail "an ended edit changed the profile"
 # A key file that others may read gets a warning; the key is never shown.
 printf '00112233445566778899aabbccddeeff\n' >open.key
 chmod 644 open.key
-run 1 profile --key-file open.key get e.ini Uninstall Caption
+run 3 profile --key-file open.key get e.ini Uninstall Caption
 expect_err "warning: the key file open.key: its mode 0644"
 expect_key_never_shown A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899aabbccddeeff
 

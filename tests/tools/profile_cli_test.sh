@@ -37,10 +37,9 @@ run 0 $'Uninstall\nOther' profile sections p.ini
 run 0 $'Caption=Remove now?\nBody=\nCount=-5\nBlob=' profile list p.ini Uninstall
 grep -q "Uninstall\|Caption\|Remove" p.ini && fail "plain names or texts in the file"
 
-# Nothing found: exit 1 with the section, the key and the wrong-key hint.
+# Nothing found: exit 1 with the section and the key (each cause: profile_messages_test.sh).
 run 1 "" profile get p.ini Uninstall Missing
 grep -q "'Missing' in section 'Uninstall'" "$work/err" || fail "message names no entry: $(cat "$work/err")"
-grep -q "a wrong key looks like a missing entry" "$work/err" || fail "no wrong-key hint"
 run 1 "" profile get-bytes p.ini Uninstall Blob --size 5
 run 1 "7" profile get-int p.ini Uninstall Missing 7
 run 1 "" profile list p.ini Absent
@@ -51,17 +50,16 @@ printf '00112233445566778899aabbccddeeff\r\nignored\n' >key.txt
 run 0 "" profile --key-file key.txt set q.ini S Caption "keyed"
 run 0 "keyed" profile get q.ini S Caption --key-file key.txt
 QAXUTILS_PROFILE_KEY=00112233445566778899AABBCCDDEEFF run 0 "keyed" profile get q.ini S Caption
-run 1 "" profile get q.ini S Caption
-grep -q "a wrong key looks like a missing entry" "$work/err" || fail "no wrong-key hint"
-run 1 "" profile get p.ini Uninstall Caption --key-file key.txt
+run 3 "" profile get q.ini S Caption
+grep -q "reads under this key" "$work/err" || fail "a wrong key is not named: $(cat "$work/err")"
+run 3 "" profile get p.ini Uninstall Caption --key-file key.txt
 ln -s key.txt key-link.txt
 run 0 "keyed" profile get q.ini S Caption --key-file key-link.txt
 
-# A key file must be a regular file of at most 4 KiB: a device is never read to its end, and a
-# FIFO is refused instead of waited on.
-mkfifo key-fifo
+# A key file is a regular file or a pipe whose first line ends within 4 KiB: a device is never
+# read to its end (pipes: profile_keys_test.sh).
 head -c 4097 /dev/zero | tr '\0' 'a' >key-large.txt
-for unreadable in /dev/zero key-fifo key-large.txt .; do
+for unreadable in /dev/zero key-large.txt .; do
     out=$(timeout 20 "$qaxutil" profile get q.ini S Caption --key-file "$unreadable" 2>&1)
     status=$?
     [[ $status == 2 ]] || fail "key file $unreadable: exit $status, not 2: $out"

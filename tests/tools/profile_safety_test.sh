@@ -162,7 +162,7 @@ for words in "delete ro/r.ini S first" "delete-section ro/r.ini S" "rename-secti
     "rekey ro/r.ini --new-key-file new.key" "rekey ro/r.ini --new-key-file new.key --dry-run"; do
     # shellcheck disable=SC2086
     EDITOR=$work/append.sh run 1 profile $words
-    expect_err "this user may not write it"
+    expect_err "it is read-only (mode 0444)"
     [[ -e edited ]] && fail "edit of a file it may not write opened the editor"
     grep -q "no entry\|no section\|check passed" err && fail "$words: a refusal reported as: $(cat err)"
     unchanged ro/r.ini "a refused write ($words)"

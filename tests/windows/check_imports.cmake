@@ -19,6 +19,8 @@ set(allowed
   KERNEL32.DLL:LocalFree KERNEL32.DLL:lstrcmpA KERNEL32.DLL:MultiByteToWideChar
   KERNEL32.DLL:SetLastError KERNEL32.DLL:WinExec KERNEL32.DLL:WritePrivateProfileStringA
   KERNEL32.DLL:WritePrivateProfileStructA
+  # kernel32: the key file of QAXUTILS_PROFILE_KEY_FILE, read at load (all three since NT 3.1)
+  KERNEL32.DLL:CreateFileA KERNEL32.DLL:GetFileType KERNEL32.DLL:ReadFile
   # kernel32: the compiler runtime (start-up, thread-safe statics, exception support)
   KERNEL32.DLL:CreateSemaphoreA KERNEL32.DLL:CreateSemaphoreW KERNEL32.DLL:GetCurrentThreadId
   KERNEL32.DLL:GetModuleHandleW KERNEL32.DLL:LoadLibraryW KERNEL32.DLL:ReleaseSemaphore

@@ -105,5 +105,21 @@ on_windows profile rekey --new-key-file "$(windows_path "$dir/new.key")" \
 [ "$("$linux" profile get "$dir/rekeyed.ini" Uninstall Caption 2>/dev/null)" != "Remove QAX" ] ||
   fail "the rekeyed profile still reads under the old key"
 
+# A key file's first line (CRLF as Windows editors write it) keys both sides alike; a blank at its
+# end is refused on both, by name.
+key="$dir/key.txt"
+printf '00112233445566778899aabbccddeeff\r\nnot read\r\n' >"$key"
+"$linux" profile --key-file "$key" set "$dir/keyed.ini" S Caption keyed </dev/null ||
+  fail "linux set under a key file"
+[ "$(on_windows profile --key-file "$(windows_path "$key")" get "$(windows_path "$dir/keyed.ini")" \
+  S Caption </dev/null)" = keyed ] || fail "windows reads under the key file otherwise"
+[ "$(QAXUTILS_PROFILE_KEY_FILE=$(windows_path "$key") on_windows profile get \
+  "$(windows_path "$dir/keyed.ini")" S Caption </dev/null)" = keyed ] ||
+  fail "windows reads under QAXUTILS_PROFILE_KEY_FILE otherwise"
+printf '00112233445566778899aabbccddeeff \r\n' >"$key"
+on_windows profile --key-file "$(windows_path "$key")" get "$(windows_path "$dir/keyed.ini")" \
+  S Caption </dev/null 2>"$dir/err"
+grep -q "ends in a blank" "$dir/err" || fail "windows names no blank: $(cat "$dir/err")"
+
 [ $failed -eq 0 ] && echo "profile interchange: passed" || echo "profile interchange: failed"
 exit $failed

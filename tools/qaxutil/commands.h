@@ -14,11 +14,14 @@ namespace qaxutils {
 void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAction* chosen);
 
 // profile ...: encrypted-profile authoring. Returns the group, to which the edit command is
-// added where the platform can start an editor.
+// added where the platform can start an editor and make a key.
 CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen);
 
 // profile edit.
 void AddProfileEditCommand(const CProfileGroup& group);
+
+// profile new-key.
+void AddProfileNewKeyCommand(const CProfileGroup& group);
 
 // platform: the platform information answers.
 void AddPlatformCommand(CLI::App& app, CCommandAction* chosen);

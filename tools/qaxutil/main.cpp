@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     CCommandAction chosen;
     AddModuleCommands(*app, &modulePath, &chosen);
-    AddProfileEditCommand(AddProfileCommands(*app, &chosen));
+    const CProfileGroup profile = AddProfileCommands(*app, &chosen);
+    AddProfileEditCommand(profile);
+    AddProfileNewKeyCommand(profile);
     AddPlatformCommand(*app, &chosen);
     // Set last: subcommands take the footer of their parent as they are made.
-    app->footer("'qaxutil COMMAND --help' gives a command's usage; 'qaxutil profile --help' lists "
-                "the profile commands (set, get, list, export, import, edit, rekey, ...).");
+    app->footer(
+        "'qaxutil COMMAND --help' gives a command's usage; 'qaxutil profile --help' lists "
+        "the profile commands (new-key, set, get, list, export, import, edit, rekey, ...).");
     return RunToolCommandLine(*app, argc, argv, chosen);
 }

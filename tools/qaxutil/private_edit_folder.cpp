@@ -1,6 +1,7 @@
 // POSIX: the private folder of an edit and the editor's run.
 #include "private_edit_folder.h"
 
+#include "child_run.h"
 #include "command_failure.h"
 
 #include <cerrno>
@@ -8,37 +9,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qaxutils {
 
 namespace {
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 // What the signal handler removes: a fixed buffer, since a handler may not allocate.
 char g_folderPath[PATH_MAX];
 volatile std::sig_atomic_t g_armed = 0;
 volatile pid_t g_editor = 0;
-
-// Ends the editor, within a bound, before the folder is emptied: an editor that is told to end
-// may still write a recovery file of the clear text.
-void EndEditor(pid_t editor) {
-    kill(editor, SIGTERM);
-    constexpr timespec kPause{0, 10'000'000};
-    for (int pause = 0; pause < 200; ++pause) {
-        if (waitpid(editor, nullptr, WNOHANG) != 0) {
-            return;
-        }
-        nanosleep(&kPause, nullptr);
-    }
-    kill(editor, SIGKILL);
-    waitpid(editor, nullptr, 0);
-}
 
 bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -75,7 +58,9 @@ void RemoveFolder(const char* folder) noexcept {
 
 extern "C" void RemoveAndEnd(int signal) {
     if (g_editor > 0) {
-        EndEditor(g_editor);
+        // Before the folder is emptied: an editor told to end may still write a recovery file
+        // of the clear text.
+        EndChild(g_editor);
     }
     if (g_armed != 0) {
         RemoveFolder(g_folderPath);
@@ -183,60 +168,13 @@ void CPrivateEditFolder::Keep() {
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
     const std::string editor = EditorCommand();
-    const std::string script = "exec " + editor + " \"$@\"";
-    // Blocked until the child has its own dispositions: a signal there must not run our
-    // handler, which would remove the folder under the editor.
-    sigset_t ending;
-    sigset_t previous;
-    sigemptyset(&ending);
-    for (const int signal : kEndingSignals) {
-        sigaddset(&ending, signal);
-    }
-    sigprocmask(SIG_BLOCK, &ending, &previous);
-    const pid_t child = fork();
-    if (child == 0) {
-        SetHandlers(SIG_DFL);
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-        execl("/bin/sh", "sh", "-c", script.c_str(), editor.c_str(), m_filePath.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    CEditorOutcome outcome;
-    if (child < 0) {
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-        outcome.m_problem = WithErrno("cannot start the editor");
-        return outcome;
-    }
-    g_editor = child;
-    // The terminal's interrupt and quit reach the editor, which decides what they mean.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction savedInterrupt {};
-    struct sigaction savedQuit {};
-    sigaction(SIGINT, &ignore, &savedInterrupt);
-    sigaction(SIGQUIT, &ignore, &savedQuit);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    g_editor = 0;
-    sigaction(SIGINT, &savedInterrupt, nullptr);
-    sigaction(SIGQUIT, &savedQuit, nullptr);
-    if (waited < 0) {
-        outcome.m_problem = WithErrno("cannot wait for the editor");
-    } else if (WIFSIGNALED(status)) {
-        outcome.m_problem =
-            "the editor '" + editor + "' was ended by signal " + std::to_string(WTERMSIG(status));
-    } else if (WEXITSTATUS(status) != 0) {
-        outcome.m_problem =
-            "the editor '" + editor + "' exited with " + std::to_string(WEXITSTATUS(status));
-    } else {
-        outcome.m_done = true;
-    }
-    return outcome;
+    // Through the shell, as editors are configured ("code --wait").
+    CChildRun run;
+    run.m_argv = {"/bin/sh", "-c", "exec " + editor + " \"$@\"", editor, m_filePath};
+    run.m_name = "the editor '" + editor + "'";
+    run.m_interruptsToChild = true;
+    const CChildOutcome outcome = RunChild(run, &g_editor);
+    return {outcome.m_done, outcome.m_problem};
 }
 
 } // namespace qaxutils

@@ -7,6 +7,7 @@
 #include "status/status_form.h"
 #include "status_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +16,8 @@
 
 namespace qaxutils {
 
-void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile) {
-    KeyProfileHolder(profile.m_cipherHolder,
-                     keyFile ? std::optional<std::string_view>(*keyFile) : std::nullopt);
+void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice) {
+    KeyProfileHolder(profile.m_cipherHolder, choice);
 }
 
 namespace {
@@ -49,11 +49,15 @@ void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bo
     }
 }
 
-std::string DescribeWriteError(DWORD error) {
+std::string DescribeWriteError(DWORD error, const std::string& file) {
     const std::string status = DescribeStatus(StatusFromWin32Error(static_cast<LONG>(error)));
     switch (error) {
-    case ERROR_ACCESS_DENIED:
-        return "this user may not write it: " + status;
+    case ERROR_ACCESS_DENIED: {
+        const std::string barrier = FindWriteBarrier(file);
+        return (barrier.empty() ? "this user may not write it" : barrier) + ": " + status;
+    }
+    case ERROR_NOT_SUPPORTED:
+        return "it has other hard links, from which a replace of the file would part it: " + status;
     case ERROR_SHARING_VIOLATION:
         return "another writer held its lock for the whole wait: " + status;
     case ERROR_PATH_NOT_FOUND:
@@ -65,7 +69,7 @@ std::string DescribeWriteError(DWORD error) {
 
 void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file) {
     if (!transaction.Begin()) {
-        Fail("cannot write " + file + " (" + DescribeWriteError(GetLastError()) +
+        Fail("cannot write " + file + " (" + DescribeWriteError(GetLastError(), file) +
              "); nothing written");
     }
 }
@@ -141,9 +145,29 @@ std::string FormatProfileForm(const std::string& format, const CProfileContent& 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format,
                              std::initializer_list<std::string> forms) {
     format = *forms.begin();
-    return command.add_option("--format", format, "the form of the text")
-        ->check(CLI::IsMember(std::vector<std::string>(forms)))
-        ->capture_default_str();
+    const std::vector<std::string> names(forms);
+    CLI::Option* own = command.add_option("--format", format, "the form of the text")
+                           ->check(CLI::IsMember(names))
+                           ->capture_default_str();
+    // The command's parse ends after any --format given before it, which the root took.
+    command.parse_complete_callback([&command, own, &format, names] {
+        const CLI::App* root = &command;
+        while (root->get_parent() != nullptr) {
+            root = root->get_parent();
+        }
+        const CLI::Option* given = root->get_option_no_throw("--format");
+        if (own->count() != 0 || given == nullptr || given->count() == 0) {
+            return;
+        }
+        const std::string value = given->as<std::string>();
+        if (std::find(names.begin(), names.end(), value) == names.end()) {
+            throw CLI::ValidationError("--format", "'" + value + "' is not a form of '" +
+                                                       command.get_name() + "' (" +
+                                                       CLI::detail::join(names, ", ") + ")");
+        }
+        format = value;
+    });
+    return own;
 }
 
 } // namespace qaxutils

@@ -5,6 +5,7 @@
 #include "command_failure.h"
 #include "platform/profile_transaction.h"
 #include "profile/encrypted_profile.h"
+#include "profile_key_source.h"
 #include "tool_command_line.h"
 #include "whole_profile_reading.h"
 
@@ -14,9 +15,12 @@
 
 namespace qaxutils {
 
-// The options of the profile group, given before the subcommand or after it.
+// The options of the profile commands, taken at every level of the command line: before the
+// group, before the command or after it.
 struct CProfileGroupOptions {
-    std::optional<std::string> m_keyFile;
+    CKeyChoice m_key;
+    // --format given before the command; the command's own forms decide whether it is one.
+    std::optional<std::string> m_format;
 };
 
 // The profile group's options and where the chosen command's action goes.
@@ -26,9 +30,8 @@ struct CProfileGroup {
     CCommandAction* m_chosen;
 };
 
-// Keys the profile from the key file, else the setting; a key that cannot be used is a usage
-// failure.
-void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile);
+// Keys the profile as the choice says; a key that cannot be used is a usage failure.
+void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice);
 
 // A command of the group: keyed from the group's options before its action runs.
 class CProfileCommand {
@@ -40,9 +43,12 @@ public:
 
     template <class Run>
     void SetAction(Run run) {
-        SetCommandAction(*m_app, m_group.m_chosen, [options = m_group.m_options, run] {
+        SetCommandAction(*m_app, m_group.m_chosen, [app = m_app, options = m_group.m_options, run] {
+            if (options->m_format && app->get_option_no_throw("--format") == nullptr) {
+                FailUsage("'" + app->get_name() + "' has no --format");
+            }
             CEncryptedProfile profile;
-            KeyProfile(profile, options->m_keyFile);
+            KeyProfile(profile, options->m_key);
             run(profile);
         });
     }
@@ -62,9 +68,14 @@ void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, b
 // The same failure, for a profile already read whole.
 void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing);
 
-// Why the last profile write failed, in words: "ERROR_ACCESS_DENIED: this user may not write the
-// file", ...
-std::string DescribeWriteError(DWORD error);
+// Why the last write of the file failed, in words, by the error and what keeps the user from
+// writing it: "it is read-only (mode 0444): 0x80070005 (ERROR_ACCESS_DENIED)", its folder, the
+// writers' lock held by another writer, other hard links, ...
+std::string DescribeWriteError(DWORD error, const std::string& file);
+
+// What keeps the user from writing the file (its mode, its folder's), or empty when the platform
+// tells nothing more than the error.
+std::string FindWriteBarrier(const std::string& file);
 
 // Takes the writers' lock and checks the right to write before anything is read or written: a
 // write that cannot land fails here, saying why, instead of reading as an empty profile.
@@ -93,7 +104,8 @@ CProfileContent ParseProfileForm(const std::string& format, const std::string& t
                                  const std::string& source);
 std::string FormatProfileForm(const std::string& format, const CProfileContent& content);
 
-// Adds --format with the given forms, the first the default.
+// Adds --format with the given forms, the first the default. Given before the command instead, it
+// is taken when it names one of them.
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format,
                              std::initializer_list<std::string> forms);
 

@@ -14,18 +14,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace qaxutils {
 
 namespace {
 
-constexpr char kWrongKeyHint[] =
-    "missing, damaged, or written under another key: a wrong key looks like a missing entry";
-
 constexpr char kKeySources[] =
-    "The key text is the first line of the --key-file, else QAXUTILS_PROFILE_KEY, else the "
-    "built-in default; it is never taken from the command line nor printed.";
+    "The key text is the first line of the --key-file or of the --key-command's output, else of "
+    "the file that QAXUTILS_PROFILE_KEY_FILE names, else QAXUTILS_PROFILE_KEY, else the built-in "
+    "default; it is never taken from the command line nor printed. 'qaxutil profile new-key "
+    "PATH' makes a key file.";
 
 // The operands that name one entry.
 struct CEntryOperands {
@@ -99,17 +99,48 @@ void ReadValueOperand(const std::string& value, const char* valueName, CProfileE
     }
 }
 
+// The value given on the command line, else read from standard input (--stdin, or the value
+// '-'), which keeps a secret out of process listings and the shell's history: its one final
+// line feed is not part of it.
+struct CValueOperand {
+    std::optional<std::string> m_given;
+    bool m_fromInput = false;
+
+    std::string Take(const char* valueName) const {
+        if (m_fromInput && m_given) {
+            FailUsage(std::string("--stdin and ") + valueName + " both give the value: give one");
+        }
+        if (!m_fromInput && !m_given) {
+            FailUsage(std::string(valueName) + " is required (or --stdin to read it)");
+        }
+        if (m_given && *m_given != "-") {
+            return *m_given;
+        }
+        std::string text = ReadStandardInput();
+        if (text.ends_with('\n')) {
+            text.pop_back();
+        }
+        return text;
+    }
+};
+
 void AddSetCommand(const CProfileGroup& group, const char* name, const char* description,
                    EEntryKind kind, const char* valueName, const char* valueDescription) {
     CProfileCommand command(group, name, description);
     auto operands = std::make_shared<CEntryOperands>();
-    auto value = std::make_shared<std::string>();
+    auto value = std::make_shared<CValueOperand>();
     AddEntryOperands(command.App(), *operands);
-    AddOperand(command.App(), valueName, *value, valueDescription);
+    command.App()
+        .add_option(valueName, value->m_given,
+                    std::string(valueDescription) + "; '-' reads it from standard input")
+        ->type_name("");
+    command.App().add_flag("--stdin", value->m_fromInput,
+                           "read the value from standard input (a final line feed is dropped), "
+                           "so that no process listing shows it");
     AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
     command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
         CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
-        ReadValueOperand(*value, valueName, &entry);
+        ReadValueOperand(value->Take(valueName), valueName, &entry);
         const std::string problem = FindEntryProblem(operands->m_section, entry);
         if (!problem.empty()) {
             FailUsage(problem);
@@ -124,7 +155,7 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         if (!WriteProfileEntry(profile, operands->m_section, entry, file) ||
             !transaction.Commit()) {
             Fail("cannot write the " + operands->Describe() + " (" +
-                 DescribeWriteError(GetLastError()) + ")");
+                 DescribeWriteError(GetLastError(), file) + ")");
         }
     });
 }
@@ -135,6 +166,98 @@ void AddSetCommands(const CProfileGroup& group) {
                   "a decimal 32-bit integer");
     AddSetCommand(group, "set-bytes", "store bytes given as hex digits", EEntryKind::Bytes, "HEX",
                   "pairs of hex digits, at least one pair");
+}
+
+// What a command that found nothing in a section finds out about why: the file must be there, be
+// readable and read under the key (else exit 3), and the section must hold lines. Returns the
+// section's entries that read and the count of its lines that do not.
+struct CSectionDiagnosis {
+    CWholeProfile m_read;
+    std::size_t m_unreadable = 0;
+};
+
+CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string& file,
+                                  const std::string& section, const std::string& note) {
+    if (!FileExists(file)) {
+        Fail(file + ": no such file" + note);
+    }
+    // A file that cannot be read (a folder, one this user may not read) says so.
+    ReadWholeFile(file);
+    CheckKeyReadsProfile(profile, file, false);
+    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, &section), 0};
+    // A section of which no entry reads is named by its enciphered name in the reports.
+    std::set<std::string> names{section};
+    for (const std::string& hexSection : FindFileSections(profile, section, file)) {
+        names.insert("[" + hexSection + "]");
+    }
+    for (const CUnreadableLine& line : diagnosis.m_read.m_unreadable) {
+        diagnosis.m_unreadable += names.contains(line.m_section) ? 1U : 0U;
+    }
+    if (diagnosis.m_read.m_content.m_sections.empty() && diagnosis.m_unreadable == 0) {
+        Fail("no section '" + section + "' in " + file + note);
+    }
+    return diagnosis;
+}
+
+[[noreturn]] void FailUnreadableLines(const std::string& what, std::size_t count,
+                                      const std::string& note) {
+    Fail("no readable " + what + ": " + std::to_string(count) +
+         " line(s) of the section do not read under this key (damaged, or written under another "
+         "key; export names them)" +
+         note);
+}
+
+// Why a section gave no entries: those of DiagnoseSection, or lines that do not read.
+[[noreturn]] void FailNothingInSection(CEncryptedProfile& profile, const std::string& file,
+                                       const std::string& section, const std::string& what = "",
+                                       const std::string& note = "") {
+    const CSectionDiagnosis diagnosis = DiagnoseSection(profile, file, section, note);
+    const std::string where =
+        what.empty() ? "entries in section '" + section + "' of " + file : what;
+    if (diagnosis.m_unreadable != 0) {
+        FailUnreadableLines(where, diagnosis.m_unreadable, note);
+    }
+    Fail("no " + where + note);
+}
+
+// Why the entry that a command looked for did not read, by the first cause that holds: those of
+// DiagnoseSection, an entry of the other kind or of another size, lines of the section that do
+// not read, or no entry at all. note ends the message.
+[[noreturn]] void FailEntryNotRead(CEncryptedProfile& profile, const CEntryOperands& operands,
+                                   bool wantedInteger, DWORD wantedSize = 0,
+                                   const std::string& note = "") {
+    const CSectionDiagnosis diagnosis =
+        DiagnoseSection(profile, operands.m_file, operands.m_section, note);
+    const std::string entry =
+        "'" + operands.m_key + "' in section '" + operands.m_section + "' of " + operands.m_file;
+    const CProfileEntry* otherKind = nullptr;
+    for (const CProfileSection& section : diagnosis.m_read.m_content.m_sections) {
+        for (const CProfileEntry& found : section.m_entries) {
+            if (found.m_key != operands.m_key) {
+                continue;
+            }
+            if (found.IsStruct() == wantedInteger) {
+                otherKind = &found;
+            } else if (wantedSize != 0) {
+                // A text's block holds its two final zero bytes.
+                const std::size_t size =
+                    found.m_bytes.size() + (found.m_kind == EEntryKind::Text ? 2 : 0);
+                Fail(entry + " holds " + std::to_string(size) + " bytes, not " +
+                     std::to_string(wantedSize) + note);
+            }
+        }
+    }
+    if (otherKind != nullptr) {
+        Fail(entry + " is " +
+             (otherKind->m_kind == EEntryKind::Integer ? "an integer entry: use get-int"
+              : otherKind->m_kind == EEntryKind::Text  ? "a text entry: use get"
+                                                       : "a bytes entry: use get-bytes") +
+             note);
+    }
+    if (diagnosis.m_unreadable != 0) {
+        FailUnreadableLines("entry " + entry, diagnosis.m_unreadable, note);
+    }
+    Fail("no entry " + entry + note);
 }
 
 // Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
@@ -149,8 +272,7 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
                 return profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
                                                 owner.get(), size, operands.m_file.c_str());
             })) {
-            Fail("no readable " + operands.Describe() + " with exactly " + std::to_string(size) +
-                 " bytes (another size, or " + kWrongKeyHint + ")");
+            FailEntryNotRead(profile, operands, false, size);
         }
     } else {
         BYTE* buffer = nullptr;
@@ -158,7 +280,7 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
                 return profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(),
                                           &buffer, operands.m_file.c_str(), &count);
             })) {
-            Fail("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
+            FailEntryNotRead(profile, operands, false);
         }
         owner.reset(buffer);
     }
@@ -192,8 +314,8 @@ void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, L
         WriteOutput(std::to_string(value) + "\n");
     }
     if (!found) {
-        Fail("no readable integer " + operands.Describe() + " (" + kWrongKeyHint + ")" +
-             (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+        FailEntryNotRead(profile, operands, true, 0,
+                         IsJsonForm(operands.m_format) ? "" : "; printed the default");
     }
 }
 
@@ -283,7 +405,7 @@ void AddListCommands(const CProfileGroup& group) {
                     ReadWholeProfile(profile, operands->m_file, &operands->m_section);
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
-                    Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
+                    FailNothingInSection(profile, operands->m_file, operands->m_section);
                 }
                 PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
                 return;
@@ -298,7 +420,7 @@ void AddListCommands(const CProfileGroup& group) {
                 Fail("cannot list " + where + ": a key name there is not an enciphered name");
             }
             if (result == 0) {
-                Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
+                FailNothingInSection(profile, operands->m_file, operands->m_section);
             }
             PrintListedTexts(list);
         });
@@ -336,12 +458,11 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                   " is both an integer and a text or bytes entry: pick one with --int or --struct");
     }
     if (!removeStruct && !removeInt) {
-        CheckKeyReadsProfile(profile, file, false);
-        Fail("no " +
-             std::string(choice.m_int      ? "integer "
-                         : choice.m_struct ? "text or bytes "
-                                           : "") +
-             operands.Describe() + " (" + kWrongKeyHint + ")");
+        FailNothingInSection(profile, file, operands.m_section,
+                             std::string(choice.m_int      ? "integer "
+                                         : choice.m_struct ? "text or bytes "
+                                                           : "") +
+                                 operands.Describe());
     }
     if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
         !transaction.Commit()) {
@@ -373,13 +494,45 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     CLI::App* profile = app.add_subcommand("profile", "author encrypted profiles");
     profile->footer(kKeySources);
     profile->require_subcommand(1);
-    // The group's options are taken after the subcommand too.
-    profile->fallthrough();
+    // On the root, the options are taken at every level: before the group, before the command
+    // or after it.
     auto options = std::make_shared<CProfileGroupOptions>();
-    profile
-        ->add_option("--key-file", options->m_keyFile,
-                     "the file whose first line is the profile's key text")
-        ->type_name("PATH");
+    CLI::Option* keyFile =
+        app.add_option("--key-file", options->m_key.m_keyFile,
+                       "profile commands: the file (or pipe) whose first line is the key text")
+            ->type_name("PATH");
+    CLI::Option* keyCommand =
+        app.add_option("--key-command", options->m_key.m_keyCommand,
+                       "profile commands: the command (run without a shell) whose first output "
+                       "line is the key text")
+            ->type_name("CMD");
+    keyFile->excludes(keyCommand);
+    keyCommand->excludes(keyFile);
+    CLI::Option* keyWait =
+        app.add_option("--key-wait", options->m_key.m_waitSeconds,
+                       "profile commands: how long a key pipe or command may take (default " +
+                           std::to_string(kKeyWait.count()) + ")")
+            ->type_name("SECONDS")
+            ->check(CLI::Range(1L, 3600L));
+    CLI::Option* format =
+        app.add_option("--format", options->m_format,
+                       "profile commands: the form of the command's text, as its own --format")
+            ->type_name("FORM");
+    // Given to another command, they would be ignored without a word.
+    app.parse_complete_callback(
+        [&app, profile, given = std::vector{keyFile, keyCommand, keyWait, format}] {
+            const std::vector<CLI::App*> parsed = app.get_subcommands();
+            if (parsed.empty() || parsed.front() == profile) {
+                return;
+            }
+            for (const CLI::Option* option : given) {
+                if (option->count() != 0) {
+                    throw CLI::ValidationError(option->get_name(),
+                                               "an option of the profile commands, not of '" +
+                                                   parsed.front()->get_name() + "'");
+                }
+            }
+        });
     const CProfileGroup group{profile, options, chosen};
     AddSetCommands(group);
     AddGetCommands(group);

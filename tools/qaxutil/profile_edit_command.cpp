@@ -8,7 +8,12 @@
 #include "profile_ini_form.h"
 #include "profile_whole_commands.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qaxutils {
 
@@ -18,6 +23,43 @@ namespace {
 std::string EditFileName(const std::string& profile) {
     const std::string name = std::filesystem::path(profile).filename().string();
     return name.ends_with(".ini") ? name : name + ".ini";
+}
+
+// Warns of the comment lines of the edited text that the text given to the editor did not hold:
+// they are not kept, and a user who wrote one should know before relying on it.
+void WarnOfNewComments(const std::string& given, const std::string& edited) {
+    const auto commentLines = [](const std::string& text) {
+        std::vector<std::pair<std::string_view, int>> lines;
+        int number = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view line(text.data() + start, end - start);
+            ++number;
+            if (IsIniCommentLine(line)) {
+                lines.emplace_back(line, number);
+            }
+            start = end + 1;
+        }
+        return lines;
+    };
+    std::set<std::string_view> known;
+    for (const auto& [line, number] : commentLines(given)) {
+        known.insert(line);
+    }
+    std::size_t added = 0;
+    int first = 0;
+    for (const auto& [line, number] : commentLines(edited)) {
+        if (!known.contains(line)) {
+            first = added++ == 0 ? number : first;
+        }
+    }
+    if (added != 0) {
+        ReportWarning(std::to_string(added) +
+                      " comment line(s) of the edited text (the first on "
+                      "line " +
+                      std::to_string(first) +
+                      ") are not kept: an encrypted profile has no place for clear text");
+    }
 }
 
 std::string KeptText(const CPrivateEditFolder& folder) {
@@ -65,6 +107,7 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
     // From here on a failure keeps the user's edited text.
     try {
         const CProfileContent content = ParseIniProfile(*edited);
+        WarnOfNewComments(text, *edited);
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
         CProfileWriteTransaction transaction(file.c_str());

@@ -1,40 +1,59 @@
 #include "profile_key_source.h"
 
 #include "command_failure.h"
-#include "platform/whole_file_read.h"
 #include "profile/profile_key_setting.h"
-
-#include <cstdint>
 
 namespace qaxutils {
 
 namespace {
-// A key text is at most 64 digits; the file's first line holds it and the rest is not read.
-constexpr std::uint64_t kMaxKeyFileBytes = 4096;
+
+void WarnOfExposure(const std::string& origin, const std::string& path) {
+    const std::string exposure = FindKeyFileExposure(path);
+    if (!exposure.empty()) {
+        ReportWarning(origin + ": " + exposure + "; keep it to yourself (chmod 600)");
+    }
+}
+
+// The key text that the choice names, with where it came from; empty on failure.
+CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
+    if (choice.m_keyFile) {
+        *origin = "the key file " + *choice.m_keyFile;
+        CKeyTextRead read =
+            ReadKeyFile(*choice.m_keyFile, std::chrono::seconds(choice.m_waitSeconds));
+        if (read.m_keyText) {
+            WarnOfExposure(*origin, *choice.m_keyFile);
+        }
+        return read;
+    }
+    if (choice.m_keyCommand) {
+        *origin = "the key command";
+        return {RunKeyCommand(*choice.m_keyCommand, std::chrono::seconds(choice.m_waitSeconds)),
+                {}};
+    }
+    const CProfileKeySetting& setting = GetProfileKeySetting();
+    *origin = setting.m_origin;
+    if (!setting.m_failure.empty()) {
+        return {std::nullopt, "QAXUTILS_PROFILE_KEY_FILE: " + setting.m_failure};
+    }
+    if (setting.m_bothSet) {
+        ReportWarning("both QAXUTILS_PROFILE_KEY_FILE and QAXUTILS_PROFILE_KEY are set; the key "
+                      "file's key is used");
+    }
+    if (!setting.m_keyFile.empty()) {
+        WarnOfExposure(*origin, setting.m_keyFile);
+    }
+    return {setting.m_keyText, {}};
+}
+
 } // namespace
 
-void KeyProfileHolder(CCipherHolder& holder, std::optional<std::string_view> keyFile) {
-    std::string fromFile;
-    std::string origin = "QAXUTILS_PROFILE_KEY";
-    if (keyFile) {
-        origin = "the key file " + std::string(*keyFile);
-        const CWholeFileRead file = ReadWholeRegularFile(std::string(*keyFile), kMaxKeyFileBytes);
-        if (!file.m_bytes) {
-            Fail("cannot read " + origin + " (" + file.m_failure + ")", EExitCode::Usage);
-        }
-        fromFile = file.m_bytes->substr(0, file.m_bytes->find('\n'));
-        if (!fromFile.empty() && fromFile.back() == '\r') {
-            fromFile.pop_back();
-        }
-        if (fromFile.empty()) {
-            Fail("the first line of " + origin + " is empty", EExitCode::Usage);
-        }
-        const std::string exposure = FindKeyFileExposure(std::string(*keyFile));
-        if (!exposure.empty()) {
-            ReportWarning(origin + ": " + exposure + "; keep it to yourself (chmod 600)");
-        }
+void KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice) {
+    std::string origin;
+    const CKeyTextRead read = ReadChosenKey(choice, &origin);
+    if (!read.m_keyText) {
+        Fail(read.m_failure, EExitCode::Usage);
     }
-    const LPCSTR keyText = keyFile ? fromFile.c_str() : GetProfileKeyText();
+    const LPCSTR keyText = read.m_keyText->c_str();
     if (holder.SetKeyFromText(keyText, GetKeyTextBitCount(keyText)) < 0) {
         // Only a configured key can be bad: the default is a valid key text.
         Fail("the profile key from " + origin + " is not 32 to 64 hexadecimal digits",

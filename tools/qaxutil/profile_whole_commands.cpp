@@ -61,7 +61,9 @@ void ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
 
 void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CEncryptedProfile rekeyed;
-    KeyProfile(rekeyed, operands.m_newKeyFile);
+    CKeyChoice newKey;
+    newKey.m_keyFile = operands.m_newKeyFile;
+    KeyProfile(rekeyed, newKey);
     const std::string& file = operands.m_file;
     if (!FileExists(file)) {
         Fail("no profile " + file);
@@ -99,7 +101,7 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
     if (!transaction.Commit()) {
-        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError()) +
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
              "); nothing written");
     }
     if (operands.m_dryRun) {
@@ -244,7 +246,7 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
         Fail(std::string(failure.what()) + "; nothing written");
     }
     if (!transaction.Commit()) {
-        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError()) +
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
              "); nothing written");
     }
 }

@@ -23,5 +23,4 @@ struct CImportChoice {
 void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
                           const std::string& file, const CImportChoice& choice);
 
-
 } // namespace qaxutils

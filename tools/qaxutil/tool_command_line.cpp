@@ -3,6 +3,7 @@
 #include "status/com_error.h"
 #include "status_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,12 +13,54 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 namespace qaxutils {
 
 namespace {
 
-// CLI11 reports a mistyped command word as a missing subcommand; the word itself says more.
+// The edit distance of a and b, a swap of two neighbours counting as one edit.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            if (i == 0 || j == 0) {
+                d[i][j] = i + j;
+                continue;
+            }
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// "; did you mean 'set'?" for the command of the group nearest to the word, when one is near.
+std::string SuggestCommand(const CLI::App& group, const std::string& word) {
+    // Words far longer than the names are not compared: the distance is at least their
+    // difference, and the comparison's cost grows with the word.
+    constexpr std::size_t kLongestName = 32;
+    if (word.size() > kLongestName) {
+        return {};
+    }
+    const std::size_t allowed = std::clamp<std::size_t>(word.size() / 3, 1, 2);
+    const CLI::App* nearest = nullptr;
+    std::size_t nearestDistance = allowed + 1;
+    for (const CLI::App* command : group.get_subcommands([](const CLI::App*) { return true; })) {
+        const std::size_t distance = EditDistance(word, command->get_name());
+        if (distance < nearestDistance) {
+            nearest = command;
+            nearestDistance = distance;
+        }
+    }
+    return nearest == nullptr ? "" : "; did you mean '" + nearest->get_name() + "'?";
+}
+
+// CLI11 reports a mistyped command word as a missing subcommand; the word itself says more, and
+// the nearest command more still, without the usage after it.
 std::string DescribeUsageError(const CLI::App& root, const CLI::Error& error) {
     const CLI::App* chosen = &root;
     while (!chosen->get_subcommands().empty()) {
@@ -27,9 +70,20 @@ std::string DescribeUsageError(const CLI::App& root, const CLI::Error& error) {
     const std::vector<std::string> words = root.remaining(true);
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
         chosen->get_require_subcommand_min() > 0 && !words.empty()) {
-        return "no command '" + words.front() + "'";
+        const std::string suggestion = SuggestCommand(*chosen, words.front());
+        return "no command '" + words.front() + "'" +
+               (suggestion.empty() ? "\n" + root.help() : suggestion + "\n");
     }
-    return error.what();
+    std::string described = error.what();
+    // An operand that starts with '-' is taken for an option.
+    for (const std::string& word : words) {
+        if (word.size() > 1 && word[0] == '-' && word[1] != '-') {
+            described +=
+                " (a value that starts with '-' goes after '--': qaxutil ... -- " + word + ")";
+            break;
+        }
+    }
+    return described + "\n" + root.help();
 }
 
 constexpr char kOutOfMemory[] = "memory ran out before the command was done; nothing written";
@@ -86,9 +140,11 @@ std::unique_ptr<CLI::App> MakeToolCommandLine(const std::string& description) {
     app->set_version_flag("--version", std::string("qaxutil ") + QAXUTILS_VERSION,
                           "print the version and exit");
     app->failure_message([](const CLI::App* failed, const CLI::Error& error) {
-        return "qaxutil: " + DescribeUsageError(*failed, error) + "\n" + failed->help();
+        return "qaxutil: " + DescribeUsageError(*failed, error);
     });
     app->require_subcommand(1);
+    // Options of the root are taken after any command word too.
+    app->fallthrough();
     return app;
 }
 

@@ -166,10 +166,7 @@ bool ParseEntryValue(CIniLineReader& reader, CProfileEntry* entry, std::string* 
 bool ParseLine(std::string_view line, int lineNumber, CProfileContent* content,
                std::string* error) {
     CIniLineReader reader(line);
-    if (reader.AtEnd()) {
-        return true;
-    }
-    if (reader.Take('#') || reader.Take(';')) {
+    if (reader.AtEnd() || IsIniCommentLine(line)) {
         return true;
     }
     if (reader.Take('[')) {
@@ -246,6 +243,11 @@ CProfileContent ParseIniProfile(std::string_view text) {
     }
     CheckProfileContent(content);
     return content;
+}
+
+bool IsIniCommentLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && (line[first] == '#' || line[first] == ';');
 }
 
 } // namespace qaxutils

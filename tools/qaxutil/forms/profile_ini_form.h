@@ -22,4 +22,8 @@ std::string FormatIniProfile(const CProfileContent& content);
 // Raises a CCommandFailure "line N: what" on a problem.
 CProfileContent ParseIniProfile(std::string_view text);
 
+// Whether the line is a comment ('#' or ';' first after any blanks), which parsing reads past:
+// an encrypted profile has no place for clear text, so no comment is kept.
+bool IsIniCommentLine(std::string_view line);
+
 } // namespace qaxutils

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# qaxutil profile end to end on what its messages name: why nothing was read (each cause its own
+# message, a wrong key exit 3), why a write was refused, and comments that an edit drops.
+set -uo pipefail
+
+qaxutil=$1
+. "$(dirname "$0")/cli_test_lib.sh" profile-messages
+unset QAXUTILS_PROFILE_KEY QAXUTILS_PROFILE_KEY_FILE VISUAL XDG_RUNTIME_DIR
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
+
+# run CODE ARGS...: runs qaxutil within a deadline; stdout in $work/out, stderr in $work/err.
+run() {
+    local code=$1
+    shift
+    timeout 20 "$qaxutil" "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
+}
+expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
+
+printf '00112233445566778899aabbccddeeff\n' >wrong.key
+chmod 600 wrong.key
+run 0 profile set p.ini S Caption "Remove now?"
+run 0 profile set-int p.ini S retries 3
+run 0 profile set-bytes p.ini S blob 0102
+run 0 profile set d.ini S Caption "damaged"
+run 0 profile set d.ini S Other "readable"
+# One digit of Caption's block, the line after its size (9: 7 bytes and two zeros), changed: the
+# line is there but fails its check.
+line=$(($(grep -n $'=9\r$' d.ini | head -1 | cut -d: -f1) + 1))
+sed -i "${line}s/=\(.\)./=\1\1/" d.ini
+# A section of which no entry reads: its one entry damaged the same way.
+run 0 profile set lone.ini S Caption "damaged"
+line=$(($(grep -n $'=9\r$' lone.ini | head -1 | cut -d: -f1) + 1))
+sed -i "${line}s/=\(.\)./=\1\1/" lone.ini
+: >empty.ini
+mkdir folder.ini
+
+# Each case: the exit code, what stderr names, the command.
+while IFS='|' read -r code expected words; do
+    # shellcheck disable=SC2086
+    run "$code" profile $words
+    expect_err "$expected"
+    grep -q "usage:" "$work/err" && fail "profile $words: a usage after the cause"
+done <<'CASES'
+1|missing.ini: no such file|get missing.ini S Caption
+1|missing.ini: no such file|list missing.ini S
+1|cannot read folder.ini (a folder, not a regular file)|get folder.ini S Caption
+3|no line of p.ini reads under this key|get p.ini S Caption --key-file wrong.key
+3|no line of p.ini reads under this key|get-int p.ini S retries --key-file wrong.key
+3|no line of p.ini reads under this key|list p.ini S --key-file wrong.key
+1|no section 'Other' in p.ini|get p.ini Other Caption
+1|no section 'S' in empty.ini|get empty.ini S Caption
+1|no section 'Other' in p.ini|list p.ini Other
+1|no entry 'Missing' in section 'S' of p.ini|get p.ini S Missing
+1|no entry 'Missing' in section 'S' of p.ini|delete p.ini S Missing
+1|'retries' in section 'S' of p.ini is an integer entry: use get-int|get p.ini S retries
+1|'retries' in section 'S' of p.ini is an integer entry: use get-int|get-bytes p.ini S retries
+1|'Caption' in section 'S' of p.ini is a text entry: use get; printed the default|get-int p.ini S Caption
+1|'blob' in section 'S' of p.ini is a bytes entry: use get-bytes|get-int p.ini S blob --format json
+1|'Caption' in section 'S' of p.ini holds 13 bytes, not 5|get-bytes p.ini S Caption --size 5
+1|no readable entry 'Caption' in section 'S' of d.ini: 1 line(s) of the section do not read|get d.ini S Caption
+1|no readable entry 'Caption' in section 'S' of lone.ini: 1 line(s) of the section do not read|get lone.ini S Caption
+CASES
+
+# A refused write names its reason; the profile is left as it was.
+cp p.ini before.ini
+chmod 444 p.ini
+run 1 profile set p.ini S Caption x
+expect_err "cannot write p.ini (it is read-only (mode 0444)"
+chmod 644 p.ini
+ln p.ini hard.ini
+run 1 profile set p.ini S Caption x
+expect_err "it has other hard links"
+rm hard.ini
+# Held by another writer for longer than a writer waits (5 s); the lock file is the one that a
+# write made (mode 0200, opened for writing), so that the writer opens it rather than making its
+# own.
+(flock 9 && exec sleep 8) 9>>.p.ini.lock &
+holder=$!
+for _ in $(seq 100); do (flock -n 9) 9>>.p.ini.lock || break; sleep 0.05; done
+run 1 profile set p.ini S Caption x
+expect_err "another writer held its lock for the whole wait"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+if [[ $(id -u) != 0 ]]; then
+    mkdir shut && cp p.ini shut/ && chmod 555 shut
+    run 1 profile set shut/p.ini S Caption x
+    expect_err "its folder shut may not be written"
+    chmod 755 shut
+else
+    echo "skipped as root, whom folder modes do not stop: a folder that may not be written"
+fi
+cmp -s p.ini before.ini || fail "a refused write changed the profile"
+
+# An edit that adds comments is warned that they are not kept, and written.
+cat >comment.sh <<'SCRIPT'
+#!/bin/sh
+sed -i 's/"Remove now?"/"Remove later?"/' "$1"
+printf '# a note for later\n  ; another\n' >>"$1"
+SCRIPT
+chmod +x comment.sh
+run 0 profile export p.ini
+first=$(($(wc -l <out) + 1))
+EDITOR=$work/comment.sh run 0 profile edit p.ini
+expect_err "warning: 2 comment line(s) of the edited text (the first on line $first) are not kept"
+run 0 profile get p.ini S Caption
+[[ $(cat out) == "Remove later?" ]] || fail "the edit with comments was not written: $(cat out)"
+
+finish "profile messages"
