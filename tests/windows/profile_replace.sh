@@ -30,7 +30,7 @@ cp "$dir/p.ini" "$dir/before.ini"
 "$wine" "$holder" "$profile" "$(windows_path "$dir/release")" >"$dir/held" 2>&1 &
 held=$!
 for _ in $(seq 300); do
-  grep -q held "$dir/held" && break
+  grep -qs held "$dir/held" && break
   sleep 0.1
 done
 grep -q held "$dir/held" || fail "the holder did not open the profile: $(cat "$dir/held")"
