@@ -20,7 +20,8 @@ class CProfileReplaceTransaction {
 public:
     using EMode = CProfileWriteTransaction::EMode;
 
-    // Raises std::bad_alloc when memory is exhausted; nothing else.
+    // Raises std::bad_alloc when memory is exhausted; nothing else (nor does Begin, which on
+    // Windows holds the file's bytes once, for the copy).
     explicit CProfileReplaceTransaction(const std::string& path, EMode mode = EMode::kWrite);
     CProfileReplaceTransaction(const CProfileReplaceTransaction&) = delete;
     CProfileReplaceTransaction& operator=(const CProfileReplaceTransaction&) = delete;
