@@ -92,12 +92,6 @@ done
 # A profile that Windows enciphers under a new key reads under that key alone on Linux.
 printf '00112233445566778899AABBCCDDEEFF\n' >"$dir/new.key"
 cp "$dir/linux.ini" "$dir/rekeyed.ini"
-# A dry run cannot hold Windows' writes back, so it refuses and leaves every byte.
-if "$wine" "$windows" profile rekey --dry-run --new-key-file "$(windows_path "$dir/new.key")" \
-  "$(windows_path "$dir/rekeyed.ini")" </dev/null 2>/dev/null; then
-  fail "windows rekey --dry-run passed without a check it can make"
-fi
-cmp -s "$dir/linux.ini" "$dir/rekeyed.ini" || fail "windows rekey --dry-run changed the profile"
 on_windows profile rekey --new-key-file "$(windows_path "$dir/new.key")" \
   "$(windows_path "$dir/rekeyed.ini")" </dev/null || fail "windows rekey"
 [ "$("$linux" profile --key-file "$dir/new.key" export "$dir/rekeyed.ini")" = \

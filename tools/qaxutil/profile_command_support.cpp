@@ -38,7 +38,12 @@ CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey) {
 }
 
 void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing) {
-    if (NoLineReadsUnderKey(profile, file)) {
+    CheckKeyReadsProfile(profile, file, file, writing);
+}
+
+void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& path,
+                          const std::string& file, bool writing) {
+    if (NoLineReadsUnderKey(profile, path)) {
         FailNotUnderKey(file, writing);
     }
 }
@@ -67,7 +72,7 @@ std::string DescribeWriteError(DWORD error, const std::string& file) {
     }
 }
 
-void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file) {
+void BeginWrite(CProfileReplaceTransaction& transaction, const std::string& file) {
     if (!transaction.Begin()) {
         Fail("cannot write " + file + " (" + DescribeWriteError(GetLastError(), file) +
              "); nothing written");
@@ -75,7 +80,7 @@ void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file) 
 }
 
 void CheckMayWrite(const std::string& file) {
-    CProfileWriteTransaction check(file.c_str(), CProfileWriteTransaction::EMode::kCheckOnly);
+    CProfileReplaceTransaction check(file, CProfileReplaceTransaction::EMode::kCheckOnly);
     BeginWrite(check, file);
 }
 

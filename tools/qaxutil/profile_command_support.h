@@ -3,7 +3,7 @@
 #pragma once
 
 #include "command_failure.h"
-#include "platform/profile_transaction.h"
+#include "platform/profile_replace_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "profile_key_source.h"
 #include "tool_command_line.h"
@@ -65,6 +65,9 @@ CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey);
 // A file that holds entries of which no line reads under the key fails (exit 3) with the likely
 // cause, before a read reports its entries missing or a write adds lines under a second key.
 void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing);
+// The same check of the file that a write transaction reads at path.
+void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& path,
+                          const std::string& file, bool writing);
 // The same failure, for a profile already read whole.
 void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing);
 
@@ -79,7 +82,7 @@ std::string FindWriteBarrier(const std::string& file);
 
 // Takes the writers' lock and checks the right to write before anything is read or written: a
 // write that cannot land fails here, saying why, instead of reading as an empty profile.
-void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file);
+void BeginWrite(CProfileReplaceTransaction& transaction, const std::string& file);
 
 // The same check, for a write that comes later (after an editor), holding nothing meanwhile.
 void CheckMayWrite(const std::string& file);

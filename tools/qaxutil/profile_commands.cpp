@@ -1,6 +1,6 @@
 // qaxutil profile: the group and its one-entry commands (set, get, list, sections, delete).
 #include "commands.h"
-#include "platform/profile_transaction.h"
+#include "platform/profile_replace_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
 #include "profile/profile_buffer.h"
@@ -147,12 +147,12 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         }
         const std::string& file = operands->m_file;
         // The check and the write under one lock, so that no other writer comes between.
-        CProfileWriteTransaction transaction(file.c_str());
+        CProfileReplaceTransaction transaction(file);
         BeginWrite(transaction, file);
         if (!operands->m_allowNewKey) {
-            CheckKeyReadsProfile(profile, file, true);
+            CheckKeyReadsProfile(profile, transaction.Path(), file, true);
         }
-        if (!WriteProfileEntry(profile, operands->m_section, entry, file) ||
+        if (!WriteProfileEntry(profile, operands->m_section, entry, transaction.Path()) ||
             !transaction.Commit()) {
             Fail("cannot write the " + operands->Describe() + " (" +
                  DescribeWriteError(GetLastError(), file) + ")");
@@ -442,15 +442,16 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
     if (!problem.empty()) {
         FailUsage(problem);
     }
-    CProfileWriteTransaction transaction(file.c_str());
+    CProfileReplaceTransaction transaction(file);
     BeginWrite(transaction, file);
+    const std::string& path = transaction.Path();
     const CStructEntryNames structNames =
         EncodeStructEntryNames(profile.m_cipherHolder, section, key);
     const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);
     const bool hasStruct =
-        SectionHasKey(structNames.m_section.Text(), structNames.m_sizeKey.Text(), file) ||
-        SectionHasKey(structNames.m_section.Text(), structNames.m_structKey.Text(), file);
-    const bool hasInt = SectionHasKey(intNames.m_section.Text(), intNames.m_intKey.Text(), file);
+        SectionHasKey(structNames.m_section.Text(), structNames.m_sizeKey.Text(), path) ||
+        SectionHasKey(structNames.m_section.Text(), structNames.m_structKey.Text(), path);
+    const bool hasInt = SectionHasKey(intNames.m_section.Text(), intNames.m_intKey.Text(), path);
     const bool removeStruct = hasStruct && !choice.m_int;
     const bool removeInt = hasInt && !choice.m_struct;
     if (removeStruct && removeInt) {
@@ -464,7 +465,7 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                                                            : "") +
                                  operands.Describe());
     }
-    if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
+    if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, path) ||
         !transaction.Commit()) {
         Fail("cannot remove the " + operands.Describe());
     }

@@ -1,6 +1,6 @@
 // qaxutil profile edit: the profile's ini form in the user's editor, written back on save.
 #include "commands.h"
-#include "platform/profile_transaction.h"
+#include "platform/profile_replace_transaction.h"
 #include "private_edit_folder.h"
 #include "profile_command_support.h"
 #include "profile_content_writing.h"
@@ -110,12 +110,12 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
         WarnOfNewComments(text, *edited);
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
-        CProfileWriteTransaction transaction(file.c_str());
+        CProfileReplaceTransaction transaction(file);
         BeginWrite(transaction, file);
         if (ReadFileIfPresent(file) != before) {
             Fail(file + " changed while the editor was open");
         }
-        WriteContentChanges(profile, read.m_content, content, file);
+        WriteContentChanges(profile, read.m_content, content, file, transaction.Path());
         if (!transaction.Commit()) {
             Fail("cannot replace " + file);
         }

@@ -1,6 +1,6 @@
 #include "profile_whole_commands.h"
 
-#include "platform/profile_transaction.h"
+#include "platform/profile_replace_transaction.h"
 #include "profile/hex_enciphered_name.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
@@ -68,29 +68,25 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (!FileExists(file)) {
         Fail("no profile " + file);
     }
-    // Where writes reach the file at once, a dry run would be the real run.
-    if (operands.m_dryRun && !CProfileWriteTransaction::HoldsWritesBack()) {
-        Fail("--dry-run cannot check a rekey here: this system's profile writes reach the file at "
-             "once; nothing written");
-    }
     // Read and written under the writers' lock, which the transaction holds from its first
     // access to the file to its end. A dry run takes the lock and checks the right to write as
     // the real run does, and writes nothing, not even the lock file.
-    CProfileWriteTransaction transaction(
-        file.c_str(), operands.m_dryRun ? CProfileWriteTransaction::EMode::kCheckOnly
-                                        : CProfileWriteTransaction::EMode::kWrite);
+    CProfileReplaceTransaction transaction(file, operands.m_dryRun
+                                                     ? CProfileReplaceTransaction::EMode::kCheckOnly
+                                                     : CProfileReplaceTransaction::EMode::kWrite);
     BeginWrite(transaction, file);
-    const CWholeProfile read = ReadWholeProfile(profile, file);
+    const std::string& path = transaction.Path();
+    const CWholeProfile read = ReadWholeProfile(profile, path);
     CheckKeyReadsProfile(read, file, false);
     if (ReportUnreadableLines(read) != 0) {
         Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
-    if (!RemoveAllFileSections(file)) {
+    if (!RemoveAllFileSections(path)) {
         Fail("cannot empty " + file + "; nothing written");
     }
-    WriteProfileContent(rekeyed, read.m_content, file);
+    WriteProfileContent(rekeyed, read.m_content, file, path);
     // The pending writes read back under the new key before anything lands.
-    const CWholeProfile check = ReadWholeProfile(rekeyed, file);
+    const CWholeProfile check = ReadWholeProfile(rekeyed, path);
     if (!check.m_unreadable.empty() || !(check.m_content == read.m_content)) {
         Fail("the entries do not read back the same under the new key; nothing written");
     }
@@ -117,12 +113,13 @@ void CheckSectionName(const std::string& name, const char* operand) {
     }
 }
 
-// The enciphered names of the file's sections of this name; a failure when it has none.
+// The enciphered names of the file's sections of this name, read at path (a transaction's); a
+// failure when it has none.
 std::vector<std::string> FindSectionsOrFail(CEncryptedProfile& profile, const std::string& name,
-                                            const std::string& file) {
-    std::vector<std::string> found = FindFileSections(profile, name, file);
+                                            const std::string& file, const std::string& path) {
+    std::vector<std::string> found = FindFileSections(profile, name, path);
     if (found.empty()) {
-        CheckKeyReadsProfile(profile, file, false);
+        CheckKeyReadsProfile(profile, path, file, false);
         Fail("no section " + QuoteText(name) + " in " + file +
              " (missing, or written under another key)");
     }
@@ -132,10 +129,11 @@ std::vector<std::string> FindSectionsOrFail(CEncryptedProfile& profile, const st
 void DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
-    CProfileWriteTransaction transaction(file.c_str());
+    CProfileReplaceTransaction transaction(file);
     BeginWrite(transaction, file);
-    for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file)) {
-        if (!RemoveFileSection(section, file)) {
+    const std::string& path = transaction.Path();
+    for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file, path)) {
+        if (!RemoveFileSection(section, path)) {
             Fail("cannot remove the section; nothing written");
         }
     }
@@ -148,26 +146,28 @@ void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "OLD");
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
-    CProfileWriteTransaction transaction(file.c_str());
+    CProfileReplaceTransaction transaction(file);
     BeginWrite(transaction, file);
-    const std::vector<std::string> found = FindSectionsOrFail(profile, operands.m_section, file);
-    if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
+    const std::string& path = transaction.Path();
+    const std::vector<std::string> found =
+        FindSectionsOrFail(profile, operands.m_section, file, path);
+    if (!FindFileSections(profile, operands.m_newSection, path).empty()) {
         Fail("a section " + QuoteText(operands.m_newSection) + " exists already in " + file);
     }
     const CHexName newName = EncodeHexName(profile.m_cipherHolder, operands.m_newSection.c_str());
     // Names and values are enciphered each by itself, so the lines move as they stand: those
     // that do not read under the key move too.
-    for (const std::string& line : ListFileSectionLines(found.front(), file)) {
+    for (const std::string& line : ListFileSectionLines(found.front(), path)) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
             Fail("a line of the section has no =, so it cannot be moved; nothing written");
         }
         if (!WritePrivateProfileStringA(newName.Text(), line.substr(0, equals).c_str(),
-                                        line.substr(equals + 1).c_str(), file.c_str())) {
+                                        line.substr(equals + 1).c_str(), path.c_str())) {
             Fail("cannot write the renamed section; nothing written");
         }
     }
-    if (!RemoveFileSection(found.front(), file) || !transaction.Commit()) {
+    if (!RemoveFileSection(found.front(), path) || !transaction.Commit()) {
         Fail("cannot replace " + file + "; nothing written");
     }
 }
@@ -208,17 +208,18 @@ std::string NameSections(const std::vector<CUnreadableLine>& lines) {
 }
 
 // What --replace would lose without saying so: every entry for an empty input, the lines that do
-// not read under the key.
+// not read under the key. The file is read at path (a transaction's).
 void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent& content,
-                              const std::string& file, const CImportChoice& choice) {
-    if (content.m_sections.empty() && !choice.m_allowEmpty && !ListFileSectionNames(file).empty()) {
+                              const std::string& file, const std::string& path,
+                              const CImportChoice& choice) {
+    if (content.m_sections.empty() && !choice.m_allowEmpty && !ListFileSectionNames(path).empty()) {
         Fail("the input holds no entries, and --replace would empty " + file +
              "; nothing written (--allow-empty empties it)");
     }
     if (choice.m_dropUnreadable) {
         return;
     }
-    const CWholeProfile read = ReadWholeProfile(profile, file);
+    const CWholeProfile read = ReadWholeProfile(profile, path);
     if (!read.m_unreadable.empty()) {
         Fail(std::to_string(read.m_unreadable.size()) + " line(s) of " + file +
              " do not read under this key (" + NameSections(read.m_unreadable) +
@@ -229,19 +230,20 @@ void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent&
 
 void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
                           const std::string& file, const CImportChoice& choice) {
-    CProfileWriteTransaction transaction(file.c_str());
+    CProfileReplaceTransaction transaction(file);
     BeginWrite(transaction, file);
+    const std::string& path = transaction.Path();
     if (!choice.m_allowNewKey) {
-        CheckKeyReadsProfile(profile, file, true);
+        CheckKeyReadsProfile(profile, path, file, true);
     }
     if (choice.m_replace) {
-        CheckReplaceLosesNothing(profile, content, file, choice);
-        if (!RemoveAllFileSections(file)) {
+        CheckReplaceLosesNothing(profile, content, file, path, choice);
+        if (!RemoveAllFileSections(path)) {
             Fail("cannot empty " + file + "; nothing written");
         }
     }
     try {
-        WriteProfileContent(profile, content, file);
+        WriteProfileContent(profile, content, file, path);
     } catch (const CCommandFailure& failure) {
         Fail(std::string(failure.what()) + "; nothing written");
     }

@@ -27,10 +27,10 @@ bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
 }
 
 void WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file) {
+                         const std::string& file, const std::string& path) {
     for (const CProfileSection& section : content.m_sections) {
         for (const CProfileEntry& entry : section.m_entries) {
-            if (!WriteProfileEntry(profile, section.m_name, entry, file)) {
+            if (!WriteProfileEntry(profile, section.m_name, entry, path)) {
                 Fail(std::string("cannot write the ") + NameEntryKind(entry.m_kind) + " entry " +
                      QuoteText(entry.m_key) + " of section " + QuoteText(section.m_name) +
                      " into " + file);
@@ -54,12 +54,13 @@ std::map<CEntryKey, const CProfileEntry*> IndexEntries(const CProfileContent& co
 } // namespace
 
 void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
-                         const CProfileContent& after, const std::string& file) {
+                         const CProfileContent& after, const std::string& file,
+                         const std::string& path) {
     const auto had = IndexEntries(before);
     const auto wanted = IndexEntries(after);
     for (const auto& [key, entry] : had) {
         const auto& [section, name, isStruct] = key;
-        if (!wanted.contains(key) && !RemoveProfileEntry(profile, section, name, isStruct, file)) {
+        if (!wanted.contains(key) && !RemoveProfileEntry(profile, section, name, isStruct, path)) {
             Fail("cannot remove the entry " + QuoteText(name) + " of section " +
                  QuoteText(section) + " from " + file);
         }
@@ -75,7 +76,7 @@ void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& befo
         }
         changes.m_sections.push_back(std::move(changed));
     }
-    WriteProfileContent(profile, changes, file);
+    WriteProfileContent(profile, changes, file, path);
 }
 
 bool RemoveProfileEntry(CEncryptedProfile& profile, const std::string& section,

@@ -12,16 +12,17 @@ namespace qaxutils {
 bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
                        const CProfileEntry& entry, const std::string& file);
 
-// Writes every entry, merged into what the file holds. The first failure raises a
-// CCommandFailure.
+// Writes every entry, merged into what the file holds, at path (where a write transaction on
+// the file puts its writes). The first failure raises a CCommandFailure that names the file.
 void WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file);
+                         const std::string& file, const std::string& path);
 
 // Turns the entries of before into those of after: removes the entries that after lacks and
 // writes those that are new or changed. Lines that before could not read stay as they are. A
-// failure raises a CCommandFailure.
+// failure raises a CCommandFailure. Written at path, as WriteProfileContent.
 void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
-                         const CProfileContent& after, const std::string& file);
+                         const CProfileContent& after, const std::string& file,
+                         const std::string& path);
 
 // Removes the struct entry (both keys) or the integer entry; then the section when it is left
 // empty.
