@@ -21,11 +21,10 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     RaiseIfFailed(holder.EncryptString(name, &enciphered, &byteCount));
     const CByteArrayOwner bytes(enciphered);
 
-    // Two digits a byte and two closing zero bytes.
-    CByteArrayOwner text = AllocateZeroedBuffer(2 * static_cast<std::size_t>(byteCount) + 2);
+    auto text = std::make_shared<std::string>(2 * static_cast<std::size_t>(byteCount), '\0');
     for (DWORD index = 0; index < byteCount; ++index) {
-        text[2 * index] = static_cast<BYTE>(kLowerHexDigits[bytes[index] >> 4]);
-        text[2 * index + 1] = static_cast<BYTE>(kLowerHexDigits[bytes[index] & 0x0F]);
+        (*text)[2 * index] = kLowerHexDigits[bytes[index] >> 4];
+        (*text)[2 * index + 1] = kLowerHexDigits[bytes[index] & 0x0F];
     }
     return CHexName(std::move(text));
 }

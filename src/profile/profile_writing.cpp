@@ -22,7 +22,8 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
             return 0;
         }
         const DWORD blockSize = BlockSizeFor(byteCount);
-        const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
+        const CStructEntryNames names =
+            EncodeStructEntryNames(m_cipherHolder, section, key, &m_names);
         // Enciphered before anything is written, so that a cipher or memory failure leaves the
         // file as it was.
         const CByteArrayOwner block = EncipherBlock(m_cipherHolder, data, byteCount, blockSize);
@@ -75,7 +76,7 @@ LONG CEncryptedProfile::WriteInt(LPCSTR section, LPCSTR key, LONG value, LPCSTR 
         if (section == nullptr || key == nullptr || file == nullptr) {
             return 0;
         }
-        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
+        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key, &m_names);
         BYTE plain[kCipherBlockSize];
         StoreIntegerBlock(value, plain);
         const CByteArrayOwner block =
