@@ -110,7 +110,9 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
         cache.Store(path, identity, {cached->m_text, knownAt});
         return cached->m_text;
     }
-    auto parsed = std::make_shared<const CProfileText>(std::move(decoded.m_text), decoded.m_form);
+    // Not const: a write transaction may take it over from the cache (see TakeForEdit).
+    std::shared_ptr<const CProfileText> parsed =
+        std::make_shared<CProfileText>(std::move(decoded.m_text), decoded.m_form);
     if (whole) {
         cache.Store(path, opened, {parsed, knownAt});
     }

@@ -90,7 +90,10 @@ BOOL CProfileScope::Apply(const CProfileEdit& edit) {
     }
     try {
         if (!m_pending) {
-            m_pending = std::make_shared<CProfileText>(*m_text);
+            m_pending = CProfileCache::Instance().TakeForEdit(m_lock->Target(), m_text);
+            if (!m_pending) {
+                m_pending = std::make_shared<CProfileText>(*m_text);
+            }
             m_text = m_pending;
         }
         if (edit(*m_pending)) {
