@@ -36,6 +36,9 @@ struct CCachedProfile {
     // When the text was last known to be the file's: a moment no later than the read (or the
     // write) of the bytes.
     std::int64_t m_knownAt = 0;
+    // Written here with a modification time that any later write changes (see
+    // StampModificationTime): the identity alone then shows the bytes unchanged.
+    bool m_stamped = false;
 };
 
 // Up to 32 files, within a budget that follows the files read: 64 MiB (text and index), or twice

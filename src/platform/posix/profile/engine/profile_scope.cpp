@@ -144,17 +144,24 @@ BOOL CProfileScope::Commit() {
     }
     const std::int64_t knownAt = NowNanoseconds();
     struct stat written {};
+    bool stamped = false;
     const std::string& target = m_lock->Target();
-    if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written); error != 0) {
+    if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written, stamped);
+        error != 0) {
         return FailProfileWrite(error);
     }
-    // The rename changed the new file's change time; still the file written if the inode is.
+    // The rename changed the new file's change time; still the file written if the inode is,
+    // and still as written if its stamp is.
     struct stat renamed {};
-    if (::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
-        renamed.st_ino == written.st_ino) {
+    const bool same = ::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
+                      renamed.st_ino == written.st_ino;
+    stamped = stamped && same && renamed.st_mtim.tv_sec == written.st_mtim.tv_sec &&
+              renamed.st_mtim.tv_nsec == written.st_mtim.tv_nsec &&
+              renamed.st_size == written.st_size;
+    if (same) {
         written = renamed;
     }
-    RememberWrittenProfile(target, written, pending, knownAt);
+    RememberWrittenProfile(target, written, pending, knownAt, stamped);
     m_lock.reset();
     return TRUE;
 }
