@@ -1,10 +1,12 @@
-// qaxutil profile import of a whole profile beside the floor under it: writing the bytes of the
-// file that the import makes, once, the way every profile replace lands (a new file in the same
-// folder, written, flushed, renamed over the old one, the folder flushed). The import parses the
-// ini form, enciphers every name and value and writes them all in one replace.
+// qaxutil profile import of a whole profile beside the floor under it: the same ini form turned
+// into the same file (checked byte for byte) with Nettle alone, and written once the way every
+// profile replace lands (a new file in the same folder, written, flushed, renamed over the old
+// one, the folder flushed). The import parses the ini form, enciphers every name and value and
+// writes them all in one replace.
 //
 // Unlike the other benchmarks this one works on a real file system (TMPDIR, else /tmp): the
-// floor is the physical write of the file, flushes included, not a copy in memory.
+// floor includes the physical write of the file, flushes included, not a copy in memory.
+#include "import_floor.h"
 #include "paired_run.h"
 #include "platform/control/profile_control.h"
 #include "profile_fixture.h"
@@ -93,19 +95,21 @@ void ImportIni(benchmark::State& state) {
         return ParseIniProfile(text, &content, &error) &&
                ImportProfileContent(profile, content, file, false, &error);
     };
-    // The floor: the bytes that the import writes, written once.
-    std::string bytes;
+    const CImportFloor floor(kBenchKeyText);
     const auto writeOnce = [&] {
-        if (bytes.empty()) {
-            bytes = ReadFileText(file);
-        }
+        const std::string bytes = floor.EncipherForm(text);
         return !bytes.empty() && WriteBytesOnce(bytes, copy);
     };
+    if (!import() || !writeOnce() || ReadFileText(file) != ReadFileText(copy)) {
+        state.SkipWithError("the floor writes other bytes than the import");
+        control::SetProfileFaultHook({});
+        return;
+    }
     bench::RunPaired(state, import, writeOnce);
     control::SetProfileFaultHook({});
     state.counters["replaces_per_import"] =
         imports != 0 ? static_cast<double>(replaces) / static_cast<double>(imports) : 0;
-    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
 } // namespace
@@ -114,6 +118,7 @@ void ImportIni(benchmark::State& state) {
 BENCHMARK(qaxutils::ImportIni)
     ->Name("tool/ImportIni")
     ->Arg(10000)
+    ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

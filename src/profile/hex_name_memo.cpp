@@ -2,7 +2,8 @@
 
 #include "status/com_error.h"
 
-#include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace qaxutils {
 
@@ -12,31 +13,26 @@ CHexName CHexNameMemo::Encode(CCipherHolder& holder, LPCSTR name) {
     }
     const std::string_view plain(name);
     const std::uint64_t generation = holder.KeyGeneration();
+    CSlot& slot = m_slots[std::hash<std::string_view>{}(plain) % kSlots];
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        if (m_keyGeneration == generation) {
-            if (const auto found = m_names.find(plain); found != m_names.end()) {
-                return found->second;
-            }
+        if (m_keyGeneration == generation && slot.m_encoded && slot.m_name == plain) {
+            return *slot.m_encoded;
         }
     }
     // Enciphered outside the lock; a failure holds nothing.
     CHexName encoded = EncodeHexName(holder, name);
-    const std::size_t bytes = 2 * plain.size() + std::strlen(encoded.Text());
     std::lock_guard<std::mutex> guard(m_mutex);
-    // A key set up while this one was enciphered: the name belongs to neither memo.
+    // A key set up while this one was enciphered: the name belongs to neither.
     if (holder.KeyGeneration() != generation) {
         return encoded;
     }
-    if (m_keyGeneration != generation || m_names.size() >= kMaxNames ||
-        m_bytes + bytes > kMaxBytes) {
-        m_names.clear();
-        m_bytes = 0;
+    if (m_keyGeneration != generation) {
+        m_slots = {};
         m_keyGeneration = generation;
     }
-    if (bytes <= kMaxBytes && m_names.try_emplace(std::string(plain), encoded).second) {
-        m_bytes += bytes;
-    }
+    slot.m_name.assign(plain);
+    slot.m_encoded = encoded;
     return encoded;
 }
 

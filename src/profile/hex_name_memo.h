@@ -5,12 +5,11 @@
 #include "cipher/cipher_holder.h"
 #include "profile/hex_enciphered_name.h"
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace qaxutils {
 
@@ -19,27 +18,24 @@ namespace qaxutils {
 // threads may share one memo.
 class CHexNameMemo {
 public:
-    // What the memo holds at most: a few hundred names a caller uses in turn all stay; more than
-    // that start it afresh, so that a caller who walks through many names pays what it did
-    // without a memo and no more.
-    static constexpr std::size_t kMaxNames = 512;
-    static constexpr std::size_t kMaxBytes = 256u << 10;
+    // A name has one slot, chosen by its hash, and takes it over from the name there: the few
+    // names a caller uses in turn stay, a walk through many names costs one slot's update each
+    // (no allocation once the slot's text has room), and the memo never holds more than this
+    // many names of at most 522 bytes.
+    static constexpr std::size_t kSlots = 256;
 
     // EncodeHexName(holder, name), from the memo when it holds the name under the holder's key.
     CHexName Encode(CCipherHolder& holder, LPCSTR name);
 
 private:
-    struct CTextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
+    struct CSlot {
+        std::string m_name;
+        std::optional<CHexName> m_encoded;
     };
 
     std::mutex m_mutex;
-    std::uint64_t m_keyGeneration = 0;
-    std::size_t m_bytes = 0;
-    std::unordered_map<std::string, CHexName, CTextHash, std::equal_to<>> m_names;
+    std::uint64_t m_keyGeneration = 0; // of every name held
+    std::array<CSlot, kSlots> m_slots;
 };
 
 } // namespace qaxutils

@@ -5,19 +5,14 @@
 namespace qaxutils {
 
 CPreviousValue CPreviousValue::Read(LPCSTR section, LPCSTR key, LPCSTR file) {
-    // A cut value comes back as size - 1 characters.
+    // A missing key gives the default, which no value can equal (values never hold a line break);
+    // a key holding nothing gives nothing. A cut value comes back as size - 1 characters.
     CGrownBuffer value = ReadIntoGrowingBuffer(1, [&](LPSTR buffer, DWORD size) {
-        return GetPrivateProfileStringA(section, key, "", buffer, size, file);
+        return GetPrivateProfileStringA(section, key, kMissing, buffer, size, file);
     });
-    if (value.m_filled > 0) {
-        return CPreviousValue(true, std::move(value.m_bytes));
-    }
-    // Empty: a key holding nothing returns nothing whatever the default, a missing key the
-    // default.
-    char probe[2] = {};
-    const bool present =
-        GetPrivateProfileStringA(section, key, "-", probe, sizeof probe, file) == 0;
-    return CPreviousValue(present, std::move(value.m_bytes));
+    const bool missing =
+        value.m_filled == 1 && reinterpret_cast<LPCSTR>(value.m_bytes.get())[0] == kMissing[0];
+    return CPreviousValue(!missing, std::move(value.m_bytes));
 }
 
 BOOL CPreviousValue::Restore(LPCSTR section, LPCSTR key, LPCSTR file) const {
