@@ -65,13 +65,19 @@ void PrintHex(const BYTE* bytes, std::size_t count) {
 void PrintListedTexts(const BYTE* list) {
     for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
          text += std::strlen(text) + 1) {
-        for (const char* at = text; *at != '\0'; ++at) {
+        // Runs of printable characters go out whole.
+        const char* run = text;
+        for (const char* at = text;; ++at) {
             const unsigned char c = static_cast<unsigned char>(*at);
-            if (c < 0x20 || c == 0x7F) {
-                std::printf("\\x%02x", c);
-            } else {
-                std::putchar(c);
+            if (c >= 0x20 && c != 0x7F) {
+                continue;
             }
+            std::fwrite(run, 1, static_cast<std::size_t>(at - run), stdout);
+            run = at + 1;
+            if (c == '\0') {
+                break;
+            }
+            std::printf("\\x%02x", c);
         }
         std::putchar('\n');
     }
