@@ -198,11 +198,11 @@ void RemoveLeftTemporaries(int folder, const std::string& profileName,
 int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
                        std::string_view bytes, struct stat& written, bool& stamped) {
     CProfileWriteTarget current;
-    if (const int error = CheckProfileWriteTarget(target, current); error != 0) {
-        return error;
-    }
     const int folder = lock.FolderFd();
     const std::string profileName = NameOf(target);
+    if (const int error = CheckProfileWriteTarget(folder, profileName, current); error != 0) {
+        return error;
+    }
     if (lock.PreviousWriteUnfinished()) {
         RemoveLeftTemporaries(folder, profileName, current);
     }

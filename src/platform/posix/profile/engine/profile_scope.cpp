@@ -7,10 +7,12 @@
 #include "platform/posix/profile/engine/profile_file_replace.h"
 #include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_update.h"
+#include "platform/posix/profile/engine/profile_write_target.h"
 #include "platform/win32.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <vector>
 
 namespace qaxutils::profile_engine {
@@ -153,8 +155,8 @@ BOOL CProfileScope::Commit() {
     // The rename changed the new file's change time; still the file written if the inode is,
     // and still as written if its stamp is.
     struct stat renamed {};
-    const bool same = ::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
-                      renamed.st_ino == written.st_ino;
+    const bool same = ::fstatat(m_lock->FolderFd(), NameOf(target).c_str(), &renamed, 0) == 0 &&
+                      renamed.st_dev == written.st_dev && renamed.st_ino == written.st_ino;
     stamped = stamped && same && renamed.st_mtim.tv_sec == written.st_mtim.tv_sec &&
               renamed.st_mtim.tv_nsec == written.st_mtim.tv_nsec &&
               renamed.st_size == written.st_size;

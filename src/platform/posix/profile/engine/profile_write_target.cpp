@@ -64,10 +64,10 @@ int ResolveProfileWriteTarget(const std::string& path, std::string& target) {
     }
 }
 
-int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target) {
+int CheckProfileWriteTarget(int folder, const std::string& name, CProfileWriteTarget& target) {
     target.m_existing.reset();
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? 0 : errno;
     }
     target.m_existing = status;
@@ -80,11 +80,15 @@ int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return EACCES;
     }
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) {
         return errno;
     }
     const uid_t writer = ::geteuid();
     return writer == 0 || writer == status.st_uid ? 0 : EACCES;
+}
+
+int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target) {
+    return CheckProfileWriteTarget(AT_FDCWD, path, target);
 }
 
 } // namespace qaxutils::profile_engine

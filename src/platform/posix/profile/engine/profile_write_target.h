@@ -29,5 +29,7 @@ struct CProfileWriteTarget {
 //   Windows refuses a file with its read-only attribute), for a file this writer may not write,
 //   and for another user's file unless the writer is root: the replacement would change its owner.
 int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target);
+// The same for the file of that name in an open folder: fewer steps through the path.
+int CheckProfileWriteTarget(int folder, const std::string& name, CProfileWriteTarget& target);
 
 } // namespace qaxutils::profile_engine
