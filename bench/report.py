@@ -275,6 +275,22 @@ def describe_figures(rows):
                    f" check of the file's identity (a stat of its path) {format_time(stat)};"
                    f" {format_time(row.own - stat)} beside it")
     for size in ("10000", "100000"):
+        row = measured(rows, "tool/ImportIni", size)
+        platform = measured(rows, "tool/ImportPlatformWrites", size)
+        if row and platform:
+            yield (f"qaxutil profile import {size} entries: {format_time(row.own)}, the Nettle floor"
+                   f" {format_time(row.baseline)}; the platform's writes of the enciphered lines"
+                   f" alone {format_time(platform.own)}, themselves"
+                   f" {platform.own / platform.baseline:.2f}x the floor")
+    for size in ("10000", "100000"):
+        row = measured(rows, "tool/ProfileList", size)
+        platform = measured(rows, "tool/PlatformSectionList", size)
+        if row and platform:
+            yield (f"qaxutil profile list {size} entries: {format_time(row.own)}, the Nettle floor"
+                   f" {format_time(row.baseline)}; the platform's section call alone (parse,"
+                   f" index, the lines copied out) {format_time(platform.own)}, itself"
+                   f" {platform.own / platform.baseline:.2f}x the floor")
+    for size in ("10000", "100000"):
         row = measured(rows, "memory/ProfileList", size)
         if row:
             file_bytes = row.counters["file_bytes"]

@@ -78,6 +78,14 @@ std::vector<std::string> FloorListing(const std::string& file) {
     return {QAXUTILS_BENCH_LIST_FLOOR, file, kEntrySection, kBenchKeyText};
 }
 
+// The section's lines through the platform call alone (under the section's name as the file
+// holds it): what any listing that rests on that call holds.
+std::vector<std::string> PlatformListing(const std::string& file) {
+    CKeyedProfile profile;
+    return {QAXUTILS_BENCH_PLATFORM_LIST_FLOOR, file,
+            EncodeHexName(profile.m_cipherHolder, kEntrySection).Text()};
+}
+
 void ProfileList(benchmark::State& state) {
     const std::string& file =
         SectionProfile(ProfileEncoding::Enciphered, static_cast<int>(state.range(0)));
@@ -94,12 +102,15 @@ void ProfileList(benchmark::State& state) {
         [&] { return RunProgram(FloorListing(file), "/dev/null").m_succeeded; });
 }
 
-// The section's lines through the platform call alone (under the section's name as the file
-// holds it): what any listing that rests on that call holds.
-std::vector<std::string> PlatformListing(const std::string& file) {
-    CKeyedProfile profile;
-    return {QAXUTILS_BENCH_PLATFORM_LIST_FLOOR, file,
-            EncodeHexName(profile.m_cipherHolder, kEntrySection).Text()};
+// The platform's part of a listing alone, whole process: the file parsed and indexed and the
+// section's lines copied out, nothing deciphered; beside the same floor. What a listing through
+// the platform's interface cannot go below.
+void PlatformSectionList(benchmark::State& state) {
+    const std::string& file =
+        SectionProfile(ProfileEncoding::Enciphered, static_cast<int>(state.range(0)));
+    bench::RunPaired(
+        state, [&] { return RunProgram(PlatformListing(file), "/dev/null").m_succeeded; },
+        [&] { return RunProgram(FloorListing(file), "/dev/null").m_succeeded; });
 }
 
 // The peak resident size of each whole process, the smallest of a few runs; beside the raw
@@ -138,6 +149,12 @@ void ProfileListPeak(benchmark::State& state) {
 
 BENCHMARK(qaxutils::ProfileList)
     ->Name("tool/ProfileList")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(qaxutils::PlatformSectionList)
+    ->Name("tool/PlatformSectionList")
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()

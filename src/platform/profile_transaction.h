@@ -29,6 +29,10 @@ public:
     // error set when it could not be, and then the file is as it was.
     BOOL Commit();
 
+    // Whether the writes within land together or not at all (POSIX), rather than each at once
+    // (Windows): then a write that fails half-way needs nothing put back by hand.
+    bool LandsTogether() const;
+
     struct CState;
 
 private:

@@ -13,6 +13,10 @@ BOOL CProfileWriteTransaction::Commit() {
     return TRUE;
 }
 
+bool CProfileWriteTransaction::LandsTogether() const {
+    return false;
+}
+
 CProfileReadView::CProfileReadView(const char*) {}
 CProfileReadView::~CProfileReadView() = default;
 

@@ -57,6 +57,10 @@ BOOL CProfileWriteTransaction::Commit() {
     }
 }
 
+bool CProfileWriteTransaction::LandsTogether() const {
+    return m_state->m_own.has_value() || m_state->m_joined != nullptr;
+}
+
 CProfileReadView::CProfileReadView(const char* path) : m_state(std::make_unique<CState>()) {
     if (path != nullptr && CProfileScope::Find(path) == nullptr) {
         m_state->m_own.emplace(path, CProfileScope::Kind::kReadView);
