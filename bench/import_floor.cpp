@@ -41,15 +41,18 @@ public:
         m_enciphered.resize(size);
         twofish_encrypt(&m_schedule, size, m_enciphered.data(), m_plain.data());
         const char* digits = value ? "0123456789ABCDEF" : "0123456789abcdef";
+        const std::size_t at = m_out.size();
+        m_out.resize(at + 2 * size + (value ? 2 : 0));
+        char* digit = m_out.data() + at;
         unsigned sum = 0;
         for (const std::uint8_t byte : m_enciphered) {
-            m_out.push_back(digits[byte >> 4]);
-            m_out.push_back(digits[byte & 15]);
+            *digit++ = digits[byte >> 4];
+            *digit++ = digits[byte & 15];
             sum += byte;
         }
         if (value) {
-            m_out.push_back(digits[(sum >> 4) & 15]);
-            m_out.push_back(digits[sum & 15]);
+            *digit++ = digits[(sum >> 4) & 15];
+            *digit = digits[sum & 15];
         }
     }
 
