@@ -7,15 +7,14 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
 namespace qaxutils {
 
 // In memory only, bounded, and bound to the key that made it: once the holder is keyed anew or
-// released, the names held are dropped before the next one is handed out. Calls from several
-// threads may share one memo.
+// released, the names held are dropped before the next one is handed out. Like the profile that
+// holds it, used by one thread at a time: no lock.
 class CHexNameMemo {
 public:
     // A name has one slot, chosen by its hash, and takes it over from the name there: the few
@@ -33,7 +32,6 @@ private:
         std::optional<CHexName> m_encoded;
     };
 
-    std::mutex m_mutex;
     std::uint64_t m_keyGeneration = 0; // of every name held
     std::array<CSlot, kSlots> m_slots;
 };
