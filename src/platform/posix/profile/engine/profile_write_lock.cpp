@@ -34,8 +34,9 @@ void SetProfileLockWait(std::chrono::milliseconds wait) {
 
 int CProfileWriteLock::Acquire(const std::string& profilePath) {
     CProfileWriteTarget target;
-    int error = ResolveProfileWriteTarget(profilePath, m_target);
-    if (error != 0 || (error = CheckProfileWriteTarget(m_target, target)) != 0) {
+    std::optional<struct stat> found;
+    int error = ResolveProfileWriteTarget(profilePath, m_target, &found);
+    if (error != 0 || (error = CheckProfileWriteTarget(m_target, target, found)) != 0) {
         return error;
     }
     m_lockName = "." + NameOf(m_target) + ".lock";
