@@ -92,11 +92,9 @@ void ImportIni(benchmark::State& state) {
     });
     const auto import = [&] {
         std::remove(file.c_str());
-        CProfileContent content;
-        std::string error;
         ++imports;
-        return ParseIniProfile(text, &content, &error) &&
-               ImportProfileContent(profile, content, file, false, &error);
+        ImportProfileContent(profile, ParseIniProfile(text), file, {});
+        return true;
     };
     const CImportFloor floor(kBenchKeyText);
     const auto writeOnce = [&] {

@@ -51,6 +51,9 @@ function(qaxutils_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main qaxutils::warnings)
   # Cases named DISABLED_ run only when a test starts them in a fresh process of their own.
+  # Message boxes stay off the desktop of whoever runs the tests: the dialog tests choose their
+  # program again, on a virtual display of their own.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*DISABLED_*"
-                       PROPERTIES ENVIRONMENT "QAXUTILS_TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp")
+                       PROPERTIES ENVIRONMENT
+                       "QAXUTILS_TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp;QAXUTILS_MESSAGEBOX_PROGRAM=terminal")
 endfunction()

@@ -6,6 +6,8 @@
 #include "platform/posix/profile/engine/profile_file_form.h"
 #include "platform/win32.h"
 #include "profile/encrypted_profile.h"
+#include "profile_ini_form.h"
+#include "profile_json_form.h"
 #include "scratch_file.h"
 #include "support/fnv_colliding_names.h"
 
@@ -180,6 +182,20 @@ void WriteEncryptedProfileSeeds(const fs::path& root) {
     corpus.Add(CProfileFuzzInput{1, "Other", "Block", "", file}.Seed());
 }
 
+// Both forms of a profile with every kind of entry and names that need quoting.
+void WriteProfileFormSeeds(const fs::path& root) {
+    CCorpus corpus(root, "profile_forms_fuzzer");
+    CProfileContent content;
+    content.m_sections.push_back(
+        {"Uninstall",
+         {{"Caption", EEntryKind::Text, "Remove \"now\"?\t\xc3\xa9", 0, 0},
+          {"Count", EEntryKind::Integer, {}, -42, 0},
+          {"Blob", EEntryKind::Bytes, std::string("\x00\xff\x10", 3), 0, 0}}});
+    content.m_sections.push_back({"[Odd] = #name", {{"", EEntryKind::Text, "\xff\x01", 0, 0}}});
+    corpus.Add(CSeedWriter().AddByte(0).AddRest(FormatIniProfile(content)).Bytes());
+    corpus.Add(CSeedWriter().AddByte(1).AddRest(FormatJsonProfile(content)).Bytes());
+}
+
 } // namespace
 
 } // namespace qaxutils
@@ -196,5 +212,6 @@ int main(int argc, char** argv) {
     WriteCommandLineSeeds(root);
     WriteRegistrySeeds(root);
     WriteEncryptedProfileSeeds(root);
+    WriteProfileFormSeeds(root);
     return 0;
 }

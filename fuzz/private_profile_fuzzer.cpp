@@ -1,7 +1,7 @@
 // Arbitrary file bytes under the private-profile operations: every read keeps to its buffer and
 // to the list size rule, a short buffer gets a prefix of the whole answer, a write that succeeds
-// reads back and leaves every other section as it was (and a UTF-16 file UTF-16), and a refused
-// write leaves the file alone.
+// reads back and leaves every other section as it was (and a UTF-16 file UTF-16), a refused
+// write leaves the file alone, and one that changes nothing leaves the folder as it was.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "platform/control/control.h"
@@ -10,10 +10,13 @@
 #include "platform/posix/profile/engine/profile_text.h"
 #include "platform/win32.h"
 #include "scratch_file.h"
+#include "support/profile_leftovers.h"
 #include "support/profile_text_layout.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,8 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
                        (write != CWrite::String || !HasAny(value, "\r\n")) &&
                        (!storesValue || trimmedKey.empty() ||
                         (trimmedKey.front() != ';' && trimmedKey.front() != '['));
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::set<std::string> namesBefore = NamesIn(folder);
     BOOL written = FALSE;
     switch (write) {
     case CWrite::String:
@@ -215,6 +220,10 @@ void CheckWrite(CWrite write, const std::string& path, const std::string& sectio
                                     GetLastError() == ERROR_NO_UNICODE_TRANSLATION;
     FUZZ_CHECK((written != FALSE) == valid || (valid && refusedForEncoding));
     const CFileState after = ReadState(path, shortSize);
+    // A write that failed or changed nothing leaves nothing beside the file either.
+    if (after.m_bytes == before.m_bytes) {
+        FUZZ_CHECK(NamesIn(folder) == namesBefore);
+    }
     if (!written) {
         FUZZ_CHECK(after.m_bytes == before.m_bytes);
         return;

@@ -116,7 +116,7 @@ typedef char
 #if defined(__cplusplus) && !defined(CINTERFACE)
 
 /* The identity operations. Objects destroy themselves on their last Release, never through an
-   interface pointer. */
+   interface pointer. QueryInterface returns E_POINTER without an out-pointer. */
 struct IKelvoUnknown {
     /* The identifier travels as a 16-byte value, not by reference. */
     virtual HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) = 0;
@@ -130,7 +130,10 @@ protected:
 /* The uninstall helper: asks a yes/no question and, on "Yes", starts the Windows Installer or the
    product's registered uninstaller without waiting for it. Texts are zero-terminated narrow
    strings in the ANSI code page (UTF-8 on Linux); owner may be null. S_OK whatever the user
-   answered; a failed start shows the failure text instead. */
+   answered; a failed start shows the failure text instead.
+   On Linux the owner is an X11 window id held in the HWND, (HWND)(uintptr_t)xid: the dialog is
+   made transient for that window (kept above it, and modal to it); 0 (null) means no owner, as
+   for a program without windows. */
 struct IUninstallHelper : IKelvoUnknown {
     /* Slot 3: caption, question, failure text and installer arguments from the encrypted
        profile's section "Uninstall" (Caption, Body, FailedLaunched, MSI). */
@@ -155,7 +158,7 @@ protected:
 };
 
 /* Facts about the running system. Each query writes its answer through the pointer it is given
-   and returns S_OK; yes/no answers are one byte, 1 or 0. */
+   and returns S_OK (E_POINTER for a null pointer); yes/no answers are one byte, 1 or 0. */
 struct IPlatformInfo : IKelvoUnknown {
     virtual HRESULT KELVO_CALL GetPlatformCode(LONG* code) = 0;      /* slot 3 */
     virtual HRESULT KELVO_CALL IsKnownPlatform(BYTE* answer) = 0;    /* slot 4 */
@@ -235,17 +238,17 @@ extern "C" {
 #endif
 
 /* A new object of the class, handed out through the requested interface with one reference.
-   E_POINTER without an out-pointer; CLASS_E_CLASSNOTAVAILABLE for an unknown class or an
-   interface that the class does not offer. */
+   E_POINTER without an out-pointer or identifier; CLASS_E_CLASSNOTAVAILABLE for an unknown class or
+   an interface that the class does not offer. */
 KELVO_API HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID* interfaceId,
                                                  void** object);
 /* The number of the module's live creatable objects: 0 when the module may be unloaded. */
 KELVO_API LONG KELVO_CALL KelvoModuleGetLockCount(void);
 /* Fills the class list; the number of records. When *size is below KELVO_CLASS_LIST_SIZE(n) it
-   stores that size and returns 0 (ask with *size = 0 first); a null buffer returns -1. */
+   stores that size and returns 0 (ask with *size = 0 first); a null buffer or size returns -1. */
 KELVO_API LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size);
 /* The library's full path in UTF-16, with its terminator; the length of its narrow form. When
- *length is below 262 it stores 262 and returns 0; a null buffer returns -1. */
+ *length is below 262 it stores 262 and returns 0; a null buffer or length returns -1. */
 KELVO_API LONG KELVO_CALL KelvoGetLibraryLocation(WCHAR* buffer, LONG* length);
 
 /* The entry points' types, for programs that look them up by name (dlsym, GetProcAddress). */

@@ -76,6 +76,9 @@ KELVO_API HRESULT KELVO_CALL KelvoGetClassObject(const CLSID* classId, const IID
             return E_POINTER;
         }
         *object = nullptr;
+        if (classId == nullptr || interfaceId == nullptr) {
+            return E_POINTER;
+        }
         HRESULT status = S_OK;
         for (const CClassTableRow* row = g_moduleState.m_classTable;
              row != nullptr && row->m_classId != nullptr; ++row) {
@@ -105,6 +108,10 @@ KELVO_API LONG KELVO_CALL KelvoModuleGetLockCount() {
 }
 
 KELVO_API LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size) {
+    // A missing size fails as a missing buffer does.
+    if (size == nullptr) {
+        return -1;
+    }
     const CClassTableRow* table = g_moduleState.m_classTable;
     if (table == nullptr || table[0].m_classId == nullptr) {
         return 0;
@@ -140,6 +147,9 @@ KELVO_API LONG KELVO_CALL KelvoGetClassIDArray(void* buffer, LONG* size) {
 }
 
 KELVO_API LONG KELVO_CALL KelvoGetLibraryLocation(WCHAR* buffer, LONG* length) {
+    if (length == nullptr) {
+        return -1;
+    }
     if (*length < kLocationLength) {
         *length = kLocationLength;
         return 0;

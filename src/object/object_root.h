@@ -20,6 +20,9 @@ public:
 
     // Answers only the identity interface, with the root pointer.
     HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
         if (!AreIdsEqual(interfaceId, IID_IKelvoUnknown)) {
             return E_NOINTERFACE;
         }

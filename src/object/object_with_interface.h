@@ -12,6 +12,9 @@ template <class TInterface, const IID& kInterfaceId>
 class CObjectWithInterface : public CObjectRoot, public TInterface {
 public:
     HRESULT KELVO_CALL QueryInterface(GUID interfaceId, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
         if (AreIdsEqual(interfaceId, kInterfaceId)) {
             *object = static_cast<TInterface*>(this);
             AddRef();

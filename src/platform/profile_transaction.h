@@ -19,8 +19,14 @@ namespace qaxutils {
 // uncommitted after writing, the outer Commit fails, so that nothing lands half-done.
 class CProfileWriteTransaction {
 public:
+    // A check-only transaction checks what a write would (the right to replace the file, the
+    // writers' lock, the writes themselves) and changes nothing: it creates no lock file, and its
+    // Commit tells whether the writes could land, writing nothing. POSIX only: on Windows every
+    // write goes to the platform at once.
+    enum class EMode { kWrite, kCheckOnly };
+
     // Raises std::bad_alloc when memory is exhausted; nothing else.
-    explicit CProfileWriteTransaction(const char* path);
+    explicit CProfileWriteTransaction(const char* path, EMode mode = EMode::kWrite);
     CProfileWriteTransaction(const CProfileWriteTransaction&) = delete;
     CProfileWriteTransaction& operator=(const CProfileWriteTransaction&) = delete;
     ~CProfileWriteTransaction();
@@ -29,9 +35,14 @@ public:
     // error set when it could not be, and then the file is as it was.
     BOOL Commit();
 
-    // Whether the writes within land together or not at all (POSIX), rather than each at once
-    // (Windows): then a write that fails half-way needs nothing put back by hand.
-    bool LandsTogether() const;
+    // Takes the lock and reads the file now rather than at the first access: TRUE, or FALSE with
+    // the last error set when this transaction cannot write the file (then none of its writes
+    // will land).
+    BOOL Begin();
+
+    // Whether writes wait for Commit (POSIX) or reach the file at once (Windows): only where they
+    // wait can a check-only transaction try writes without making them.
+    static bool HoldsWritesBack();
 
     struct CState;
 

@@ -11,10 +11,14 @@
 
 namespace qaxutils {
 namespace {
-// Every query answers S_OK: a failing system call inside a check has already become its answer.
-// The body never throws; the boundary keeps that true whatever it calls.
+// Every query answers S_OK, or E_POINTER without a place for the answer: a failing system call
+// inside a check has already become its answer. The body never throws; the boundary keeps that
+// true whatever it calls.
 template <class TAnswer, class Body>
 HRESULT Answer(TAnswer* answer, Body&& body) noexcept {
+    if (answer == nullptr) {
+        return E_POINTER;
+    }
     return RunStatusOperation([&] {
         *answer = static_cast<TAnswer>(body(ClassifyPlatformOnce()));
         return S_OK;

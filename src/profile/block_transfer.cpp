@@ -1,6 +1,7 @@
 #include "profile/block_transfer.h"
 
 #include "profile/growing_buffer.h"
+#include "profile/platform_read.h"
 #include "profile/profile_buffer.h"
 #include "status/hresult_check.h"
 
@@ -21,8 +22,10 @@ bool StoredTextCanHoldBlock(LPCSTR section, LPCSTR key, DWORD blockSize, LPCSTR 
     for (;;) {
         size = NextGrowingBufferSize(size);
         const CByteArrayOwner text = AllocateZeroedBuffer(size);
-        const DWORD filled = GetPrivateProfileStringA(
-            section, key, "", reinterpret_cast<LPSTR>(text.get()), size, file);
+        const DWORD filled = CheckedPlatformRead([&] {
+            return GetPrivateProfileStringA(section, key, "", reinterpret_cast<LPSTR>(text.get()),
+                                            size, file);
+        });
         if (filled >= blockSize) {
             return true;
         }
@@ -41,7 +44,10 @@ bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWOR
         return false;
     }
     buffers.m_enciphered.resize(blockSize);
-    if (!GetPrivateProfileStructA(section, key, buffers.m_enciphered.data(), blockSize, file)) {
+    if (!CheckedPlatformRead([&] {
+            return GetPrivateProfileStructA(section, key, buffers.m_enciphered.data(), blockSize,
+                                            file);
+        })) {
         return false;
     }
     buffers.m_plain.resize(blockSize);
@@ -52,7 +58,9 @@ bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWOR
 
 bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, LPCSTR file) {
     const CByteArrayOwner stored = AllocateZeroedBuffer(blockSize);
-    return GetPrivateProfileStructA(section, key, stored.get(), blockSize, file) &&
+    return CheckedPlatformRead([&] {
+               return GetPrivateProfileStructA(section, key, stored.get(), blockSize, file);
+           }) &&
            std::memcmp(stored.get(), block, blockSize) == 0;
 }
 

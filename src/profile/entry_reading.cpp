@@ -1,5 +1,6 @@
 #include "profile/entry_reading.h"
 
+#include "profile/platform_read.h"
 #include "profile/struct_block.h"
 
 namespace qaxutils {
@@ -7,7 +8,8 @@ namespace qaxutils {
 DWORD ReadStoredByteCount(LPCSTR section, LPCSTR sizeKey, LPCSTR file) {
     // A hand-edited count must never size a block that wraps round, nor have a read allocate and
     // clear gigabytes for a block that could never be deciphered anyway.
-    const UINT stored = GetPrivateProfileIntA(section, sizeKey, -1, file);
+    const UINT stored =
+        CheckedPlatformRead([&] { return GetPrivateProfileIntA(section, sizeKey, -1, file); });
     return stored <= kMaxWritableByteCount ? stored : 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "object/byte_array.h"
 #include "platform/win32.h"
+#include "profile/platform_read.h"
 #include "profile/profile_buffer.h"
 
 #include <cstring>
@@ -18,7 +19,8 @@ struct CGrownBuffer {
 
 // The size doubles from 1,024 before every call, so the first call gets 2,048 bytes; the call
 // is repeated while it returns size - shortfall, the platform's sign of a cut answer. The old
-// buffer goes before the new one is taken, so only one is held at a time.
+// buffer goes before the new one is taken, so only one is held at a time. Memory that runs out,
+// here or in the platform, raises E_OUTOFMEMORY.
 DWORD NextGrowingBufferSize(DWORD size);
 
 template <class Fill>
@@ -28,7 +30,8 @@ CGrownBuffer ReadIntoGrowingBuffer(DWORD shortfall, Fill&& fill) {
         grown.m_bytes.reset();
         grown.m_size = NextGrowingBufferSize(grown.m_size);
         grown.m_bytes = AllocateZeroedBuffer(grown.m_size);
-        grown.m_filled = fill(reinterpret_cast<LPSTR>(grown.m_bytes.get()), grown.m_size);
+        grown.m_filled = CheckedPlatformRead(
+            [&] { return fill(reinterpret_cast<LPSTR>(grown.m_bytes.get()), grown.m_size); });
     } while (grown.m_filled == grown.m_size - shortfall);
     return grown;
 }

@@ -15,8 +15,6 @@ public:
     BOOL Restore(LPCSTR section, LPCSTR key, LPCSTR file) const;
 
 private:
-    static constexpr char kMissing[] = "\n";
-
     CPreviousValue(bool present, CByteArrayOwner text)
         : m_present(present), m_text(std::move(text)) {}
 

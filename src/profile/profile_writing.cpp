@@ -32,7 +32,7 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
         // nothing. Where it writes at once, a failed block gets the earlier count back.
         qaxutils::CProfileWriteTransaction transaction(file);
         const std::optional<CPreviousValue> previousSize =
-            transaction.LandsTogether()
+            CProfileWriteTransaction::HoldsWritesBack()
                 ? std::nullopt
                 : std::optional(
                       CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file));

@@ -5,15 +5,19 @@
 #include "platform/win32.h"
 #include "status/com_error.h"
 
+#include <new>
+
 namespace qaxutils {
 
-// The status that the exception in flight stands for: a raised _com_error's own, E_UNEXPECTED
-// for anything else. Only inside a handler.
+// The status that the exception in flight stands for: a raised _com_error's own, E_OUTOFMEMORY
+// for exhausted memory, E_UNEXPECTED for anything else. Only inside a handler.
 inline HRESULT StatusOfCurrentException() noexcept {
     try {
         throw;
     } catch (const _com_error& error) {
         return error.Error();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -27,10 +31,17 @@ HRESULT RunStatusOperation(Body&& body) noexcept {
 }
 
 // Runs an operation body that reports through its own result value: every exception, of any
-// type, ends it with the given failure result.
+// type, ends it with the given failure result. Exhausted memory also sets the last error to
+// ERROR_NOT_ENOUGH_MEMORY, as a Win32 call does, so that a caller can tell it from a missing or
+// damaged entry.
 template <class Result, class Body>
 Result RunResultOperation(Result failure, Body&& body) noexcept {
-    return RunAtBoundary(std::forward<Body>(body), [failure]() noexcept { return failure; });
+    return RunAtBoundary(std::forward<Body>(body), [failure]() noexcept {
+        if (StatusOfCurrentException() == E_OUTOFMEMORY) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        }
+        return failure;
+    });
 }
 
 } // namespace qaxutils

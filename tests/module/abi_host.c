@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <support/null_pointer_calls.h>
 #include <support/object_root_slots.h>
 
 static int g_failures = 0;
@@ -18,6 +19,12 @@ static void Expect(int condition, const char* what, long long observed) {
     }
 }
 
+static void ReportNullCall(const char* what, long expected, long observed) {
+    fprintf(stderr, "abi_host: %s: expected 0x%lx, observed 0x%lx\n", what, (unsigned long)expected,
+            (unsigned long)observed);
+    ++g_failures;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: abi_host LIBRARY\n");
@@ -28,14 +35,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "abi_host: %s\n", dlerror());
         return 1;
     }
-    PFN_KelvoGetClassObject getClassObject;
-    PFN_KelvoModuleGetLockCount getLockCount;
-    PFN_KelvoGetClassIDArray getClassIdArray;
-    PFN_KelvoGetLibraryLocation getLibraryLocation;
-    *(void**)&getClassObject = dlsym(library, "KelvoGetClassObject");
-    *(void**)&getLockCount = dlsym(library, "KelvoModuleGetLockCount");
-    *(void**)&getClassIdArray = dlsym(library, "KelvoGetClassIDArray");
-    *(void**)&getLibraryLocation = dlsym(library, "KelvoGetLibraryLocation");
+    SKelvoEntryPoints module;
+    *(void**)&module.m_getClassObject = dlsym(library, "KelvoGetClassObject");
+    *(void**)&module.m_getLockCount = dlsym(library, "KelvoModuleGetLockCount");
+    *(void**)&module.m_getClassIdArray = dlsym(library, "KelvoGetClassIDArray");
+    *(void**)&module.m_getLibraryLocation = dlsym(library, "KelvoGetLibraryLocation");
+    const PFN_KelvoGetClassObject getClassObject = module.m_getClassObject;
+    const PFN_KelvoModuleGetLockCount getLockCount = module.m_getLockCount;
+    const PFN_KelvoGetClassIDArray getClassIdArray = module.m_getClassIdArray;
+    const PFN_KelvoGetLibraryLocation getLibraryLocation = module.m_getLibraryLocation;
     if (!getClassObject || !getLockCount || !getClassIdArray || !getLibraryLocation) {
         fprintf(stderr, "abi_host: an entry point is missing\n");
         return 1;
@@ -62,6 +70,8 @@ int main(int argc, char** argv) {
     status = identity->lpVtbl->QueryInterface(identity, IID_IUninstallHelper, (void**)&again);
     Expect(status == S_OK && again == helper, "the identity answers the helper interface", status);
     Expect(again->lpVtbl->Release(again) == 2, "releasing the second helper reference", 0);
+    const SNullCallTargets targets = {&module, helper, identity};
+    CheckNullPointerCalls(&targets, ReportNullCall);
     Expect(identity->lpVtbl->Release(identity) == 1, "releasing the identity", 0);
 
     /* No such profile: slot 3 still asks (answered "No"), slot 5 has no registration name. */
@@ -78,6 +88,11 @@ int main(int argc, char** argv) {
     /* Answered "No" by the test's setting: the operation ends normally. */
     status = helper->lpVtbl->LaunchMsiUninstall(helper, "c", "q", "/x", "f", NULL);
     Expect(status == S_OK, "slot 4 answered No", status);
+    /* The Windows Installer operations take null texts as they are, and no profile as empty. */
+    status = helper->lpVtbl->LaunchMsiUninstall(helper, NULL, NULL, NULL, NULL, NULL);
+    Expect(status == S_OK, "slot 4 with every text null answered No", status);
+    status = helper->lpVtbl->LaunchMsiUninstallFromProfile(helper, NULL, NULL);
+    Expect(status == S_OK, "slot 3 without a profile name answered No", status);
 
     Expect(helper->lpVtbl->Release(helper) == 0, "last Release", 0);
     Expect(getLockCount() == 0, "lock count after the last Release", getLockCount());

@@ -2,6 +2,7 @@
 #include "platform/posix/kernel/utf_conversion.h"
 #include "support/process_memory.h"
 #include "support/temp_dir.h"
+#include "support/working_folder.h"
 
 #include <atomic>
 #include <climits>
@@ -187,21 +188,6 @@ TEST(LibraryLocation, CountsNarrowBytesAndAsksForRoomWhenThePathIsLong) {
               static_cast<LONG>(deep.string().size()));
     EXPECT_EQ(qaxutils::posix::NarrowUtf16(location), deep.string());
 }
-// Changes the working folder for as long as it lives.
-class CWorkingFolder {
-public:
-    explicit CWorkingFolder(const std::filesystem::path& folder)
-        : m_previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    CWorkingFolder(const CWorkingFolder&) = delete;
-    CWorkingFolder& operator=(const CWorkingFolder&) = delete;
-    ~CWorkingFolder() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
-
 TEST(LibraryLocation, StaysTheLoadedFileWhenTheHostChangesFolder) {
     const CTempDir folder;
     // A decoy copy where the loaded name, relative, would point after a change of folder.

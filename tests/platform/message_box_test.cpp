@@ -1,8 +1,12 @@
 #include "platform/control/control.h"
 #include "platform/win32.h"
+#include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/time.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +16,11 @@ class MessageBox : public ::testing::Test {
 protected:
     void SetUp() override {
         qaxutils::control::ClearMessageBoxResponder();
-        unsetenv("QAXUTILS_MESSAGEBOX_ANSWER");
+        // The terminal's box: no desktop dialog, whatever the session running the tests has.
+        for (const char* name : {"QAXUTILS_MESSAGEBOX_ANSWER", "QAXUTILS_MESSAGEBOX_PROGRAM",
+                                 "DISPLAY", "WAYLAND_DISPLAY"}) {
+            unsetenv(name);
+        }
     }
     void TearDown() override { unsetenv("QAXUTILS_MESSAGEBOX_ANSWER"); }
 };
@@ -40,6 +48,43 @@ TEST_F(MessageBox, AsksOnTheTerminalAndReadsTheAnswer) {
         EXPECT_NE(run.m_output.find("Demo caption"), std::string::npos) << run.m_output;
         EXPECT_NE(run.m_output.find("Remove the product?"), std::string::npos) << run.m_output;
     }
+}
+
+// A host's signal handler installed without SA_RESTART interrupts the terminal's read and write
+// again and again while the user thinks: the box still waits for the answer.
+TEST_F(MessageBox, ASignalWhileTheTerminalWaitsIsNoAnswer) {
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [] {
+            struct sigaction tick {};
+            tick.sa_handler = [](int) {};
+            sigaction(SIGALRM, &tick, nullptr);
+            const itimerval often{{0, 2000}, {0, 2000}};
+            setitimer(ITIMER_REAL, &often, nullptr);
+            return MessageBoxA(nullptr, "Remove?", "Interrupted", MB_YESNO | MB_DEFBUTTON2);
+        },
+        "y\n", std::chrono::milliseconds(300));
+    EXPECT_EQ(run.m_exitCode, IDYES) << run.m_output;
+}
+
+// Boxes asked on one terminal from several threads are asked one after the other, each answered
+// by a whole line of its own.
+TEST_F(MessageBox, BoxesFromSeveralThreadsTakeTurnsOnTheTerminal) {
+    constexpr int kBoxes = 6;
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [] {
+            std::vector<int> answers(kBoxes);
+            std::vector<std::thread> threads;
+            for (int& answer : answers) {
+                threads.emplace_back(
+                    [&answer] { answer = MessageBoxA(nullptr, "?", "Box", MB_YESNO); });
+            }
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+            return static_cast<int>(std::count(answers.begin(), answers.end(), IDNO));
+        },
+        "no\nno\nno\nno\nno\nno\n", std::chrono::milliseconds(300));
+    EXPECT_EQ(run.m_exitCode, kBoxes) << run.m_output;
 }
 
 TEST_F(MessageBox, MarksTheDefaultButtonAndTheErrorIcon) {
@@ -81,16 +126,93 @@ TEST_F(MessageBox, ShowsControlCharactersAndEscapeSequencesEscaped) {
     EXPECT_NE(unattended.find("One\nTwo"), std::string::npos) << unattended;
 }
 
-TEST_F(MessageBox, WithoutATerminalTheBoxCannotBeShown) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid(); // a new session has no controlling terminal
-        _exit(MessageBoxA(nullptr, "text", "caption", MB_YESNO));
+// What a process outside any terminal writes to stderr and returns, within a deadline.
+struct CUnshownBox {
+    int m_button = -1;
+    char m_stderr[1024] = {};
+};
+
+TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
+    struct Case {
+        const char* display;
+        const char* program;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {":59000", nullptr, "the display :59000 does not answer"},
+        {"not\na display", nullptr, "the display not\\na display does not answer"},
+        // A host name is looked up within the probe's deadline, however long the resolver takes.
+        {"no-such-host.invalid:0", nullptr, "the display no-such-host.invalid:0 does not answer"},
+        {"127.0.0.1:59000", nullptr, "the display 127.0.0.1:59000 does not answer"},
+        {nullptr, "none", "QAXUTILS_MESSAGEBOX_PROGRAM=none"},
+        {nullptr, "xmessage", "QAXUTILS_MESSAGEBOX_PROGRAM=\"xmessage\" names no dialog program"},
+    };
+    for (const Case& c : cases) {
+        CChildProcess<CUnshownBox> child([&] {
+            CUnshownBox result;
+            setsid(); // a new session has no controlling terminal
+            int ends[2];
+            if (pipe(ends) != 0) {
+                return result;
+            }
+            dup2(ends[1], STDERR_FILENO);
+            close(ends[1]);
+            unsetenv("WAYLAND_DISPLAY");
+            c.display != nullptr ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+            if (c.program != nullptr) {
+                setenv("QAXUTILS_MESSAGEBOX_PROGRAM", c.program, 1);
+            }
+            result.m_button = MessageBoxA(nullptr, "text", "Cap\x1b tion\nend", MB_YESNO);
+            close(STDERR_FILENO);
+            (void)!read(ends[0], result.m_stderr, sizeof result.m_stderr - 1);
+            return result;
+        });
+        const auto result = child.CollectWithin(std::chrono::seconds(5));
+        ASSERT_TRUE(result) << "the box waited: " << c.reason;
+        EXPECT_EQ(result->m_button, 0);
+        const std::string line = result->m_stderr;
+        EXPECT_TRUE(
+            line.starts_with("qaxutils: the message box \"Cap\\x1b tion\\nend\" was not shown: "))
+            << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("QAXUTILS_MESSAGEBOX_ANSWER"), std::string::npos) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_TRUE(line.ends_with("\n")) << line;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(MessageBox, ABackgroundJobIsNeverStoppedByTheTerminal) {
+    // The job in a process group of its own, as a shell starts "app &"; its leader waits for it
+    // and tells whether it was stopped.
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            const pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                _exit(MessageBoxA(nullptr, "text", "Background", MB_YESNO) == 0 ? 0 : 1);
+            }
+            setpgid(job, job);
+            int status = 0;
+            for (int tries = 0; tries < 500; ++tries) {
+                if (waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+                    if (WIFSTOPPED(status)) {
+                        kill(job, SIGKILL);
+                        return 2;
+                    }
+                    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+                }
+                usleep(10000);
+            }
+            kill(job, SIGKILL);
+            return 4;
+        },
+        "y\n");
+    EXPECT_EQ(run.m_exitCode, 0) << "2: stopped, 1: answered, 4: still waiting\n" << run.m_output;
+    EXPECT_NE(run.m_output.find("not in its terminal's foreground"), std::string::npos)
+        << run.m_output;
 }
 
 TEST_F(MessageBox, TheSettingAnswersUnattendedRuns) {

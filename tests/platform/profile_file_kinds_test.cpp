@@ -73,9 +73,7 @@ std::string Utf16Be(const std::u16string& text) {
 
 class ProfileUtf16 : public testing::Test {
 protected:
-    void WriteFile(const std::string& bytes) {
-        WriteFileText(m_file, bytes);
-    }
+    void WriteFile(const std::string& bytes) { WriteFileText(m_file, bytes); }
     std::string Read(const char* section, const char* key) {
         char value[64] = {};
         GetPrivateProfileStringA(section, key, "", value, sizeof value, m_file.c_str());

@@ -1,6 +1,7 @@
 // The writers' lock of a profile: nobody who may only read the profile can take it, a writer that
-// holds it too long makes the others give up with ERROR_SHARING_VIOLATION instead of hanging, and
-// a lock file planted by another user is replaced or refused at once.
+// holds it too long makes the others give up with ERROR_SHARING_VIOLATION instead of hanging, a
+// lock file planted by another user is replaced or refused at once, and only a replace leaves the
+// lock file it made.
 #include "platform/control/control.h"
 #include "platform/posix/profile/engine/profile_write_lock.h"
 #include "platform/win32.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -62,7 +64,7 @@ protected:
         qaxutils::control::SetProfileLockWait(qaxutils::profile_engine::kDefaultProfileLockWait);
     }
 
-    CTempDir m_folder;
+    COtherUsersTempDir m_folder;
     std::string m_file = m_folder.File("profile.ini");
     std::string m_lockFile = m_folder.File(".profile.ini.lock");
 };
@@ -100,7 +102,8 @@ TEST_F(ProfileLock, OnlyThoseWhoMayWriteCanOpenTheLockFile) {
     SKIP_UNLESS_OTHER_USERS();
     ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
     const int opened = RunInChildProcess<int>([&] {
-        if (!BecomeUser(kOtherUser, kOtherGroup)) {
+        // Only a user who may read the profile shows that reading is not enough.
+        if (!BecomeUser(kOtherUser, kOtherGroup) || access(m_file.c_str(), R_OK) != 0) {
             return -2;
         }
         const int forWriting = open(m_lockFile.c_str(), O_WRONLY | O_NONBLOCK);
@@ -111,7 +114,8 @@ TEST_F(ProfileLock, OnlyThoseWhoMayWriteCanOpenTheLockFile) {
 }
 
 TEST_F(ProfileLock, WriterHoldingTheLockMakesOthersGiveUpAfterTheWait) {
-    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "old", m_file.c_str())); // makes the lock
+    const std::string text = "[S]\r\nk=held\r\n";
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "held", m_file.c_str())); // makes the lock
     const int held = open(m_lockFile.c_str(), O_WRONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
@@ -123,9 +127,27 @@ TEST_F(ProfileLock, WriterHoldingTheLockMakesOthersGiveUpAfterTheWait) {
     EXPECT_GE(outcome->m_milliseconds, 300);
     std::cout << "[figure] write behind a held lock (300 ms wait) gave up after: "
               << outcome->m_milliseconds << " ms\n";
-    EXPECT_EQ(ReadFileText(m_file), kOldText);
+    EXPECT_EQ(ReadFileText(m_file), text);
     close(held);
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
+}
+
+// Every write takes the lock, but only one that replaced the profile leaves the lock file it
+// made: one that changes nothing or fails leaves the folder as it was, and the lock file of an
+// earlier write stays.
+TEST_F(ProfileLock, OnlyAReplaceLeavesTheLockFileItMade) {
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "old", m_file.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_lockFile)) << "after a write that changed nothing";
+    // UTF-16 with an odd last byte: no write could give the file back unchanged.
+    WriteFileText(m_file, "\xFF\xFE[\0S\0]\0!");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_FALSE(std::filesystem::exists(m_lockFile)) << "after a write that failed";
+    WriteFileText(m_file, kOldText);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(m_lockFile)) << "after a write that replaced the file";
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(m_lockFile)) << "after a later write that changed nothing";
 }
 
 // In a shared sticky folder another user creates the lock file of a profile first, open to all,

@@ -9,6 +9,7 @@
 #include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,7 @@ protected:
         return seen;
     }
 
-    CTempDir m_folder;
+    COtherUsersTempDir m_folder;
     std::string m_file = m_folder.File("profile.ini");
 };
 
@@ -106,22 +107,35 @@ TEST_F(ProfileReplace, AnotherUserNeverOpensTheTemporaryFile) {
     const std::string done = m_folder.File("done");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    CChildProcess<int> watcher([&] {
+    struct Watch {
+        int m_opened;
+        bool m_enteredFolder;
+        bool m_sawTheEnd;
+    };
+    CChildProcess<Watch> watcher([&] {
         close(ready[0]);
+        Watch watch{0, false, false};
         if (!BecomeUser(kOtherUser, kOtherGroup)) {
-            return -1;
+            return watch;
         }
+        // A watcher shut out of the folder would open nothing and prove nothing.
+        watch.m_enteredFolder = access(m_folder.Path().c_str(), R_OK | X_OK) == 0;
         (void)!write(ready[1], "r", 1);
         const std::string fixedName = m_folder.File(".profile.ini.tmp");
-        int opened = 0;
-        const auto tryOpen = [&opened](const std::string& path) {
+        const auto tryOpen = [&watch](const std::string& path) {
             const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
             if (fd >= 0) {
-                ++opened;
+                ++watch.m_opened;
                 close(fd);
             }
         };
-        for (unsigned round = 0; access(done.c_str(), F_OK) != 0; ++round) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (unsigned round = 0;
+             watch.m_enteredFolder && std::chrono::steady_clock::now() < deadline; ++round) {
+            if (access(done.c_str(), F_OK) == 0) {
+                watch.m_sawTheEnd = true;
+                break;
+            }
             tryOpen(fixedName);
             if (round % 8 == 0) {
                 std::error_code ignored;
@@ -132,21 +146,23 @@ TEST_F(ProfileReplace, AnotherUserNeverOpensTheTemporaryFile) {
                 }
             }
         }
-        return opened;
+        return watch;
     });
     close(ready[1]);
     char signal = 0;
-    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the watcher could not become the second user";
     close(ready[0]);
     for (int i = 0; i < kWrites; ++i) {
         ASSERT_TRUE(
             WritePrivateProfileStringA("S", "k", std::to_string(i).c_str(), m_file.c_str()));
     }
     std::ofstream{done};
-    const int opened = watcher.Collect();
+    const Watch watch = watcher.Collect();
+    ASSERT_TRUE(watch.m_enteredFolder) << "the second user cannot enter " << m_folder.Path();
+    EXPECT_TRUE(watch.m_sawTheEnd) << "the watcher gave up before the writes ended";
     std::cout << "[figure] temporary files opened by another user in " << kWrites
-              << " writes: " << opened << "\n";
-    EXPECT_EQ(opened, 0);
+              << " writes: " << watch.m_opened << "\n";
+    EXPECT_EQ(watch.m_opened, 0);
 }
 
 // Every write takes a fresh name, created exclusively: a file or a link that another user put
@@ -255,7 +271,9 @@ TEST_F(ProfileReplace, FilesTheWriterMayNotWriteAreRefused) {
             DWORD m_error;
         };
         const Outcome outcome = RunInChildProcess<Outcome>([&] {
-            if (c.m_ownedByOther && !BecomeUser(kThirdUser, kThirdGroup)) {
+            // The refusal counts only from a user who can read the profile.
+            if (c.m_ownedByOther &&
+                (!BecomeUser(kThirdUser, kThirdGroup) || access(m_file.c_str(), R_OK) != 0)) {
                 return Outcome{TRUE, TRUE, 0};
             }
             const BOOL written = WritePrivateProfileStringA("S", "k", "new", m_file.c_str());

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace qaxutils {
 namespace {
 
 using qaxutils::profile_engine::CProfileText;
+using namespace std::string_view_literals;
 
 using CEdit = std::function<bool(CProfileText&)>;
 
@@ -26,7 +28,7 @@ CEdit RemoveSection(std::string section) {
 }
 
 TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
-    const char* const kTexts[] = {
+    const std::string_view kTexts[] = {
         "",
         "no section\r\n",
         "[A]",
@@ -37,6 +39,10 @@ TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
         "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
         "[A]\rk=1\r[B]\rk=2\r",
         "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
+        // Ended with zero bytes, as a file written with its string's terminator.
+        "[A]\r\nk=1\r\n[B]\r\nx=2\r\n\0"sv,
+        "[A]\r\nk=1\0\0"sv,
+        "\0"sv,
     };
     const std::vector<CEdit> kEdits = {
         Set("A", "k", "changed"),  Set("a", "K", "1"),        Set("A", "new", "v"),
@@ -46,7 +52,7 @@ TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
         RemoveKey("A", "missing"), RemoveSection("A"),        RemoveSection("b"),
         RemoveSection("C"),        RemoveSection("missing"),
     };
-    for (const char* text : kTexts) {
+    for (const std::string_view text : kTexts) {
         // Each edit alone, and all of them in a row on one text.
         CProfileText chained{std::string(text)};
         for (std::size_t i = 0; i < kEdits.size(); ++i) {
@@ -60,6 +66,30 @@ TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
                 << "text " << testing::PrintToString(std::string(text)) << ", chain to " << i;
         }
     }
+}
+
+// The zero bytes stay where they were, after every line, whatever the edit.
+TEST(ProfileTextEdit, TrailingZeroBytesStayLast) {
+    struct SCase {
+        CEdit m_edit;
+        std::string_view m_after;
+    };
+    const SCase kCases[] = {
+        {Set("N", "n", "1"), "[A]\r\nk=1\r\n[N]\r\nn=1\r\n\0\0"sv},
+        {Set("A", "j", "2"), "[A]\r\nk=1\r\nj=2\r\n\0\0"sv},
+        {Set("A", "k", "3"), "[A]\r\nk=3\r\n\0\0"sv},
+        {RemoveKey("A", "k"), "[A]\r\n\0\0"sv},
+        {RemoveSection("A"), "\0\0"sv},
+    };
+    for (const SCase& test : kCases) {
+        CProfileText text{std::string("[A]\r\nk=1\r\n\0\0"sv)};
+        EXPECT_TRUE(test.m_edit(text));
+        EXPECT_EQ(text.Text(), test.m_after);
+    }
+    CProfileText unended{std::string("[A]\r\nk=1\0"sv)};
+    EXPECT_EQ(unended.FindValue("A", "k"), "1");
+    EXPECT_TRUE(Set("N", "n", "1")(unended));
+    EXPECT_EQ(unended.Text(), "[A]\r\nk=1\r\n[N]\r\nn=1\r\n\0"sv);
 }
 
 TEST(ProfileTextEdit, RemovingAKeyBringsItsNextLineInTheSectionToLight) {

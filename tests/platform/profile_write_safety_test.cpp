@@ -76,7 +76,7 @@ TEST_F(ProfileFaultTest, RefusedWritesLeaveTheFile) {
                           Case{"S", " ;k", "v", m_file, ERROR_INVALID_PARAMETER},
                           Case{"S", "[T", "v]", m_file, ERROR_INVALID_PARAMETER},
                           Case{"S\n[T]", "k", "v", m_file, ERROR_INVALID_PARAMETER},
-                          Case{nullptr, "k", "v", m_file, ERROR_INVALID_PARAMETER},
+                          Case{nullptr, "k", "v", m_file, ERROR_FILE_NOT_FOUND},
                           Case{"S", "k", "v", missingFolder, ERROR_PATH_NOT_FOUND},
                           Case{"S", "k", "v", m_folder.Path().string(), ERROR_ACCESS_DENIED}}) {
         SCOPED_TRACE(c.m_file + " " + (c.m_key != nullptr ? c.m_key : "-"));

@@ -5,6 +5,8 @@
 #include "platforminfo/platform_info.h"
 #include "support/child_process.h"
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace qaxutils {
@@ -63,6 +65,32 @@ TEST(PlatformInfoObject, AnswersItsInterfacesAndLeavesTheLockCountAlone) {
     EXPECT_EQ(seen.m_addRef, 4u);
     EXPECT_EQ(seen.m_lastRelease, 0u);
     EXPECT_EQ(seen.m_lockCountAfter, 0);
+}
+
+// Every query given no place for its answer refuses with E_POINTER; one bit per query that did not.
+TEST(PlatformInfoObject, EveryQueryRefusesANullAnswerPointer) {
+    const unsigned notRefused = RunInChildProcess<unsigned>([] {
+        using ByteQuery = HRESULT (KELVO_CALL IPlatformInfo::*)(BYTE*);
+        static constexpr ByteQuery kQueries[] = {
+            &IPlatformInfo::IsKnownPlatform,    &IPlatformInfo::IsPlatformCode2Or3,
+            &IPlatformInfo::IsJapaneseKeyboard, &IPlatformInfo::IsDBCSEnabled,
+            &IPlatformInfo::IsNTPlatform,       &IPlatformInfo::IsWindowsMe,
+            &IPlatformInfo::IsWindowsXP,        &IPlatformInfo::IsTerminalServer,
+            &IPlatformInfo::IsAdministrator,    &IPlatformInfo::IsConsoleSession};
+        IPlatformInfo* platformInfo = nullptr;
+        if (CreatePlatformInfo(&platformInfo) != S_OK) {
+            return ~0u;
+        }
+        unsigned bits = platformInfo->GetPlatformCode(nullptr) == E_POINTER ? 0u : 1u;
+        for (unsigned i = 0; i < std::size(kQueries); ++i) {
+            if ((platformInfo->*kQueries[i])(nullptr) != E_POINTER) {
+                bits |= 2u << i;
+            }
+        }
+        platformInfo->Release();
+        return bits;
+    });
+    EXPECT_EQ(notRefused, 0u);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "status/operation_boundary.h"
 #include "status/status_form.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,26 @@ TEST(OperationBoundary, ResultOperationsGiveTheirFailureValueForAnyException) {
     EXPECT_EQ(RunResultOperation(-1, [] { return 5; }), 5);
     EXPECT_EQ(RunResultOperation(-1, []() -> int { throw _com_error(E_FAIL); }), -1);
     EXPECT_EQ(RunResultOperation(0u, []() -> unsigned { throw std::bad_alloc(); }), 0u);
+}
+
+// Exhausted memory is told apart from the operation's other failures: a status of its own, and
+// for result operations the last error, as a Win32 call sets it.
+TEST(OperationBoundary, ExhaustedMemoryIsToldApartFromOtherFailures) {
+    EXPECT_EQ(RunStatusOperation([]() -> HRESULT { throw std::bad_alloc(); }), E_OUTOFMEMORY);
+    for (const auto& raise : {std::function<void()>([] { throw std::bad_alloc(); }),
+                              std::function<void()>([] { throw _com_error(E_OUTOFMEMORY); })}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(RunResultOperation(0,
+                                     [&]() -> int {
+                                         raise();
+                                         return 1;
+                                     }),
+                  0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    }
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(RunResultOperation(0, []() -> int { throw _com_error(E_INVALIDARG); }), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 } // namespace qaxutils

@@ -16,17 +16,28 @@ using namespace std::string_view_literals;
 
 enum class ProfileCall { SectionNames, Section, String, Int, Struct, WriteString, WriteStruct };
 
+// The last error is set to this before each call, as Windows' own tests do, so that a call that
+// leaves it alone shows.
+constexpr DWORD kLastErrorBefore = 0xDEADBEEF;
+
 struct ProfileCase {
     const char* m_name;
     std::optional<std::string_view> m_fileText; // nullopt: the file does not exist
+    // The file name passed, in place of the profile's full path; relative names resolve in the
+    // profile's folder.
+    const char* m_fileName = nullptr;
     ProfileCall m_call;
     const char* m_section = nullptr;
     const char* m_key = nullptr;
     const char* m_text = nullptr;  // the value written, or the default of a string read
     std::string_view m_bytes = {}; // struct bytes written; a null view passes a null pointer
     DWORD m_size = 0;              // buffer size of a list or string read, byte count of a struct
+    bool m_nullBuffer = false;     // a read gets a null buffer pointer (with m_size)
     INT m_default = 0;             // default of an integer read
     DWORD m_result = 0;
+    // The last error after the call; nullopt where Windows' value is not pinned down, and not
+    // compared.
+    std::optional<DWORD> m_lastError = std::nullopt;
     std::string_view m_buffer =
         {}; // the buffer's expected start; every byte after it keeps the canary
     std::optional<std::string_view> m_fileAfter =
@@ -100,13 +111,15 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_result = 12,
      .m_buffer = "Spaced Name\0\0"sv},
 
-    // Section lines: trimmed, lines without "=" kept, comments and blank lines left out.
+    // Section lines: trimmed, lines without "=" kept, comments and blank lines left out. A read
+    // sets the last error: 0 when it found the file, even with the section empty or missing.
     {.m_name = "SectionWithRoomToSpare",
      .m_fileText = kMixedSection,
      .m_call = ProfileCall::Section,
      .m_section = "S",
      .m_size = 20,
      .m_result = 18,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "k1=v1\0novalue\0k2=\0\0"sv},
     {.m_name = "SectionExactFit",
      .m_fileText = kMixedSection,
@@ -114,6 +127,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "S",
      .m_size = 19,
      .m_result = 18,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "k1=v1\0novalue\0k2=\0\0"sv},
     {.m_name = "SectionOneShort",
      .m_fileText = kMixedSection,
@@ -128,6 +142,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "s",
      .m_size = 64,
      .m_result = 18,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "k1=v1\0novalue\0k2=\0\0"sv},
     {.m_name = "SectionMissing",
      .m_fileText = kMixedSection,
@@ -135,6 +150,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "Nope",
      .m_size = 64,
      .m_result = 0,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "\0\0"sv},
     {.m_name = "SectionOfMissingFile",
      .m_fileText = std::nullopt,
@@ -142,6 +158,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "S",
      .m_size = 64,
      .m_result = 0,
+     .m_lastError = ERROR_FILE_NOT_FOUND,
      .m_buffer = "\0\0"sv},
     {.m_name = "SectionCarriageReturnLines",
      .m_fileText = "[S]\rk=1\rj=2\r[T]\rz=3"sv,
@@ -149,6 +166,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "S",
      .m_size = 64,
      .m_result = 8,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "k=1\0j=2\0\0"sv},
     {.m_name = "SectionLineFeedLines",
      .m_fileText = "[S]\nk=1\nj=2\n"sv,
@@ -156,6 +174,7 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "S",
      .m_size = 64,
      .m_result = 8,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "k=1\0j=2\0\0"sv},
     {.m_name = "SectionFirstOfTwoWins",
      .m_fileText = "[S]\r\na=1\r\n[s]\r\nb=2\r\n"sv,
@@ -163,7 +182,40 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "S",
      .m_size = 64,
      .m_result = 4,
+     .m_lastError = ERROR_SUCCESS,
      .m_buffer = "a=1\0\0"sv},
+
+    {.m_name = "SectionEmpty",
+     .m_fileText = "[S]\r\n[T]\r\nz=1\r\n"sv,
+     .m_call = ProfileCall::Section,
+     .m_section = "S",
+     .m_size = 64,
+     .m_result = 0,
+     .m_lastError = ERROR_SUCCESS,
+     .m_buffer = "\0\0"sv},
+    // No section or no buffer: refused, the buffer left alone.
+    {.m_name = "SectionNullName",
+     .m_fileText = kMixedSection,
+     .m_call = ProfileCall::Section,
+     .m_size = 64,
+     .m_result = 0,
+     .m_lastError = ERROR_INVALID_PARAMETER},
+    {.m_name = "SectionNullBuffer",
+     .m_fileText = kMixedSection,
+     .m_call = ProfileCall::Section,
+     .m_section = "S",
+     .m_nullBuffer = true,
+     .m_result = 0,
+     .m_lastError = ERROR_INVALID_PARAMETER},
+    // A file written with its string's terminator: the zero byte after the last line is no line.
+    {.m_name = "SectionBeforeTrailingZero",
+     .m_fileText = "[S]\r\nk=v\r\n[T]\r\n=val5\r\n\0"sv,
+     .m_call = ProfileCall::Section,
+     .m_section = "T",
+     .m_size = 64,
+     .m_result = 6,
+     .m_lastError = ERROR_SUCCESS,
+     .m_buffer = "=val5\0\0"sv},
 
     // Strings.
     {.m_name = "StringTrimmedAnyCase",
@@ -216,6 +268,15 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_size = 16,
      .m_result = 1,
      .m_buffer = "1\0"sv},
+    {.m_name = "StringBeforeTrailingZero",
+     .m_fileText = "[S]\r\nk=v\0"sv,
+     .m_call = ProfileCall::String,
+     .m_section = "S",
+     .m_key = "k",
+     .m_text = "",
+     .m_size = 16,
+     .m_result = 1,
+     .m_buffer = "v\0"sv},
     {.m_name = "StringKeyNamesOfSection",
      .m_fileText = kTwoSections,
      .m_call = ProfileCall::String,
@@ -432,6 +493,42 @@ inline constexpr ProfileCase kProfileCases[] = {
      .m_section = "A",
      .m_key = "zz",
      .m_result = TRUE},
+    // Deleting from a file that does not exist changes nothing, and makes nothing.
+    {.m_name = "WriteDeletingKeyOfMissingFile",
+     .m_fileText = std::nullopt,
+     .m_call = ProfileCall::WriteString,
+     .m_section = "A",
+     .m_key = "a",
+     .m_result = TRUE},
+    {.m_name = "WriteDeletingSectionOfMissingFile",
+     .m_fileText = std::nullopt,
+     .m_call = ProfileCall::WriteString,
+     .m_section = "A",
+     .m_result = TRUE},
+    // Refused writes.
+    {.m_name = "WriteNullSectionOfMissingFile",
+     .m_fileText = std::nullopt,
+     .m_call = ProfileCall::WriteString,
+     .m_key = "k",
+     .m_text = "v",
+     .m_result = FALSE,
+     .m_lastError = ERROR_FILE_NOT_FOUND},
+    {.m_name = "WriteNullSection",
+     .m_fileText = "[S]\r\nk=1\r\n"sv,
+     .m_call = ProfileCall::WriteString,
+     .m_key = "k",
+     .m_text = "v",
+     .m_result = FALSE,
+     .m_lastError = ERROR_FILE_NOT_FOUND},
+    {.m_name = "WriteEmptyFileName",
+     .m_fileText = std::nullopt,
+     .m_fileName = "",
+     .m_call = ProfileCall::WriteString,
+     .m_section = "S",
+     .m_key = "k",
+     .m_text = "v",
+     .m_result = FALSE,
+     .m_lastError = ERROR_ACCESS_DENIED},
     {.m_name = "WriteStruct",
      .m_fileText = std::nullopt,
      .m_call = ProfileCall::WriteStruct,

@@ -5,9 +5,13 @@
 #include "platform/win32.h"
 #include "profile_conformance_cases.h"
 #include "support/file_text.h"
+#include "support/profile_leftovers.h"
+#include "support/working_folder.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +39,9 @@ inline std::string Printable(std::string_view bytes) {
     return text;
 }
 
-inline DWORD RunCall(const ProfileCase& row, std::vector<char>& buffer, const char* file) {
-    char* data = buffer.data();
+inline DWORD RunCall(const ProfileCase& row, std::vector<char>& buffer, const char* profile) {
+    char* data = row.m_nullBuffer ? nullptr : buffer.data();
+    const char* file = row.m_fileName != nullptr ? row.m_fileName : profile;
     switch (row.m_call) {
     case ProfileCall::SectionNames:
         return GetPrivateProfileSectionNamesA(data, row.m_size, file);
@@ -60,24 +65,41 @@ inline DWORD RunCall(const ProfileCase& row, std::vector<char>& buffer, const ch
     return 0;
 }
 
-// What one row observed: the call's result, the whole canary-filled buffer, the file afterwards.
+// What one row observed: the call's result and last error, the whole canary-filled buffer, the
+// file afterwards, and the names that appeared beside it.
 struct CProfileOutcome {
     DWORD m_result = 0;
+    DWORD m_lastError = 0;
     std::string m_buffer;
     std::optional<std::string> m_fileAfter;
+    std::vector<std::string> m_namesAdded;
 };
 
-// Lays out the row's file at the path (or none), makes the call and reads the file back.
-inline CProfileOutcome RunRow(const ProfileCase& row, const std::string& file) {
+// Lays out the row's file at the path (or none) in the folder, makes the call there (the working
+// folder, where a relative name resolves) and reads the file and the folder back.
+inline CProfileOutcome RunRow(const ProfileCase& row, const std::string& folder,
+                              const std::string& file) {
     std::remove(file.c_str());
     if (row.m_fileText) {
         WriteFileText(file, *row.m_fileText);
     }
+    const std::set<std::string> namesBefore = NamesIn(folder);
     std::vector<char> buffer(row.m_size + kCanaryBytes, kCanary);
     CProfileOutcome outcome;
-    outcome.m_result = RunCall(row, buffer, file.c_str());
+    {
+        const CWorkingFolder inFolder(folder);
+        SetLastError(kLastErrorBefore);
+        outcome.m_result = RunCall(row, buffer, file.c_str());
+        outcome.m_lastError = GetLastError();
+    }
     outcome.m_buffer.assign(buffer.data(), buffer.size());
     outcome.m_fileAfter = ReadFileIfPresent(file);
+    const std::string profileName = std::filesystem::path(file).filename().string();
+    for (const std::string& name : NamesIn(folder)) {
+        if (name != profileName && !namesBefore.contains(name)) {
+            outcome.m_namesAdded.push_back(name);
+        }
+    }
     return outcome;
 }
 
@@ -87,6 +109,10 @@ inline std::string DescribeDifferences(const ProfileCase& row, const CProfileOut
     if (outcome.m_result != row.m_result) {
         differences += " result " + std::to_string(outcome.m_result) + " (table " +
                        std::to_string(row.m_result) + ")";
+    }
+    if (row.m_lastError && outcome.m_lastError != *row.m_lastError) {
+        differences += " last error " + std::to_string(outcome.m_lastError) + " (table " +
+                       std::to_string(*row.m_lastError) + ")";
     }
     const std::string_view got(outcome.m_buffer);
     if (got.substr(0, row.m_buffer.size()) != row.m_buffer) {
@@ -103,6 +129,13 @@ inline std::string DescribeDifferences(const ProfileCase& row, const CProfileOut
         (after && std::string_view(*after) != *expected)) {
         differences += " file \"" + (after ? Printable(*after) : std::string("(none)")) +
                        "\" (table \"" + (expected ? Printable(*expected) : "(none)") + "\")";
+    }
+    // A call that fails or changes nothing leaves nothing behind either; a write may leave what
+    // it needs beside the file it made or changed.
+    if (!row.m_fileAfter) {
+        for (const std::string& name : outcome.m_namesAdded) {
+            differences += " left \"" + Printable(name) + "\"";
+        }
     }
     return differences;
 }

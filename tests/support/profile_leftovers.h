@@ -1,9 +1,10 @@
 // What profile writes leave beside a profile: its temporary files (".<name>.<random>.tmp") that
-// were not cleaned up.
+// were not cleaned up, and every name in its folder, to compare before and after a call.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace qaxutils {
@@ -18,6 +19,14 @@ inline std::size_t LeftoversBeside(const std::filesystem::path& profile) {
         }
     }
     return left;
+}
+
+inline std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 } // namespace qaxutils

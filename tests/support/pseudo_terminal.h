@@ -2,6 +2,7 @@
 // answer into that terminal, and collects everything the child wrote there.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,8 +23,9 @@ struct CTerminalRun {
 };
 
 // `child` runs in the forked process and its result becomes the exit code (keep it below 256).
-inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child,
-                                        const std::string& typed) {
+// `typedAfter` holds the answer back, so that the child is already waiting for it.
+inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child, const std::string& typed,
+                                        std::chrono::milliseconds typedAfter = {}) {
     CTerminalRun run;
     int master = -1;
     int slave = -1;
@@ -44,6 +47,7 @@ inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child,
         _exit(child());
     }
     close(slave);
+    std::this_thread::sleep_for(typedAfter);
     if (!typed.empty() && write(master, typed.data(), typed.size()) < 0) {
         ADD_FAILURE() << "cannot type into the terminal";
     }

@@ -32,13 +32,13 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     std::string File(const std::string& name) const { return (m_path / name).string(); }
 
-private:
     static std::filesystem::path DefaultBase() {
         const char* root = std::getenv("QAXUTILS_TEST_TMPDIR");
         return root != nullptr && *root != '\0' ? std::filesystem::path(root)
                                                 : std::filesystem::temp_directory_path();
     }
 
+private:
     std::filesystem::path m_path;
 };
 

@@ -75,8 +75,8 @@ run 0 profile rekey copy.ini --new-key-file new.key
 [[ -s $work/err ]] && fail "rekey under a private key file warned: $(cat "$work/err")"
 run 0 profile --key-file new.key export copy.ini
 cmp -s out first.ini || fail "export, import, rekey, export differs: $(diff first.ini out)"
-run 1 profile export copy.ini --strict
-expect_err "no line reads under this key"
+run 3 profile export copy.ini
+expect_err "no line of copy.ini reads under this key"
 run 0 profile --key-file new.key get copy.ini Uninstall ""
 [[ $(cat out) == $'tab\there "q" \\ line\nbreak \xc3\xa9 \xff\x01' ]] || fail "text read back differs"
 run 0 profile --key-file new.key get-int copy.ini Uninstall Caption

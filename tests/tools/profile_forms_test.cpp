@@ -39,12 +39,9 @@ CProfileContent TrickyContent() {
 
 TEST(ProfileForms, BothFormsGiveBackEveryEntryExactly) {
     const CProfileContent content = TrickyContent();
-    CProfileContent fromIni;
-    std::string error;
-    ASSERT_TRUE(ParseIniProfile(FormatIniProfile(content), &fromIni, &error)) << error;
+    const CProfileContent fromIni = ParseIniProfile(FormatIniProfile(content));
     EXPECT_EQ(fromIni, content) << FormatIniProfile(fromIni);
-    CProfileContent fromJson;
-    ASSERT_TRUE(ParseJsonProfile(FormatJsonProfile(content), &fromJson, &error)) << error;
+    const CProfileContent fromJson = ParseJsonProfile(FormatJsonProfile(content));
     EXPECT_EQ(fromJson, content) << FormatJsonProfile(fromJson);
 }
 
@@ -67,11 +64,13 @@ TEST(ProfileForms, RefusalsNameTheirLine) {
         {"[S]\ninteger I = 1\n[S]\ninteger I = 2", "line 4: integer entry \"I\""},
     };
     for (const auto& refused : cases) {
-        CProfileContent content;
-        std::string error;
-        EXPECT_FALSE(ParseIniProfile(refused.m_text, &content, &error)) << refused.m_text;
-        EXPECT_NE(error.find(refused.m_message), std::string::npos)
-            << refused.m_text << " gave: " << error;
+        try {
+            ParseIniProfile(refused.m_text);
+            ADD_FAILURE() << refused.m_text << " was taken";
+        } catch (const CCommandFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find(refused.m_message), std::string::npos)
+                << refused.m_text << " gave: " << failure.what();
+        }
     }
 }
 

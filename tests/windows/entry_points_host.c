@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <support/null_pointer_calls.h>
 #include <support/object_root_slots.h>
 #include <wchar.h>
 
@@ -89,6 +90,31 @@ static void CheckLibraryLocation(const SKelvoModule* module) {
                   location[expectedLength + 1] == 0xA5A5,
               "location with length %ld: %ld", (long)overstated[i], (long)result);
     }
+}
+
+static void ReportNullCall(const char* what, long expected, long observed) {
+    CHECK(0, "%s: expected 0x%08lX, observed 0x%08lX", what, (unsigned long)expected,
+          (unsigned long)observed);
+}
+
+/* The table of null pointers that the Linux C host runs too. */
+static void CheckNullPointers(const SKelvoModule* module) {
+    const SKelvoEntryPoints entryPoints = {module->m_getClassObject, module->m_getLockCount,
+                                           module->m_getClassIdArray, module->m_getLibraryLocation};
+    IUninstallHelper* helper = CreateUninstallHelper(module);
+    CHECK(helper != NULL, "IUninstallHelper for the null-pointer table");
+    if (helper == NULL) {
+        return;
+    }
+    IKelvoUnknown* identity = NULL;
+    helper->lpVtbl->QueryInterface(helper, IID_IKelvoUnknown, (void**)&identity);
+    CHECK(identity != NULL, "identity for the null-pointer table");
+    if (identity != NULL) {
+        const SNullCallTargets targets = {&entryPoints, helper, identity};
+        CHECK(CheckNullPointerCalls(&targets, ReportNullCall) == 0, "null-pointer table");
+        identity->lpVtbl->Release(identity);
+    }
+    helper->lpVtbl->Release(helper);
 }
 
 static void CheckObjectLifetime(const SKelvoModule* module) {
@@ -240,6 +266,7 @@ int main(int argc, char** argv) {
         const char* failed =
             CheckObjectRootSlots(module.m_getClassObject, module.m_getLockCount, &observed);
         CHECK(failed == NULL, "%s: 0x%08lX", failed ? failed : "", (unsigned long)observed);
+        CheckNullPointers(&module);
         CheckClassList(&module);
         CheckLibraryLocation(&module);
         CheckObjectsOnManyThreads(&module);

@@ -1,5 +1,6 @@
 // Runs the private-profile conformance table against the system's own profile operations: each row
-// on a fresh file, a canary-filled buffer checked byte by byte, and the file's text afterwards.
+// on a fresh file, a canary-filled buffer checked byte by byte, the last error, and the folder
+// afterwards.
 #include "host_check.h"
 #include "scratch_folder.h"
 #include "support/profile_conformance_run.h"
@@ -62,7 +63,7 @@ int main() {
     // A full path: the system looks for a bare file name in the Windows folder.
     const std::string file = std::string(folder) + "\\profile.ini";
     for (const ProfileCase& row : kProfileCases) {
-        const std::string differences = DescribeDifferences(row, RunRow(row, file));
+        const std::string differences = DescribeDifferences(row, RunRow(row, folder, file));
         if (const SWineDifference* known = FindWineDifference(row.m_name)) {
             CHECK(!differences.empty(), "%s: listed as a Wine difference but passes", row.m_name);
             std::printf("%s: known Wine difference (%s):%s\n", row.m_name, known->m_reason,

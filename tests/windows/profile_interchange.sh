@@ -1,7 +1,8 @@
 #!/bin/sh
 # Encrypted profiles cross between the Linux build of the profile commands and the Windows build
 # over the system's own profile operations: each side reads back what the other wrote, value for
-# value, and for the same commands both write the same bytes.
+# value, and for the same commands both write the same bytes; whole profiles exported, imported
+# and enciphered under a new key on Windows read the same on Linux.
 # Arguments: Linux qaxutil, Windows qaxutil, the Wine program, a scratch folder.
 set -u
 linux=$1
@@ -15,7 +16,11 @@ fail() {
   failed=1
 }
 # The Windows side: its paths on the drive that Wine maps to /, its line ends without CR.
-on_windows() { "$wine" "$windows" "$@" | tr -d '\r'; }
+# The pipe keeps the program's own exit status, not tr's.
+on_windows() {
+  { "$wine" "$windows" "$@"; echo $? >"$dir/.status"; } | tr -d '\r'
+  return "$(cat "$dir/.status")"
+}
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 entries="$dir/entries"
@@ -68,6 +73,37 @@ expected_sections=$(printf 'Uninstall\nProduct Options\nBytes')
 [ "$("$linux" profile list "$dir/windows.ini" Uninstall)" = \
   "$(on_windows profile list "$(windows_path "$dir/linux.ini")" Uninstall)" ] ||
   fail "the two sides list the section Uninstall differently"
+
+# Whole profiles: each side's export of the other's file is the same text, in both forms; what
+# Windows imports from the Linux export exports the same again.
+for format in ini json; do
+  "$linux" profile export --format "$format" "$dir/windows.ini" >"$dir/linux-export.$format" ||
+    fail "linux export --format $format"
+  on_windows profile export --format "$format" "$(windows_path "$dir/linux.ini")" \
+    >"$dir/windows-export.$format" || fail "windows export --format $format"
+  cmp -s "$dir/linux-export.$format" "$dir/windows-export.$format" ||
+    fail "the two sides export the $format form differently"
+  on_windows profile import --format "$format" --from "$(windows_path "$dir/linux-export.$format")" \
+    "$(windows_path "$dir/imported-$format.ini")" </dev/null || fail "windows import --format $format"
+  [ "$("$linux" profile export --format "$format" "$dir/imported-$format.ini")" = \
+    "$(cat "$dir/linux-export.$format")" ] || fail "windows imported the $format form differently"
+done
+
+# A profile that Windows enciphers under a new key reads under that key alone on Linux.
+printf '00112233445566778899AABBCCDDEEFF\n' >"$dir/new.key"
+cp "$dir/linux.ini" "$dir/rekeyed.ini"
+# A dry run cannot hold Windows' writes back, so it refuses and leaves every byte.
+if "$wine" "$windows" profile rekey --dry-run --new-key-file "$(windows_path "$dir/new.key")" \
+  "$(windows_path "$dir/rekeyed.ini")" </dev/null 2>/dev/null; then
+  fail "windows rekey --dry-run passed without a check it can make"
+fi
+cmp -s "$dir/linux.ini" "$dir/rekeyed.ini" || fail "windows rekey --dry-run changed the profile"
+on_windows profile rekey --new-key-file "$(windows_path "$dir/new.key")" \
+  "$(windows_path "$dir/rekeyed.ini")" </dev/null || fail "windows rekey"
+[ "$("$linux" profile --key-file "$dir/new.key" export "$dir/rekeyed.ini")" = \
+  "$(cat "$dir/linux-export.ini")" ] || fail "linux does not read the rekeyed profile under the new key"
+[ "$("$linux" profile get "$dir/rekeyed.ini" Uninstall Caption 2>/dev/null)" != "Remove QAX" ] ||
+  fail "the rekeyed profile still reads under the old key"
 
 [ $failed -eq 0 ] && echo "profile interchange: passed" || echo "profile interchange: failed"
 exit $failed

@@ -1,5 +1,5 @@
 // The subcommand groups of qaxutil. Each adds its subcommands to the tool's command line; the
-// one given leaves its action, whose result is the exit code: 0 done, 1 failed, 2 usage.
+// one given leaves its action, which fails by raising (command_failure.h).
 #pragma once
 
 #include "profile_command_support.h"

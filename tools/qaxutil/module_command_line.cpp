@@ -1,6 +1,6 @@
 #include "module_command_line.h"
 
-#include <cstdio>
+#include "command_failure.h"
 
 namespace qaxutils {
 
@@ -9,12 +9,11 @@ std::string DefaultModulePath() {
     return QAXUTILS_DEFAULT_MODULE;
 }
 
-std::unique_ptr<CModuleHost> LoadModuleOrReport(const std::string& modulePath) {
+std::unique_ptr<CModuleHost> LoadModule(const std::string& modulePath) {
     std::string error;
     auto host = CModuleHost::Load(modulePath, error);
     if (host == nullptr) {
-        std::fprintf(stderr, "qaxutil: cannot load the module %s: %s\n", modulePath.c_str(),
-                     error.c_str());
+        Fail("cannot load the module " + modulePath + ": " + error);
     }
     return host;
 }

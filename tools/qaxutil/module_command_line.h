@@ -12,7 +12,7 @@ namespace qaxutils {
 // another.
 std::string DefaultModulePath();
 
-// Loads the module, saying why on stderr when it cannot.
-std::unique_ptr<CModuleHost> LoadModuleOrReport(const std::string& modulePath);
+// Loads the module; a failure that says why when it cannot.
+std::unique_ptr<CModuleHost> LoadModule(const std::string& modulePath);
 
 } // namespace qaxutils

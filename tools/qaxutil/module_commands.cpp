@@ -35,23 +35,22 @@ std::string NarrowName(const BYTE* field) {
     return posix::NarrowUtf16(name);
 }
 
-int ListClasses(const CModuleHost& host) {
+void ListClasses(const CModuleHost& host) {
     LONG size = 0;
     host.m_getClassIdArray(nullptr, &size);
     if (size <= 0) {
-        return 0; // the module offers no classes
+        return; // the module offers no classes
     }
     std::vector<BYTE> buffer(static_cast<std::size_t>(size));
     const LONG count = host.m_getClassIdArray(buffer.data(), &size);
     for (LONG i = 0; i < count; ++i) {
         const BYTE* record = KELVO_CLASS_LIST_RECORD(buffer.data(), i);
-        std::printf("%s %s\n", FormatClassId(record).c_str(),
-                    NarrowName(record + offsetof(KelvoClassRecord, name)).c_str());
+        WriteOutput(FormatClassId(record) + " " +
+                    NarrowName(record + offsetof(KelvoClassRecord, name)) + "\n");
     }
-    return 0;
 }
 
-int PrintLocation(const CModuleHost& host) {
+void PrintLocation(const CModuleHost& host) {
     LONG length = 0;
     host.m_getLibraryLocation(nullptr, &length);
     std::vector<WCHAR> buffer;
@@ -62,11 +61,9 @@ int PrintLocation(const CModuleHost& host) {
         got = host.m_getLibraryLocation(buffer.data(), &length);
     }
     if (got <= 0) {
-        std::fputs("qaxutil: location: the module cannot tell where it lies\n", stderr);
-        return 1;
+        Fail("location: the module cannot tell where it lies");
     }
-    std::printf("%s\n", qaxutils::posix::NarrowUtf16(buffer.data()).c_str());
-    return 0;
+    WriteOutput(qaxutils::posix::NarrowUtf16(buffer.data()) + "\n");
 }
 
 // The texts of a launch: given on the command line, passed to the helper unchanged.
@@ -79,13 +76,14 @@ struct CLaunchTexts {
 };
 
 // registered: the registered uninstaller, else msiexec.
-int Launch(const CModuleHost& host, const char* command, bool registered,
-           const CLaunchTexts& texts) {
+void Launch(const CModuleHost& host, const char* command, bool registered,
+            const CLaunchTexts& texts) {
     HRESULT status = S_OK;
     const auto helper =
         host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
     if (helper == nullptr) {
-        return ReportCommandStatus(command, status);
+        CheckCommandStatus(command, status);
+        return;
     }
     const char* caption = texts.m_caption.c_str();
     const char* body = texts.m_body.c_str();
@@ -98,7 +96,7 @@ int Launch(const CModuleHost& host, const char* command, bool registered,
             caption, body, texts.m_arguments ? texts.m_arguments->c_str() : nullptr, failure,
             nullptr);
     }
-    return ReportCommandStatus(command, status);
+    CheckCommandStatus(command, status);
 }
 
 struct CUninstallChoice {
@@ -107,7 +105,7 @@ struct CUninstallChoice {
     bool m_registered = false;
 };
 
-int UninstallFromProfile(const CModuleHost& host, const CUninstallChoice& choice) {
+void UninstallFromProfile(const CModuleHost& host, const CUninstallChoice& choice) {
     HRESULT status = S_OK;
     const auto helper =
         host.CreateObject<IUninstallHelper>(CLSID_CUninstallHelper, IID_IUninstallHelper, status);
@@ -116,16 +114,13 @@ int UninstallFromProfile(const CModuleHost& host, const CUninstallChoice& choice
         status = choice.m_registered ? helper->LaunchRegisteredUninstallFromProfile(file, nullptr)
                                      : helper->LaunchMsiUninstallFromProfile(file, nullptr);
     }
-    return ReportCommandStatus("uninstall", status);
+    CheckCommandStatus("uninstall", status);
 }
 
 // The command runs with the module loaded, or fails when it cannot be.
 template <class Run>
 CCommandAction WithModule(const std::string* modulePath, Run run) {
-    return [modulePath, run] {
-        const auto host = LoadModuleOrReport(*modulePath);
-        return host == nullptr ? 1 : run(*host);
-    };
+    return [modulePath, run] { run(*LoadModule(*modulePath)); };
 }
 
 void AddLaunchCommand(CLI::App& app, const std::string* modulePath, CCommandAction* chosen,
@@ -143,7 +138,7 @@ void AddLaunchCommand(CLI::App& app, const std::string* modulePath, CCommandActi
     }
     SetCommandAction(*command, chosen,
                      WithModule(modulePath, [name, registered, texts](const CModuleHost& host) {
-                         return Launch(host, name, registered, *texts);
+                         Launch(host, name, registered, *texts);
                      }));
 }
 } // namespace
@@ -167,14 +162,13 @@ void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAct
         "--registered", choice->m_registered, "start the registered uninstaller (InstallShield)");
     msi->excludes(registered);
     registered->excludes(msi);
-    const CCommandAction run = WithModule(modulePath, [choice](const CModuleHost& host) {
-        return UninstallFromProfile(host, *choice);
-    });
+    const CCommandAction run = WithModule(
+        modulePath, [choice](const CModuleHost& host) { UninstallFromProfile(host, *choice); });
     SetCommandAction(*uninstall, chosen, [choice, run] {
         if (!choice->m_msi && !choice->m_registered) {
             FailUsage("one of --msi and --registered is needed");
         }
-        return run();
+        run();
     });
 }
 

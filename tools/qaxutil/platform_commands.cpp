@@ -4,29 +4,27 @@
 #include "platforminfo/platform_queries.h"
 #include "status_text.h"
 
-#include <cstdio>
+#include <string>
 
 namespace qaxutils {
 
 namespace {
-int PrintPlatformAnswers() {
+void PrintPlatformAnswers() {
     IPlatformInfo* platformInfo = nullptr;
     const HRESULT status = CreatePlatformInfo(&platformInfo);
     if (status < 0) {
-        std::fprintf(stderr, "qaxutil: cannot create the platform information object: %s\n",
-                     DescribeStatus(status).c_str());
-        return 1;
+        Fail("cannot create the platform information object: " + DescribeStatus(status));
     }
     LONG code = 0;
     platformInfo->GetPlatformCode(&code);
-    std::printf("GetPlatformCode: %d\n", static_cast<int>(code));
+    std::string answers = "GetPlatformCode: " + std::to_string(code) + "\n";
     for (const CNamedPlatformQuery& query : kPlatformYesNoQueries) {
         BYTE answer = 0;
         (platformInfo->*query.m_query)(&answer);
-        std::printf("%s: %s\n", query.m_name, answer != 0 ? "yes" : "no");
+        answers += std::string(query.m_name) + ": " + (answer != 0 ? "yes" : "no") + "\n";
     }
     platformInfo->Release();
-    return 0;
+    WriteOutput(answers);
 }
 } // namespace
 

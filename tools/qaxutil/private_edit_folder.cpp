@@ -1,6 +1,8 @@
 // POSIX: the private folder of an edit and the editor's run.
 #include "private_edit_folder.h"
 
+#include "command_failure.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -9,7 +11,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,7 +125,7 @@ bool WriteAll(int descriptor, const std::string& text) {
     return true;
 }
 
-std::string Fail(const std::string& what) {
+std::string WithErrno(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 } // namespace
@@ -133,13 +134,13 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
     std::string pattern = TemporaryRoot() + "/qaxutil-edit-XXXXXX";
     // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
     if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error(Fail("cannot make a private folder in " + TemporaryRoot()));
+        Fail(WithErrno("cannot make a private folder in " + TemporaryRoot()));
     }
     m_folderPath = pattern;
     m_filePath = m_folderPath + "/" + fileName;
     if (m_folderPath.size() >= sizeof g_folderPath || m_filePath.size() >= PATH_MAX) {
         rmdir(m_folderPath.c_str());
-        throw std::runtime_error("the private folder's path is too long: " + m_filePath);
+        Fail("the private folder's path is too long: " + m_filePath);
     }
     std::memcpy(g_folderPath, m_folderPath.c_str(), m_folderPath.size() + 1);
     g_armed = 1;
@@ -147,10 +148,10 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
     const int descriptor =
         open(m_filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        Abandon(Fail("cannot make " + m_filePath));
+        Abandon(WithErrno("cannot make " + m_filePath));
     }
     const bool written = WriteAll(descriptor, text);
-    const std::string problem = Fail("cannot write " + m_filePath);
+    const std::string problem = WithErrno("cannot write " + m_filePath);
     if (close(descriptor) != 0 || !written) {
         Abandon(problem);
     }
@@ -160,7 +161,7 @@ void CPrivateEditFolder::Abandon(const std::string& problem) {
     Remove();
     g_armed = 0;
     SetHandlers(SIG_DFL);
-    throw std::runtime_error(problem);
+    Fail(problem);
 }
 
 CPrivateEditFolder::~CPrivateEditFolder() {
@@ -203,7 +204,7 @@ CEditorOutcome CPrivateEditFolder::RunEditor() const {
     CEditorOutcome outcome;
     if (child < 0) {
         sigprocmask(SIG_SETMASK, &previous, nullptr);
-        outcome.m_problem = Fail("cannot start the editor");
+        outcome.m_problem = WithErrno("cannot start the editor");
         return outcome;
     }
     g_editor = child;
@@ -225,7 +226,7 @@ CEditorOutcome CPrivateEditFolder::RunEditor() const {
     sigaction(SIGINT, &savedInterrupt, nullptr);
     sigaction(SIGQUIT, &savedQuit, nullptr);
     if (waited < 0) {
-        outcome.m_problem = Fail("cannot wait for the editor");
+        outcome.m_problem = WithErrno("cannot wait for the editor");
     } else if (WIFSIGNALED(status)) {
         outcome.m_problem =
             "the editor '" + editor + "' was ended by signal " + std::to_string(WTERMSIG(status));

@@ -17,7 +17,7 @@ struct CEditorOutcome {
 class CPrivateEditFolder {
 public:
     // Creates the folder under $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, and the file in it with
-    // the text. Throws std::runtime_error when it cannot.
+    // the text. Raises a CCommandFailure when it cannot.
     CPrivateEditFolder(const std::string& fileName, const std::string& text);
     CPrivateEditFolder(const CPrivateEditFolder&) = delete;
     CPrivateEditFolder& operator=(const CPrivateEditFolder&) = delete;

@@ -4,56 +4,112 @@
 #include "profile_ini_form.h"
 #include "profile_json_form.h"
 #include "profile_key_source.h"
+#include "status/status_form.h"
+#include "status_text.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <sstream>
 
 namespace qaxutils {
 
 void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile) {
-    std::string problem;
-    const std::optional<std::string_view> path =
-        keyFile ? std::optional<std::string_view>(*keyFile) : std::nullopt;
-    if (!KeyProfileHolder(profile.m_cipherHolder, path, &problem)) {
-        FailUsage(problem);
+    KeyProfileHolder(profile.m_cipherHolder,
+                     keyFile ? std::optional<std::string_view>(*keyFile) : std::nullopt);
+}
+
+namespace {
+[[noreturn]] void FailNotUnderKey(const std::string& file, bool writing) {
+    Fail("no line of " + file +
+             " reads under this key: is it the key the profile was written under?" +
+             (writing ? " Nothing written; --allow-new-key writes under this key all the same, "
+                        "leaving the profile's lines under two keys"
+                      : ""),
+         EExitCode::NotUnderKey);
+}
+} // namespace
+
+CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey) {
+    return command.add_flag("--allow-new-key", allowNewKey,
+                            "write under this key even when none of the profile's lines reads "
+                            "under it (they stay under theirs)");
+}
+
+void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing) {
+    if (NoLineReadsUnderKey(profile, file)) {
+        FailNotUnderKey(file, writing);
     }
 }
 
-int ReportFailure(const std::string& message) {
-    std::fprintf(stderr, "qaxutil profile: %s\n", message.c_str());
-    return 1;
+void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing) {
+    if (read.m_content.m_sections.empty() && !read.m_unreadable.empty()) {
+        FailNotUnderKey(file, writing);
+    }
 }
 
-void ReportWarning(const std::string& message) {
-    std::fprintf(stderr, "qaxutil profile: warning: %s\n", message.c_str());
+std::string DescribeWriteError(DWORD error) {
+    const std::string status = DescribeStatus(StatusFromWin32Error(static_cast<LONG>(error)));
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return "this user may not write it: " + status;
+    case ERROR_SHARING_VIOLATION:
+        return "another writer held its lock for the whole wait: " + status;
+    case ERROR_PATH_NOT_FOUND:
+        return "its folder is missing: " + status;
+    default:
+        return status;
+    }
+}
+
+void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file) {
+    if (!transaction.Begin()) {
+        Fail("cannot write " + file + " (" + DescribeWriteError(GetLastError()) +
+             "); nothing written");
+    }
+}
+
+void CheckMayWrite(const std::string& file) {
+    CProfileWriteTransaction check(file.c_str(), CProfileWriteTransaction::EMode::kCheckOnly);
+    BeginWrite(check, file);
 }
 
 std::size_t ReportUnreadableLines(const CWholeProfile& profile) {
     for (const CUnreadableLine& line : profile.m_unreadable) {
-        ReportFailure(DescribeUnreadableLine(line));
-    }
-    if (!profile.m_unreadable.empty() && profile.m_content.m_sections.empty()) {
-        ReportFailure("no line reads under this key: is it the key the profile was written under?");
+        ReportWarning(DescribeUnreadableLine(line));
     }
     return profile.m_unreadable.size();
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* failure) {
+std::string ReadWholeFile(const std::string& path) {
     // As large as a profile may be; never a device, a pipe or a folder, never a wait.
     CWholeFileRead read = ReadWholeRegularFile(path, UINT32_MAX);
-    if (!read.m_bytes && failure != nullptr) {
-        *failure = read.m_failure;
+    if (!read.m_bytes) {
+        Fail("cannot read " + path + " (" + read.m_failure + ")");
     }
-    return std::move(read.m_bytes);
+    return std::move(*read.m_bytes);
+}
+
+std::optional<std::string> ReadFileIfPresent(const std::string& path) {
+    if (!FileExists(path)) {
+        return std::nullopt;
+    }
+    return ReadWholeFile(path);
 }
 
 std::string ReadStandardInput() {
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    return std::move(text).str();
+    std::string text;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
+        // Grows as std::string grows; exhausted memory raises, never a text cut short.
+        text.append(chunk, got);
+    }
+    if (std::ferror(stdin)) {
+        Fail(std::string("cannot read standard input (") + std::strerror(errno) + ")");
+    }
+    return text;
 }
 
 bool FileExists(const std::string& path) {
@@ -65,10 +121,17 @@ bool IsJsonForm(const std::string& format) {
     return format == "json";
 }
 
-bool ParseProfileForm(const std::string& format, const std::string& text, CProfileContent* content,
-                      std::string* error) {
-    return IsJsonForm(format) ? ParseJsonProfile(text, content, error)
-                              : ParseIniProfile(text, content, error);
+CProfileContent ParseProfileForm(const std::string& format, const std::string& text,
+                                 const std::string& source) {
+    // An empty input holds no entries in either form, so that it meets the same rules.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return {};
+    }
+    try {
+        return IsJsonForm(format) ? ParseJsonProfile(text) : ParseIniProfile(text);
+    } catch (const CCommandFailure& problem) {
+        Fail(source + ": " + problem.what() + "; nothing written", problem.Code());
+    }
 }
 
 std::string FormatProfileForm(const std::string& format, const CProfileContent& content) {

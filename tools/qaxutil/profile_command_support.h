@@ -2,6 +2,8 @@
 // and the entries' keys in the file.
 #pragma once
 
+#include "command_failure.h"
+#include "platform/profile_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "tool_command_line.h"
 #include "whole_profile_reading.h"
@@ -25,7 +27,7 @@ struct CProfileGroup {
 };
 
 // Keys the profile from the key file, else the setting; a key that cannot be used is a usage
-// error.
+// failure.
 void KeyProfile(CEncryptedProfile& profile, const std::optional<std::string>& keyFile);
 
 // A command of the group: keyed from the group's options before its action runs.
@@ -41,7 +43,7 @@ public:
         SetCommandAction(*m_app, m_group.m_chosen, [options = m_group.m_options, run] {
             CEncryptedProfile profile;
             KeyProfile(profile, options->m_keyFile);
-            return run(profile);
+            run(profile);
         });
     }
 
@@ -50,25 +52,45 @@ private:
     CLI::App* m_app;
 };
 
-// "qaxutil profile: message" on stderr; returns 1, the exit code of a failed command.
-int ReportFailure(const std::string& message);
-void ReportWarning(const std::string& message);
+// Adds --allow-new-key to a command that writes: writing under a key that none of the profile's
+// lines reads under is then meant.
+CLI::Option* AddAllowNewKeyOption(CLI::App& command, bool& allowNewKey);
 
-// Reports every unreadable line on stderr; returns how many there were.
+// A file that holds entries of which no line reads under the key fails (exit 3) with the likely
+// cause, before a read reports its entries missing or a write adds lines under a second key.
+void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& file, bool writing);
+// The same failure, for a profile already read whole.
+void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing);
+
+// Why the last profile write failed, in words: "ERROR_ACCESS_DENIED: this user may not write the
+// file", ...
+std::string DescribeWriteError(DWORD error);
+
+// Takes the writers' lock and checks the right to write before anything is read or written: a
+// write that cannot land fails here, saying why, instead of reading as an empty profile.
+void BeginWrite(CProfileWriteTransaction& transaction, const std::string& file);
+
+// The same check, for a write that comes later (after an editor), holding nothing meanwhile.
+void CheckMayWrite(const std::string& file);
+
+// Reports every unreadable line on stderr as a warning; returns how many there were.
 std::size_t ReportUnreadableLines(const CWholeProfile& profile);
 
-// The whole regular file, or nullopt when it cannot be read (missing included), with why in
-// *failure when given.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* failure = nullptr);
-// Standard input, whole.
+// The whole regular file; a file that cannot be read (missing included) raises a failure that
+// says why.
+std::string ReadWholeFile(const std::string& path);
+// The same, but nullopt for a file that is not there.
+std::optional<std::string> ReadFileIfPresent(const std::string& path);
+// Standard input, whole; a read error raises a failure, never a shorter text.
 std::string ReadStandardInput();
 bool FileExists(const std::string& path);
 
 // A ini or json form, by its option value.
 bool IsJsonForm(const std::string& format);
-// Parses the profile in the named form; false with "line N: what" (or where) in *error.
-bool ParseProfileForm(const std::string& format, const std::string& text, CProfileContent* content,
-                      std::string* error);
+// Parses the profile in the named form; a problem raises a failure that names the source (the
+// file or standard input) and the place in it.
+CProfileContent ParseProfileForm(const std::string& format, const std::string& text,
+                                 const std::string& source);
 std::string FormatProfileForm(const std::string& format, const CProfileContent& content);
 
 // Adds --format with the given forms, the first the default.

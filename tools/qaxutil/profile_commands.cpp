@@ -33,6 +33,7 @@ struct CEntryOperands {
     std::string m_section;
     std::string m_key;
     std::string m_format = "text";
+    bool m_allowNewKey = false;
 
     std::string Describe() const {
         return "entry '" + m_key + "' in section '" + m_section + "' of " + m_file;
@@ -46,7 +47,7 @@ void AddEntryOperands(CLI::App& command, CEntryOperands& operands) {
 }
 
 void PrintJson(const nlohmann::ordered_json& value) {
-    std::printf("%s\n", value.dump(2).c_str());
+    WriteOutput(value.dump(2) + "\n");
 }
 
 void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) {
@@ -54,33 +55,28 @@ void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) 
 }
 
 void PrintHex(const BYTE* bytes, std::size_t count) {
-    for (std::size_t index = 0; index < count; ++index) {
-        std::printf("%02x", bytes[index]);
-    }
-    std::printf("\n");
+    WriteOutput(FormatHexBytes({reinterpret_cast<const char*>(bytes), count}) + "\n");
 }
 
 // One listed text a line: control characters (a name deciphered under a wrong key is noise)
 // are shown as \xNN so that they neither break lines nor steer the terminal.
 void PrintListedTexts(const BYTE* list) {
+    std::string shown;
     for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
          text += std::strlen(text) + 1) {
-        // Runs of printable characters go out whole.
-        const char* run = text;
-        for (const char* at = text;; ++at) {
+        for (const char* at = text; *at != '\0'; ++at) {
             const unsigned char c = static_cast<unsigned char>(*at);
-            if (c >= 0x20 && c != 0x7F) {
-                continue;
+            if (c < 0x20 || c == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                shown += escaped;
+            } else {
+                shown += *at;
             }
-            std::fwrite(run, 1, static_cast<std::size_t>(at - run), stdout);
-            run = at + 1;
-            if (c == '\0') {
-                break;
-            }
-            std::printf("\\x%02x", c);
         }
-        std::putchar('\n');
+        shown += '\n';
     }
+    WriteOutput(shown);
 }
 
 // The value operand of set, set-int or set-bytes, read as the entry's kind wants it.
@@ -110,6 +106,7 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
     auto value = std::make_shared<std::string>();
     AddEntryOperands(command.App(), *operands);
     AddOperand(command.App(), valueName, *value, valueDescription);
+    AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
     command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
         CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
         ReadValueOperand(*value, valueName, &entry);
@@ -117,9 +114,18 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         if (!problem.empty()) {
             FailUsage(problem);
         }
-        return WriteProfileEntry(profile, operands->m_section, entry, operands->m_file)
-                   ? 0
-                   : ReportFailure("cannot write the " + operands->Describe());
+        const std::string& file = operands->m_file;
+        // The check and the write under one lock, so that no other writer comes between.
+        CProfileWriteTransaction transaction(file.c_str());
+        BeginWrite(transaction, file);
+        if (!operands->m_allowNewKey) {
+            CheckKeyReadsProfile(profile, file, true);
+        }
+        if (!WriteProfileEntry(profile, operands->m_section, entry, file) ||
+            !transaction.Commit()) {
+            Fail("cannot write the " + operands->Describe() + " (" +
+                 DescribeWriteError(GetLastError()) + ")");
+        }
     });
 }
 
@@ -133,23 +139,26 @@ void AddSetCommands(const CProfileGroup& group) {
 
 // Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
 // that many bytes.
-int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
-                     DWORD size) {
+void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
+                      DWORD size) {
     CByteArrayOwner owner;
     DWORD count = size;
     if (size != 0) {
         owner = AllocateZeroedBuffer(size);
-        if (!profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
-                                      owner.get(), size, operands.m_file.c_str())) {
-            return ReportFailure("no readable " + operands.Describe() + " with exactly " +
-                                 std::to_string(size) + " bytes (another size, or " +
-                                 kWrongKeyHint + ")");
+        if (!CheckedProfileRead([&] {
+                return profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
+                                                owner.get(), size, operands.m_file.c_str());
+            })) {
+            Fail("no readable " + operands.Describe() + " with exactly " + std::to_string(size) +
+                 " bytes (another size, or " + kWrongKeyHint + ")");
         }
     } else {
         BYTE* buffer = nullptr;
-        if (!profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(), &buffer,
-                                operands.m_file.c_str(), &count)) {
-            return ReportFailure("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
+        if (!CheckedProfileRead([&] {
+                return profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(),
+                                          &buffer, operands.m_file.c_str(), &count);
+            })) {
+            Fail("no readable " + operands.Describe() + " (" + kWrongKeyHint + ")");
         }
         owner.reset(buffer);
     }
@@ -163,29 +172,29 @@ int PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
     } else if (asBytes) {
         PrintHex(owner.get(), count);
     } else {
-        std::fwrite(bytes, 1, textLength, stdout);
-        std::putchar('\n');
+        WriteOutput(std::string(bytes, textLength) + "\n");
     }
-    return 0;
 }
 
-int PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
+void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
     LONG value = defaultValue;
-    const bool found = profile.FindInt(section, key, &value, operands.m_file.c_str()) != 0;
+    const bool found = CheckedProfileRead([&] {
+                           return profile.FindInt(section, key, &value, operands.m_file.c_str());
+                       }) != 0;
     if (IsJsonForm(operands.m_format)) {
         if (found) {
             PrintEntryJson(operands,
                            CProfileEntry{operands.m_key, EEntryKind::Integer, {}, value, 0});
         }
     } else {
-        std::printf("%ld\n", static_cast<long>(value));
+        WriteOutput(std::to_string(value) + "\n");
     }
-    return found ? 0
-                 : ReportFailure("no readable integer " + operands.Describe() + " (" +
-                                 kWrongKeyHint + ")" +
-                                 (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+    if (!found) {
+        Fail("no readable integer " + operands.Describe() + " (" + kWrongKeyHint + ")" +
+             (IsJsonForm(operands.m_format) ? "" : "; printed the default"));
+    }
 }
 
 void AddGetCommands(const CProfileGroup& group) {
@@ -195,7 +204,7 @@ void AddGetCommands(const CProfileGroup& group) {
         AddEntryOperands(command.App(), *operands);
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
-            return PrintStructEntry(profile, *operands, false, 0);
+            PrintStructEntry(profile, *operands, false, 0);
         });
     }
     {
@@ -207,7 +216,7 @@ void AddGetCommands(const CProfileGroup& group) {
         command.App().add_option("DEFAULT", *defaultValue, "printed when there is no entry");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands, defaultValue](CEncryptedProfile& profile) {
-            return PrintIntEntry(profile, *operands, *defaultValue);
+            PrintIntEntry(profile, *operands, *defaultValue);
         });
     }
     {
@@ -221,7 +230,7 @@ void AddGetCommands(const CProfileGroup& group) {
             ->check(CLI::Range(DWORD{1}, kMaxWritableByteCount));
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands, size](CEncryptedProfile& profile) {
-            return PrintStructEntry(profile, *operands, true, *size);
+            PrintStructEntry(profile, *operands, true, *size);
         });
     }
 }
@@ -233,19 +242,21 @@ void AddListCommands(const CProfileGroup& group) {
         AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
+            CheckKeyReadsProfile(profile, operands->m_file, false);
             BYTE* list = nullptr;
-            const LONG result = profile.ReadSectionNames(&list, operands->m_file.c_str());
+            const LONG result = CheckedProfileRead(
+                [&] { return profile.ReadSectionNames(&list, operands->m_file.c_str()); });
             const CByteArrayOwner owner(list);
             if (result != 1) {
-                return ReportFailure("cannot list the sections of " + operands->m_file +
-                                     ": a section name there is not an enciphered name");
+                Fail("cannot list the sections of " + operands->m_file +
+                     ": a section name there is not an enciphered name");
             }
             if (*list == 0) {
-                return ReportFailure("no sections in " + operands->m_file);
+                Fail("no sections in " + operands->m_file);
             }
             if (!IsJsonForm(operands->m_format)) {
                 PrintListedTexts(list);
-                return 0;
+                return;
             }
             nlohmann::ordered_json sections = nlohmann::ordered_json::array();
             for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
@@ -253,7 +264,6 @@ void AddListCommands(const CProfileGroup& group) {
                 sections.push_back(FormatJsonSectionName(text));
             }
             PrintJson({{"sections", sections}});
-            return 0;
         });
     }
     {
@@ -267,31 +277,30 @@ void AddListCommands(const CProfileGroup& group) {
         command.SetAction([operands](CEncryptedProfile& profile) {
             const std::string where =
                 "section '" + operands->m_section + "' of " + operands->m_file;
+            CheckKeyReadsProfile(profile, operands->m_file, false);
             if (IsJsonForm(operands->m_format)) {
                 const CWholeProfile read =
                     ReadWholeProfile(profile, operands->m_file, &operands->m_section);
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
-                    return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
-                                         ")");
+                    Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
                 }
                 PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
-                return 0;
+                return;
             }
             BYTE* list = nullptr;
-            const LONG result = profile.ReadSection(operands->m_section.c_str(),
-                                                    operands->m_file.c_str(), &list, nullptr);
+            const LONG result = CheckedProfileRead([&] {
+                return profile.ReadSection(operands->m_section.c_str(), operands->m_file.c_str(),
+                                           &list, nullptr);
+            });
             const CByteArrayOwner owner(list);
             if (result < 0) {
-                return ReportFailure("cannot list " + where +
-                                     ": a key name there is not an enciphered name");
+                Fail("cannot list " + where + ": a key name there is not an enciphered name");
             }
             if (result == 0) {
-                return ReportFailure("no readable entries in " + where + " (" + kWrongKeyHint +
-                                     ")");
+                Fail("no readable entries in " + where + " (" + kWrongKeyHint + ")");
             }
             PrintListedTexts(list);
-            return 0;
         });
     }
 }
@@ -301,8 +310,8 @@ struct CDeleteChoice {
     bool m_struct = false;
 };
 
-int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
-                const CDeleteChoice& choice) {
+void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
+                 const CDeleteChoice& choice) {
     const std::string& file = operands.m_file;
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
@@ -312,6 +321,7 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
         FailUsage(problem);
     }
     CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
     const CStructEntryNames structNames =
         EncodeStructEntryNames(profile.m_cipherHolder, section, key);
     const CIntEntryNames intNames = EncodeIntEntryNames(profile.m_cipherHolder, section, key);
@@ -326,17 +336,17 @@ int DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
                   " is both an integer and a text or bytes entry: pick one with --int or --struct");
     }
     if (!removeStruct && !removeInt) {
-        return ReportFailure("no " +
-                             std::string(choice.m_int      ? "integer "
-                                         : choice.m_struct ? "text or bytes "
-                                                           : "") +
-                             operands.Describe() + " (" + kWrongKeyHint + ")");
+        CheckKeyReadsProfile(profile, file, false);
+        Fail("no " +
+             std::string(choice.m_int      ? "integer "
+                         : choice.m_struct ? "text or bytes "
+                                           : "") +
+             operands.Describe() + " (" + kWrongKeyHint + ")");
     }
     if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, file) ||
         !transaction.Commit()) {
-        return ReportFailure("cannot remove the " + operands.Describe());
+        Fail("cannot remove the " + operands.Describe());
     }
-    return 0;
 }
 
 void AddDeleteCommand(const CProfileGroup& group) {
@@ -353,7 +363,7 @@ void AddDeleteCommand(const CProfileGroup& group) {
     asInt->excludes(asStruct);
     asStruct->excludes(asInt);
     command.SetAction([operands, choice](CEncryptedProfile& profile) {
-        return DeleteEntry(profile, *operands, *choice);
+        DeleteEntry(profile, *operands, *choice);
     });
 }
 

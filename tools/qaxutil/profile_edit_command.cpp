@@ -9,7 +9,6 @@
 #include "profile_whole_commands.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace qaxutils {
 
@@ -25,63 +24,62 @@ std::string KeptText(const CPrivateEditFolder& folder) {
     return "; nothing written, your edited text is kept in " + folder.FilePath();
 }
 
-int EditProfile(CEncryptedProfile& profile, const std::string& file) {
+struct CEditOperands {
+    std::string m_file;
+    bool m_allowNewKey = false;
+};
+
+void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
+    const std::string& file = operands.m_file;
     // The file as it was when its text went to the editor; none for a new profile.
-    std::string failure;
-    const std::optional<std::string> before = ReadWholeFile(file, &failure);
-    if (!before && FileExists(file)) {
-        return ReportFailure("cannot read " + file + " (" + failure + ")");
-    }
+    const std::optional<std::string> before = ReadFileIfPresent(file);
     CWholeProfile read;
     if (before) {
         read = ReadWholeProfile(profile, file);
+        if (!operands.m_allowNewKey) {
+            CheckKeyReadsProfile(read, file, true);
+        }
         ReportUnreadableLines(read);
     }
+    // Before the user spends time on an edit that could never be saved.
+    CheckMayWrite(file);
     std::string text = FormatIniProfile(read.m_content);
     if (!read.m_unreadable.empty()) {
         text += "\n# " + std::to_string(read.m_unreadable.size()) +
                 " line(s) of the file that do not read under the key are not shown; they stay "
                 "as they are.\n";
     }
-    std::optional<CPrivateEditFolder> folder;
-    try {
-        folder.emplace(EditFileName(file), text);
-    } catch (const std::runtime_error& problem) {
-        return ReportFailure(problem.what());
-    }
-    const CEditorOutcome outcome = folder->RunEditor();
+    CPrivateEditFolder folder(EditFileName(file), text);
+    const CEditorOutcome outcome = folder.RunEditor();
     if (!outcome.m_done) {
-        return ReportFailure(outcome.m_problem + "; nothing written");
+        Fail(outcome.m_problem + "; nothing written");
     }
-    const std::optional<std::string> edited = ReadWholeFile(folder->FilePath());
+    const std::optional<std::string> edited = ReadFileIfPresent(folder.FilePath());
     if (!edited) {
-        return ReportFailure("the editor left no file " + folder->FilePath() + "; nothing written");
+        Fail("the editor left no file " + folder.FilePath() + "; nothing written");
     }
     if (*edited == text) {
-        std::fprintf(stderr, "qaxutil profile: no change; nothing written\n");
-        return 0;
+        ReportNote("no change; nothing written");
+        return;
     }
-    CProfileContent content;
-    std::string problem;
-    if (!ParseIniProfile(*edited, &content, &problem)) {
-        folder->Keep();
-        return ReportFailure(problem + KeptText(*folder));
+    // From here on a failure keeps the user's edited text.
+    try {
+        const CProfileContent content = ParseIniProfile(*edited);
+        // The transaction takes the writers' lock at its first access to the file, so the file
+        // cannot change between this look and the replace.
+        CProfileWriteTransaction transaction(file.c_str());
+        BeginWrite(transaction, file);
+        if (ReadFileIfPresent(file) != before) {
+            Fail(file + " changed while the editor was open");
+        }
+        WriteContentChanges(profile, read.m_content, content, file);
+        if (!transaction.Commit()) {
+            Fail("cannot replace " + file);
+        }
+    } catch (const CCommandFailure& failure) {
+        folder.Keep();
+        Fail(failure.what() + KeptText(folder), failure.Code());
     }
-    // The transaction takes the writers' lock at its first access to the file, so the file
-    // cannot change between this look and the replace.
-    CProfileWriteTransaction transaction(file.c_str());
-    ListFileSectionNames(file);
-    if (ReadWholeFile(file) != before) {
-        folder->Keep();
-        return ReportFailure(file + " changed while the editor was open" + KeptText(*folder));
-    }
-    if (!WriteContentChanges(profile, read.m_content, content, file, &problem) ||
-        !transaction.Commit()) {
-        folder->Keep();
-        return ReportFailure((problem.empty() ? "cannot replace " + file : problem) +
-                             KeptText(*folder));
-    }
-    return 0;
 }
 
 } // namespace
@@ -90,9 +88,11 @@ void AddProfileEditCommand(const CProfileGroup& group) {
     CProfileCommand command(group, "edit",
                             "edit the profile's ini form in $VISUAL or $EDITOR; written back "
                             "in one replace of the file when saved");
-    auto file = std::make_shared<std::string>();
-    AddOperand(command.App(), "FILE", *file, "the encrypted profile (made when missing)");
-    command.SetAction([file](CEncryptedProfile& profile) { return EditProfile(profile, *file); });
+    auto operands = std::make_shared<CEditOperands>();
+    AddOperand(command.App(), "FILE", operands->m_file,
+               "the encrypted profile (made when missing)");
+    AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
+    command.SetAction([operands](CEncryptedProfile& profile) { EditProfile(profile, *operands); });
 }
 
 } // namespace qaxutils

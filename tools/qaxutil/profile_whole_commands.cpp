@@ -4,9 +4,10 @@
 #include "profile/hex_enciphered_name.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
+#include "profile_textconv_form.h"
 #include "text_escapes.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace qaxutils {
 
@@ -16,7 +17,8 @@ struct CWholeOperands {
     std::string m_file;
     std::string m_format;
     bool m_strict = false;
-    bool m_replace = false;
+    bool m_textconv = false;
+    CImportChoice m_import;
     std::optional<std::string> m_from;
     std::optional<std::string> m_newKeyFile;
     bool m_dryRun = false;
@@ -24,70 +26,71 @@ struct CWholeOperands {
     std::string m_newSection;
 };
 
-int ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
-    CWholeProfile read;
-    if (!ReadProfileForExport(profile, operands.m_file, &read)) {
-        return 1;
+// The whole profile for export: the unreadable lines reported on stderr.
+CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file) {
+    ReadWholeFile(file);
+    CWholeProfile read = ReadWholeProfile(profile, file);
+    CheckKeyReadsProfile(read, file, false);
+    ReportUnreadableLines(read);
+    return read;
+}
+
+void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    if (operands.m_textconv) {
+        // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
+        const std::string fileText = ReadWholeFile(operands.m_file);
+        WriteOutput(FormatTextconvProfile(ReadWholeProfile(profile, operands.m_file), fileText));
+        return;
     }
+    const CWholeProfile read = ReadProfileForExport(profile, operands.m_file);
     const std::string text = FormatProfileForm(operands.m_format, read.m_content);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOutput(text);
     if (!read.m_unreadable.empty() && operands.m_strict) {
-        return ReportFailure(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " +
-                             operands.m_file + " (--strict)");
+        Fail(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " +
+             operands.m_file + " (--strict)");
     }
-    return std::fflush(stdout) == 0 ? 0 : ReportFailure("cannot write to standard output");
 }
 
-int ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
-    std::string text;
-    if (operands.m_from) {
-        std::string failure;
-        std::optional<std::string> read = ReadWholeFile(*operands.m_from, &failure);
-        if (!read) {
-            return ReportFailure("cannot read " + *operands.m_from + " (" + failure + ")");
-        }
-        text = std::move(*read);
-    } else {
-        text = ReadStandardInput();
-    }
-    CProfileContent content;
-    std::string problem;
-    if (!ParseProfileForm(operands.m_format, text, &content, &problem)) {
-        return ReportFailure((operands.m_from ? *operands.m_from : std::string("standard input")) +
-                             ": " + problem + "; nothing written");
-    }
-    if (!ImportProfileContent(profile, content, operands.m_file, operands.m_replace, &problem)) {
-        return ReportFailure(problem + "; nothing written");
-    }
-    return 0;
+void ImportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    const std::string text =
+        operands.m_from ? ReadWholeFile(*operands.m_from) : ReadStandardInput();
+    const CProfileContent content = ParseProfileForm(
+        operands.m_format, text, operands.m_from ? *operands.m_from : "standard input");
+    ImportProfileContent(profile, content, operands.m_file, operands.m_import);
 }
 
-int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CEncryptedProfile rekeyed;
     KeyProfile(rekeyed, operands.m_newKeyFile);
     const std::string& file = operands.m_file;
     if (!FileExists(file)) {
-        return ReportFailure("no profile " + file);
+        Fail("no profile " + file);
+    }
+    // Where writes reach the file at once, a dry run would be the real run.
+    if (operands.m_dryRun && !CProfileWriteTransaction::HoldsWritesBack()) {
+        Fail("--dry-run cannot check a rekey here: this system's profile writes reach the file at "
+             "once; nothing written");
     }
     // Read and written under the writers' lock, which the transaction holds from its first
-    // access to the file to its end.
-    CProfileWriteTransaction transaction(file.c_str());
+    // access to the file to its end. A dry run takes the lock and checks the right to write as
+    // the real run does, and writes nothing, not even the lock file.
+    CProfileWriteTransaction transaction(
+        file.c_str(), operands.m_dryRun ? CProfileWriteTransaction::EMode::kCheckOnly
+                                        : CProfileWriteTransaction::EMode::kWrite);
+    BeginWrite(transaction, file);
     const CWholeProfile read = ReadWholeProfile(profile, file);
+    CheckKeyReadsProfile(read, file, false);
     if (ReportUnreadableLines(read) != 0) {
-        return ReportFailure("rekey would leave the unreadable lines under the old key; "
-                             "nothing written");
+        Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
-    std::string problem;
-    if (!RemoveAllFileSections(file) ||
-        !WriteProfileContent(rekeyed, read.m_content, file, &problem)) {
-        return ReportFailure((problem.empty() ? "cannot empty " + file : problem) +
-                             "; nothing written");
+    if (!RemoveAllFileSections(file)) {
+        Fail("cannot empty " + file + "; nothing written");
     }
+    WriteProfileContent(rekeyed, read.m_content, file);
     // The pending writes read back under the new key before anything lands.
     const CWholeProfile check = ReadWholeProfile(rekeyed, file);
     if (!check.m_unreadable.empty() || !(check.m_content == read.m_content)) {
-        return ReportFailure("the entries do not read back the same under the new key; "
-                             "nothing written");
+        Fail("the entries do not read back the same under the new key; nothing written");
     }
     std::size_t entries = 0;
     for (const CProfileSection& section : read.m_content.m_sections) {
@@ -95,17 +98,15 @@ int RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     }
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
-    if (operands.m_dryRun) {
-        std::fprintf(stderr,
-                     "qaxutil profile: rekey check passed: %s read back under the new "
-                     "key; nothing written (--dry-run)\n",
-                     counts.c_str());
-        return 0;
-    }
     if (!transaction.Commit()) {
-        return ReportFailure("cannot replace " + file + "; nothing written");
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError()) +
+             "); nothing written");
     }
-    return 0;
+    if (operands.m_dryRun) {
+        ReportNote("rekey check passed: " + counts +
+                   " read back under the new key, and the file may be written; nothing written "
+                   "(--dry-run)");
+    }
 }
 
 void CheckSectionName(const std::string& name, const char* operand) {
@@ -114,45 +115,42 @@ void CheckSectionName(const std::string& name, const char* operand) {
     }
 }
 
-// The enciphered names of the file's sections of this name; none, reported, when it has none.
-std::vector<std::string> FindSectionsOrReport(CEncryptedProfile& profile, const std::string& name,
-                                              const std::string& file) {
+// The enciphered names of the file's sections of this name; a failure when it has none.
+std::vector<std::string> FindSectionsOrFail(CEncryptedProfile& profile, const std::string& name,
+                                            const std::string& file) {
     std::vector<std::string> found = FindFileSections(profile, name, file);
     if (found.empty()) {
-        ReportFailure("no section " + QuoteText(name) + " in " + file +
-                      " (missing, or written under another key)");
+        CheckKeyReadsProfile(profile, file, false);
+        Fail("no section " + QuoteText(name) + " in " + file +
+             " (missing, or written under another key)");
     }
     return found;
 }
 
-int DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
+void DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "SECTION");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
-    const std::vector<std::string> found = FindSectionsOrReport(profile, operands.m_section, file);
-    if (found.empty()) {
-        return 1;
-    }
-    for (const std::string& section : found) {
+    BeginWrite(transaction, file);
+    for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file)) {
         if (!RemoveFileSection(section, file)) {
-            return ReportFailure("cannot remove the section; nothing written");
+            Fail("cannot remove the section; nothing written");
         }
     }
-    return transaction.Commit() ? 0 : ReportFailure("cannot replace " + file + "; nothing written");
+    if (!transaction.Commit()) {
+        Fail("cannot replace " + file + "; nothing written");
+    }
 }
 
-int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
+void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CheckSectionName(operands.m_section, "OLD");
     CheckSectionName(operands.m_newSection, "NEW");
     const std::string& file = operands.m_file;
     CProfileWriteTransaction transaction(file.c_str());
-    const std::vector<std::string> found = FindSectionsOrReport(profile, operands.m_section, file);
-    if (found.empty()) {
-        return 1;
-    }
+    BeginWrite(transaction, file);
+    const std::vector<std::string> found = FindSectionsOrFail(profile, operands.m_section, file);
     if (!FindFileSections(profile, operands.m_newSection, file).empty()) {
-        return ReportFailure("a section " + QuoteText(operands.m_newSection) +
-                             " exists already in " + file);
+        Fail("a section " + QuoteText(operands.m_newSection) + " exists already in " + file);
     }
     const CHexName newName = EncodeHexName(profile.m_cipherHolder, operands.m_newSection.c_str());
     // Names and values are enciphered each by itself, so the lines move as they stand: those
@@ -160,78 +158,125 @@ int RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     for (const std::string& line : ListFileSectionLines(found.front(), file)) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            return ReportFailure("a line of the section has no =, so it cannot be moved; "
-                                 "nothing written");
+            Fail("a line of the section has no =, so it cannot be moved; nothing written");
         }
         if (!WritePrivateProfileStringA(newName.Text(), line.substr(0, equals).c_str(),
                                         line.substr(equals + 1).c_str(), file.c_str())) {
-            return ReportFailure("cannot write the renamed section; nothing written");
+            Fail("cannot write the renamed section; nothing written");
         }
     }
     if (!RemoveFileSection(found.front(), file) || !transaction.Commit()) {
-        return ReportFailure("cannot replace " + file + "; nothing written");
+        Fail("cannot replace " + file + "; nothing written");
     }
-    return 0;
 }
 
 // A command over the whole FILE, with what else addOptions gives it.
 template <class AddOptions>
 void AddWholeCommand(const CProfileGroup& group, const char* name, const char* description,
-                     int (*run)(CEncryptedProfile&, const CWholeOperands&), AddOptions addOptions) {
+                     void (*run)(CEncryptedProfile&, const CWholeOperands&),
+                     AddOptions addOptions) {
     CProfileCommand command(group, name, description);
     auto operands = std::make_shared<CWholeOperands>();
     AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
     addOptions(command.App(), *operands);
-    command.SetAction(
-        [operands, run](CEncryptedProfile& profile) { return run(profile, *operands); });
+    command.SetAction([operands, run](CEncryptedProfile& profile) { run(profile, *operands); });
 }
 
 } // namespace
 
-bool ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                          const std::string& file, bool replace, std::string* error) {
-    CProfileWriteTransaction transaction(file.c_str());
-    if (replace && !RemoveAllFileSections(file)) {
-        *error = "cannot empty " + file;
-        return false;
+namespace {
+// "in sections "A", "B" and 3 more".
+std::string NameSections(const std::vector<CUnreadableLine>& lines) {
+    std::vector<std::string> names;
+    for (const CUnreadableLine& line : lines) {
+        const std::string quoted = QuoteText(line.m_section);
+        if (std::find(names.begin(), names.end(), quoted) == names.end()) {
+            names.push_back(quoted);
+        }
     }
-    if (!WriteProfileContent(profile, content, file, error)) {
-        return false;
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t at = 0; at < names.size() && at < kNamed; ++at) {
+        text += (at == 0 ? "" : ", ") + names[at];
     }
-    if (!transaction.Commit()) {
-        *error = "cannot replace " + file;
-        return false;
+    if (names.size() > kNamed) {
+        text += " and " + std::to_string(names.size() - kNamed) + " more";
     }
-    return true;
+    return (names.size() == 1 ? "in section " : "in sections ") + text;
 }
 
-bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file,
-                          CWholeProfile* read) {
-    std::string failure;
-    if (!ReadWholeFile(file, &failure)) {
-        ReportFailure("cannot read " + file + " (" + failure + ")");
-        return false;
+// What --replace would lose without saying so: every entry for an empty input, the lines that do
+// not read under the key.
+void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent& content,
+                              const std::string& file, const CImportChoice& choice) {
+    if (content.m_sections.empty() && !choice.m_allowEmpty && !ListFileSectionNames(file).empty()) {
+        Fail("the input holds no entries, and --replace would empty " + file +
+             "; nothing written (--allow-empty empties it)");
     }
-    *read = ReadWholeProfile(profile, file);
-    ReportUnreadableLines(*read);
-    return true;
+    if (choice.m_dropUnreadable) {
+        return;
+    }
+    const CWholeProfile read = ReadWholeProfile(profile, file);
+    if (!read.m_unreadable.empty()) {
+        Fail(std::to_string(read.m_unreadable.size()) + " line(s) of " + file +
+             " do not read under this key (" + NameSections(read.m_unreadable) +
+             "), and --replace would drop them; nothing written (--drop-unreadable drops them)");
+    }
+}
+} // namespace
+
+void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                          const std::string& file, const CImportChoice& choice) {
+    CProfileWriteTransaction transaction(file.c_str());
+    BeginWrite(transaction, file);
+    if (!choice.m_allowNewKey) {
+        CheckKeyReadsProfile(profile, file, true);
+    }
+    if (choice.m_replace) {
+        CheckReplaceLosesNothing(profile, content, file, choice);
+        if (!RemoveAllFileSections(file)) {
+            Fail("cannot empty " + file + "; nothing written");
+        }
+    }
+    try {
+        WriteProfileContent(profile, content, file);
+    } catch (const CCommandFailure& failure) {
+        Fail(std::string(failure.what()) + "; nothing written");
+    }
+    if (!transaction.Commit()) {
+        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError()) +
+             "); nothing written");
+    }
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {
-    AddWholeCommand(group, "export",
-                    "print the whole profile deciphered: every entry with its kind", ExportProfile,
-                    [](CLI::App& command, CWholeOperands& operands) {
-                        AddFormatOption(command, operands.m_format, {"ini", "json"});
-                        command.add_flag("--strict", operands.m_strict,
-                                         "fail (exit 1) when a line does not read under the key");
-                    });
+    AddWholeCommand(
+        group, "export", "print the whole profile deciphered: every entry with its kind",
+        ExportProfile, [](CLI::App& command, CWholeOperands& operands) {
+            CLI::Option* format = AddFormatOption(command, operands.m_format, {"ini", "json"});
+            CLI::Option* strict =
+                command.add_flag("--strict", operands.m_strict,
+                                 "fail (exit 1) when a line does not read under the key");
+            command
+                .add_flag("--textconv", operands.m_textconv,
+                          "for git diff: the lines that are not entries readable "
+                          "under the key follow as they stand, marked; never fails "
+                          "for the key")
+                ->excludes(strict)
+                ->excludes(format);
+        });
     AddWholeCommand(
         group, "import",
         "write every entry of an exported form into the profile, in one replace of the file",
         ImportProfile, [](CLI::App& command, CWholeOperands& operands) {
             AddFormatOption(command, operands.m_format, {"ini", "json"});
-            command.add_flag("--replace", operands.m_replace,
+            command.add_flag("--replace", operands.m_import.m_replace,
                              "the profile holds the imported entries alone afterwards");
+            command.add_flag("--allow-empty", operands.m_import.m_allowEmpty,
+                             "with --replace, an input without entries empties the profile");
+            command.add_flag("--drop-unreadable", operands.m_import.m_dropUnreadable,
+                             "with --replace, drop the lines that do not read under the key");
+            AddAllowNewKeyOption(command, operands.m_import.m_allowNewKey);
             command.add_option("--from", operands.m_from, "read this file, not standard input")
                 ->type_name("PATH");
         });

@@ -8,13 +8,20 @@ namespace qaxutils {
 
 void AddWholeProfileCommands(const CProfileGroup& group);
 
-// Writes the entries into the file in one replace, merged into what it holds or (replace) in
-// place of it. False with *error when anything fails; then nothing is written.
-bool ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                          const std::string& file, bool replace, std::string* error);
+// What the user allowed an import: replacing what the profile holds, and what a replace refuses
+// unless told: emptying the profile, dropping the lines that do not read under the key; and
+// writing under a key that none of the profile's lines reads under.
+struct CImportChoice {
+    bool m_replace = false;
+    bool m_allowEmpty = false;
+    bool m_dropUnreadable = false;
+    bool m_allowNewKey = false;
+};
 
-// Reads the whole profile for export or edit: the unreadable lines reported on stderr. False
-// (reported) when the file cannot be read at all.
-bool ReadProfileForExport(CEncryptedProfile& profile, const std::string& file, CWholeProfile* read);
+// Writes the entries into the file in one replace, merged into what it holds or (replace) in
+// place of it. A failure raises; then nothing is written.
+void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                          const std::string& file, const CImportChoice& choice);
+
 
 } // namespace qaxutils

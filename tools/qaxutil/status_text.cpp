@@ -1,5 +1,7 @@
 #include "status_text.h"
 
+#include "command_failure.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -72,13 +74,10 @@ std::string DescribeStatus(HRESULT status) {
     return name.empty() ? std::string(hex) : std::string(hex) + " (" + std::string(name) + ")";
 }
 
-int ReportCommandStatus(std::string_view command, HRESULT status) {
-    if (status >= 0) {
-        return 0;
+void CheckCommandStatus(std::string_view command, HRESULT status) {
+    if (status < 0) {
+        Fail(std::string(command) + ": " + DescribeStatus(status));
     }
-    std::fprintf(stderr, "qaxutil: %.*s: %s\n", static_cast<int>(command.size()), command.data(),
-                 DescribeStatus(status).c_str());
-    return 1;
 }
 
 } // namespace qaxutils

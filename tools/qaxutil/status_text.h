@@ -11,8 +11,7 @@ namespace qaxutils {
 // The status in hex, with its name when it has a known one.
 std::string DescribeStatus(HRESULT status);
 
-// A subcommand's exit code for the status: 0 for success; 1 for a failure, which is reported on
-// stderr as "qaxutil: COMMAND: STATUS".
-int ReportCommandStatus(std::string_view command, HRESULT status);
+// A failure status fails the subcommand as "COMMAND: STATUS".
+void CheckCommandStatus(std::string_view command, HRESULT status);
 
 } // namespace qaxutils

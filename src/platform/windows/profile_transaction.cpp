@@ -6,14 +6,18 @@ namespace qaxutils {
 struct CProfileWriteTransaction::CState {};
 struct CProfileReadView::CState {};
 
-CProfileWriteTransaction::CProfileWriteTransaction(const char*) {}
+CProfileWriteTransaction::CProfileWriteTransaction(const char*, EMode) {}
 CProfileWriteTransaction::~CProfileWriteTransaction() = default;
 
 BOOL CProfileWriteTransaction::Commit() {
     return TRUE;
 }
 
-bool CProfileWriteTransaction::LandsTogether() const {
+BOOL CProfileWriteTransaction::Begin() {
+    return TRUE;
+}
+
+bool CProfileWriteTransaction::HoldsWritesBack() {
     return false;
 }
 

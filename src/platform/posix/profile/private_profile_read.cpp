@@ -8,9 +8,11 @@
 #include "platform/win32.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 using qaxutils::posix::RunWin32Operation;
+using qaxutils::posix::Win32ErrorFromErrno;
 using qaxutils::profile_engine::CListFiller;
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::ListKind;
@@ -18,17 +20,24 @@ using qaxutils::profile_engine::SplitEntryLine;
 
 namespace {
 
-// Reads never fail loudly: an unreadable file counts as an empty one, as on Windows. Within a
-// read view or a transaction of the thread, the file is the state that the scope holds.
-std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
+// Reads never fail loudly: an unreadable file counts as an empty one, as on Windows; error tells
+// why (ENOENT for a missing file, and for no file name: there is no win.ini here). Within a read
+// view or a transaction of the thread, the file is the state that the scope holds.
+std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName, int& error) {
+    error = 0;
     if (fileName == nullptr) {
+        error = ENOENT;
         return nullptr;
     }
-    int error = 0;
     if (auto* scope = qaxutils::profile_engine::CProfileScope::Find(fileName)) {
         return scope->Text(error);
     }
     return qaxutils::profile_engine::LoadProfile(fileName, error);
+}
+
+std::shared_ptr<const CProfileText> LoadForRead(LPCSTR fileName) {
+    int error = 0;
+    return LoadForRead(fileName, error);
 }
 
 // Lists stop growing once they fill the buffer: it gets the same cut list either way, and a large
@@ -133,13 +142,19 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR returnBuffer, DWORD size, LPCSTR file
         });
 }
 
+// Unlike the other reads, this one sets the last error whenever it returns, as Windows does.
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size, LPCSTR fileName) {
     return RunWin32Operation(
         [&]() -> DWORD {
-            const auto text = LoadForRead(fileName);
-            return appName != nullptr
-                       ? FillList(text.get(), appName, false, returnedString, size)
-                       : CListFiller(returnedString, size).Finish(ListKind::kEntries);
+            if (appName == nullptr || returnedString == nullptr || size == 0) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            int error = 0;
+            const auto text = LoadForRead(fileName, error);
+            const DWORD length = FillList(text.get(), appName, false, returnedString, size);
+            SetLastError(error == 0 ? ERROR_SUCCESS : Win32ErrorFromErrno(error));
+            return length;
         },
         [&](int) -> DWORD { return CListFiller(returnedString, size).Finish(ListKind::kEntries); });
 }

@@ -30,8 +30,16 @@ bool StartsLikeKey(LPCSTR keyName) {
 
 // A null key removes the section, a null value the key.
 BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
-    if (appName == nullptr || fileName == nullptr || !IsWritable(appName, "\r\n") ||
-        !IsWritable(keyName, "\r\n=") ||
+    // The empty name is no file: refused as Windows refuses it, before anything is made in the
+    // working folder.
+    if (fileName != nullptr && *fileName == '\0') {
+        return FailProfileWrite(EACCES);
+    }
+    // Windows reports a write without a section as a missing file, whether the file exists or not.
+    if (appName == nullptr) {
+        return FailProfileWrite(EINVAL, ERROR_FILE_NOT_FOUND);
+    }
+    if (fileName == nullptr || !IsWritable(appName, "\r\n") || !IsWritable(keyName, "\r\n=") ||
         (value != nullptr && keyName != nullptr && !StartsLikeKey(keyName)) ||
         !IsWritable(value, "\r\n")) {
         return FailProfileWrite(EINVAL);

@@ -1,6 +1,7 @@
 // POSIX: the profile write transaction and read view over the thread's profile scopes.
 #include "platform/profile_transaction.h"
 
+#include "platform/posix/kernel/win32_error_from_errno.h"
 #include "platform/posix/profile/engine/profile_scope.h"
 #include "platform/posix/profile/engine/profile_update.h"
 
@@ -24,7 +25,7 @@ struct CProfileReadView::CState {
     std::optional<CProfileScope> m_own;
 };
 
-CProfileWriteTransaction::CProfileWriteTransaction(const char* path)
+CProfileWriteTransaction::CProfileWriteTransaction(const char* path, EMode mode)
     : m_state(std::make_unique<CState>()) {
     if (path == nullptr) {
         return;
@@ -34,7 +35,7 @@ CProfileWriteTransaction::CProfileWriteTransaction(const char* path)
         m_state->m_joined = outer;
         m_state->m_changesAtJoin = outer->ChangeCount();
     } else {
-        m_state->m_own.emplace(path, CProfileScope::Kind::kTransaction);
+        m_state->m_own.emplace(path, CProfileScope::Kind::kTransaction, mode == EMode::kCheckOnly);
     }
 }
 
@@ -57,8 +58,22 @@ BOOL CProfileWriteTransaction::Commit() {
     }
 }
 
-bool CProfileWriteTransaction::LandsTogether() const {
-    return m_state->m_own.has_value() || m_state->m_joined != nullptr;
+bool CProfileWriteTransaction::HoldsWritesBack() {
+    return true;
+}
+
+BOOL CProfileWriteTransaction::Begin() {
+    CProfileScope* scope = m_state->m_own ? &*m_state->m_own : m_state->m_joined;
+    if (scope == nullptr) {
+        return TRUE;
+    }
+    int error = 0;
+    if (scope->Text(error) != nullptr) {
+        return TRUE;
+    }
+    // A missing folder is a missing path to Windows, not a missing file.
+    return profile_engine::FailProfileWrite(
+        error, error == ENOENT ? ERROR_PATH_NOT_FOUND : posix::Win32ErrorFromErrno(error));
 }
 
 CProfileReadView::CProfileReadView(const char* path) : m_state(std::make_unique<CState>()) {

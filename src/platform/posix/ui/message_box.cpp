@@ -1,192 +1,107 @@
-// POSIX implementation of MessageBoxA: the box is drawn on the controlling terminal and
-// answered there, or answered by QAXUTILS_MESSAGEBOX_ANSWER for unattended runs.
-#include "platform/posix/kernel/ascii_case.h"
-#include "platform/posix/kernel/file_descriptor.h"
+// POSIX implementation of MessageBoxA, a chain in which the first way that can show the box
+// answers it: QAXUTILS_MESSAGEBOX_ANSWER for unattended runs; a dialog on the desktop when a
+// display answers; the controlling terminal when the process is in its foreground; else the box
+// cannot be shown (0, as Windows answers then), which one line on stderr says.
+#include "platform/posix/ui/box_layout.h"
+#include "platform/posix/ui/desktop_box.h"
 #include "platform/posix/ui/message_box_overrides.h"
+#include "platform/posix/ui/terminal_box.h"
 #include "platform/posix/ui/terminal_text.h"
 #include "platform/win32.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <optional>
-#include <span>
 #include <string>
-#include <unistd.h>
 
-using qaxutils::posix::CFileDescriptor;
-using qaxutils::posix::LowerAscii;
+using qaxutils::posix::CBoxLayout;
+using qaxutils::posix::EscapedForTerminal;
 
 namespace {
-struct CButton {
-    const char* m_name;
-    int m_id;
-};
+constexpr const char* kAnswerSetting = "QAXUTILS_MESSAGEBOX_ANSWER";
+constexpr const char* kProgramSetting = "QAXUTILS_MESSAGEBOX_PROGRAM";
 
-constexpr CButton kOk[] = {{"OK", IDOK}};
-constexpr CButton kOkCancel[] = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-constexpr CButton kAbortRetryIgnore[] = {{"Abort", 3}, {"Retry", 4}, {"Ignore", 5}};
-constexpr CButton kYesNoCancel[] = {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
-constexpr CButton kYesNo[] = {{"Yes", IDYES}, {"No", IDNO}};
-constexpr CButton kRetryCancel[] = {{"Retry", 4}, {"Cancel", IDCANCEL}};
-constexpr CButton kEveryButton[] = {{"OK", IDOK},  {"Cancel", IDCANCEL}, {"Abort", 3}, {"Retry", 4},
-                                    {"Ignore", 5}, {"Yes", IDYES},       {"No", IDNO}};
-
-// A button's name or its first letter, any case.
-std::optional<int> FindButton(std::span<const CButton> buttons, const std::string& answer) {
-    const std::string lowered = LowerAscii(answer);
-    for (const CButton& button : buttons) {
-        const std::string name = LowerAscii(button.m_name);
-        if (lowered == name || (lowered.size() == 1 && lowered[0] == name[0])) {
-            return button.m_id;
-        }
-    }
-    return std::nullopt;
-}
-
-// The box as the style describes it: its buttons and which one Enter takes.
-struct CBoxLayout {
-    std::span<const CButton> m_buttons;
-    std::size_t m_default;
-
-    explicit CBoxLayout(UINT style) {
-        switch (style & 0xF) {
-        case 1:
-            m_buttons = kOkCancel;
-            break;
-        case 2:
-            m_buttons = kAbortRetryIgnore;
-            break;
-        case 3:
-            m_buttons = kYesNoCancel;
-            break;
-        case 4:
-            m_buttons = kYesNo;
-            break;
-        case 5:
-            m_buttons = kRetryCancel;
-            break;
-        default:
-            m_buttons = kOk;
-            break;
-        }
-        // A default button the box does not have falls back to the first, as on Windows.
-        m_default = (style >> 8) & 0xF;
-        if (m_default >= m_buttons.size()) {
-            m_default = 0;
-        }
-    }
-
-    int DefaultId() const { return m_buttons[m_default].m_id; }
-};
-
-std::string Trimmed(std::string text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
-    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
-    return text;
-}
-
-// The caller's texts are shown escaped: none of their bytes may steer the terminal.
-std::string DrawBox(const char* text, const char* caption, UINT style, const CBoxLayout& layout) {
-    using qaxutils::posix::EscapedForTerminal;
-    std::string box = "\n== ";
-    box += caption != nullptr ? EscapedForTerminal(caption) : "Error"; // Windows' null caption
-    box += " ==\n";
-    if ((style & 0xF0) == MB_ICONERROR) {
-        box += "(error) ";
-    }
-    box += text != nullptr ? EscapedForTerminal(text) : "";
-    box += "\n";
-    std::string keys;
-    for (std::size_t i = 0; i < layout.m_buttons.size(); ++i) {
-        const bool isDefault = i == layout.m_default;
-        const std::string name = layout.m_buttons[i].m_name;
-        box.append(isDefault ? "  [" : "   ").append(name).append(isDefault ? "]" : " ");
-        keys.append(keys.empty() ? "" : "/").append(LowerAscii(name.substr(0, 1)));
-    }
-    box += "\nAnswer " + keys + " (Enter: " + layout.m_buttons[layout.m_default].m_name + "): ";
-    return box;
-}
-
-class CTerminal {
-public:
-    CTerminal() : m_fd(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
-    bool IsOpen() const { return m_fd.IsOpen(); }
-
-    void Write(const std::string& text) const {
-        for (std::size_t done = 0; done < text.size();) {
-            const ssize_t wrote = write(m_fd.Get(), text.data() + done, text.size() - done);
-            if (wrote <= 0) {
-                return;
-            }
-            done += static_cast<std::size_t>(wrote);
-        }
-    }
-
-    // One line without its end; nullopt at end of input.
-    std::optional<std::string> ReadLine() const {
-        std::string line;
-        char c = 0;
-        while (true) {
-            const ssize_t got = read(m_fd.Get(), &c, 1);
-            if (got <= 0) {
-                return line.empty() ? std::nullopt : std::optional(line);
-            }
-            if (c == '\n') {
-                return line;
-            }
-            line.push_back(c);
-        }
-    }
-
-private:
-    CFileDescriptor m_fd;
-};
-
-int AskOnTerminal(const char* text, const char* caption, UINT style, const CBoxLayout& layout) {
-    const CTerminal terminal;
-    if (!terminal.IsOpen()) {
-        return 0; // the box cannot be shown
-    }
-    terminal.Write(DrawBox(text, caption, style, layout));
-    while (const auto line = terminal.ReadLine()) {
-        const std::string answer = Trimmed(*line);
-        if (answer.empty()) {
-            return layout.DefaultId();
-        }
-        if (const auto id = FindButton(layout.m_buttons, answer)) {
-            return *id;
-        }
-        terminal.Write("Answer one of the buttons: ");
-    }
-    return 0; // closed without an answer
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? qaxutils::posix::Trimmed(value) : "";
 }
 
 // "yes", "no", "ok", ... picks that button (the default one when the box lacks it), "default"
 // the default button, "none" acts as if no box could be shown.
-int AnswerBySetting(const char* setting, const char* text, const char* caption, UINT style,
+int AnswerBySetting(const std::string& answer, const char* text, const char* caption,
                     const CBoxLayout& layout) {
-    const std::string answer = Trimmed(setting);
-    std::fputs(DrawBox(text, caption, style, layout).c_str(), stderr);
+    std::fputs(qaxutils::posix::DrawBox(text, caption, layout).c_str(), stderr);
     int id = 0;
     if (answer == "none") {
         id = 0;
     } else if (answer == "default") {
         id = layout.DefaultId();
-    } else if (FindButton(kEveryButton, answer)) {
-        id = FindButton(layout.m_buttons, answer).value_or(layout.DefaultId());
+    } else if (FindButton(qaxutils::posix::EveryButton(), answer)) {
+        id = FindButton(layout.Buttons(), answer).value_or(layout.DefaultId());
     } else {
-        std::fprintf(stderr,
-                     "\nqaxutils: QAXUTILS_MESSAGEBOX_ANSWER=\"%s\" names no button; "
-                     "the box is left unanswered\n",
-                     qaxutils::posix::EscapedForTerminal(setting).c_str());
+        std::fprintf(stderr, "\nqaxutils: %s=\"%s\" names no button; the box is left unanswered\n",
+                     kAnswerSetting, EscapedForTerminal(answer).c_str());
         return 0;
     }
-    std::fprintf(stderr, "%s (QAXUTILS_MESSAGEBOX_ANSWER)\n", answer.c_str());
+    std::fprintf(stderr, "%s (%s)\n", answer.c_str(), kAnswerSetting);
     return id;
+}
+
+// Where the box may be shown, as QAXUTILS_MESSAGEBOX_PROGRAM chooses.
+struct CWays {
+    bool m_desktop = true;
+    std::string m_program; // empty: the first dialog program found
+    bool m_terminal = true;
+    std::string m_reason; // why neither, when the setting rules both out
+};
+
+CWays WaysBySetting() {
+    const std::string setting = Setting(kProgramSetting);
+    CWays ways;
+    if (setting.empty() || setting == "auto") {
+        return ways;
+    }
+    if (setting == "terminal") {
+        ways.m_desktop = false;
+        ways.m_reason = std::string(kProgramSetting) + "=terminal";
+    } else if (setting == "none") {
+        ways = {false, {}, false, std::string(kProgramSetting) + "=none"};
+    } else if (qaxutils::posix::KindOfProgram(setting)) {
+        ways.m_program = setting;
+    } else {
+        ways = {false,
+                {},
+                false,
+                std::string(kProgramSetting) + "=\"" + EscapedForTerminal(setting) +
+                    "\" names no dialog program (zenity, yad, kdialog), terminal or none"};
+    }
+    return ways;
+}
+
+// An HWND on Linux holds the owner's X11 window id; anything wider is no window, and without an
+// X display (Wayland alone) there is no window it could name.
+std::uint32_t OwnerWindow(HWND owner) {
+    const auto value = reinterpret_cast<std::uintptr_t>(owner);
+    return value <= UINT32_MAX && !Setting("DISPLAY").empty() ? static_cast<std::uint32_t>(value)
+                                                              : 0;
+}
+
+// Escaped for the terminal, and its line ends too: the report stays one line.
+std::string OnOneLine(const std::string& text) {
+    std::string line;
+    for (const char c : EscapedForTerminal(text)) {
+        line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return line;
+}
+
+int NotShown(const char* caption, const std::string& reason) {
+    std::fprintf(stderr,
+                 "qaxutils: the message box \"%s\" was not shown: %s; set %s (yes, no, ok, "
+                 "cancel or default) to answer it in unattended runs\n",
+                 OnOneLine(caption != nullptr ? caption : "Error").c_str(),
+                 OnOneLine(reason).c_str(), kAnswerSetting);
+    return 0;
 }
 } // namespace
 
@@ -195,9 +110,27 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return responder(owner, text, caption, type);
     }
     const CBoxLayout layout(type);
-    if (const char* setting = std::getenv("QAXUTILS_MESSAGEBOX_ANSWER");
-        setting != nullptr && *setting != '\0') {
-        return AnswerBySetting(setting, text, caption, type, layout);
+    if (const std::string answer = Setting(kAnswerSetting); !answer.empty()) {
+        return AnswerBySetting(answer, text, caption, layout);
     }
-    return AskOnTerminal(text, caption, type, layout);
+    const CWays ways = WaysBySetting();
+    std::string reason = ways.m_reason;
+    if (ways.m_desktop) {
+        const qaxutils::posix::CBoxRequest request{
+            caption != nullptr ? EscapedForTerminal(caption) : "Error",
+            text != nullptr ? EscapedForTerminal(text) : "", layout, OwnerWindow(owner)};
+        const auto desktop = qaxutils::posix::AskOnDesktop(request, ways.m_program);
+        if (desktop.m_id) {
+            return *desktop.m_id;
+        }
+        reason = desktop.m_reason;
+    }
+    if (ways.m_terminal) {
+        const auto terminal = AskOnTerminal(text, caption, layout);
+        if (terminal.m_id) {
+            return *terminal.m_id;
+        }
+        reason += ", and " + terminal.m_reason;
+    }
+    return NotShown(caption, reason);
 }

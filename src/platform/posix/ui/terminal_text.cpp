@@ -4,6 +4,9 @@
 #include "platform/posix/kernel/utf_conversion.h"
 #include "text/hex_digits.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace qaxutils::posix {
 namespace {
 bool IsControl(char32_t code) {
@@ -38,6 +41,13 @@ std::string EscapedForTerminal(std::string_view text) {
         }
     }
     return shown;
+}
+
+std::string Trimmed(std::string text) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+    return text;
 }
 
 } // namespace qaxutils::posix

@@ -11,4 +11,7 @@ namespace qaxutils::posix {
 // \xHH, so that no escape sequence in the text reaches the terminal.
 std::string EscapedForTerminal(std::string_view text);
 
+// The text without blanks (spaces, tabs, line ends) at either end, as an answer is read.
+std::string Trimmed(std::string text);
+
 } // namespace qaxutils::posix

@@ -10,7 +10,8 @@
 
 namespace qaxutils::profile_engine {
 
-// A missing file gives an empty text. On another failure: nullptr, with the errno in error.
+// A missing file gives an empty text, with ENOENT in error. On another failure: nullptr, with the
+// errno in error.
 std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& error);
 
 // Records the text just written to the file, so the next read needs no parse; knownAt is a moment

@@ -24,7 +24,8 @@ thread_local std::vector<CProfileScope*> t_scopes;
 
 } // namespace
 
-CProfileScope::CProfileScope(const char* path, Kind kind) : m_path(path), m_kind(kind) {
+CProfileScope::CProfileScope(const char* path, Kind kind, bool checkOnly)
+    : m_path(path), m_kind(kind), m_checkOnly(checkOnly) {
     t_scopes.push_back(this);
     m_registered = true;
 }
@@ -61,7 +62,7 @@ BOOL CProfileScope::Begin() {
     if (m_kind == Kind::kTransaction) {
         // Held from the first read to the replace, so that no other writer's update is lost.
         m_lock.emplace();
-        if ((error = m_lock->Acquire(m_path)) != 0) {
+        if ((error = m_lock->Acquire(m_path, !m_checkOnly)) != 0) {
             // A missing folder is a missing path to Windows, not a missing file.
             SetError(error,
                      error == ENOENT ? ERROR_PATH_NOT_FOUND : posix::Win32ErrorFromErrno(error));
@@ -69,6 +70,7 @@ BOOL CProfileScope::Begin() {
         }
     }
     m_text = LoadProfile(m_lock ? m_lock->Target() : m_path, error);
+    m_fileMissing = m_text != nullptr && error == ENOENT;
     if (!m_text) {
         SetError(error, posix::Win32ErrorFromErrno(error));
     }
@@ -79,7 +81,7 @@ std::shared_ptr<const CProfileText> CProfileScope::Text(int& error) {
     if (!m_loaded) {
         Begin();
     }
-    error = m_error;
+    error = m_error == 0 && m_fileMissing && m_changes == 0 ? ENOENT : m_error;
     return m_text;
 }
 
@@ -127,7 +129,7 @@ BOOL CProfileScope::Commit() {
     if (m_error != 0) {
         return FailProfileWrite(m_error, m_win32Error);
     }
-    if (m_changes == 0) {
+    if (m_changes == 0 || m_checkOnly) {
         return TRUE;
     }
     // The file keeps its encoding; a text that the encoding cannot hold leaves it as it was. A
@@ -152,6 +154,7 @@ BOOL CProfileScope::Commit() {
         error != 0) {
         return FailProfileWrite(error);
     }
+    m_lock->KeepLockFile();
     // The rename changed the new file's change time; still the file written if the inode is,
     // and still as written if its stamp is.
     struct stat renamed {};

@@ -23,7 +23,9 @@ class CProfileScope {
 public:
     enum class Kind { kReadView, kTransaction };
 
-    CProfileScope(const char* path, Kind kind);
+    // A check-only transaction takes the lock as a write would, but creates no lock file, and its
+    // Commit writes nothing.
+    CProfileScope(const char* path, Kind kind, bool checkOnly = false);
     CProfileScope(const CProfileScope&) = delete;
     CProfileScope& operator=(const CProfileScope&) = delete;
     ~CProfileScope();
@@ -33,7 +35,8 @@ public:
 
     Kind GetKind() const { return m_kind; }
     // The text that reads see, loaded at the first call: nullptr with errno in error when the
-    // file cannot be read (or, for a transaction, locked).
+    // file cannot be read (or, for a transaction, locked); an empty text with ENOENT while the
+    // file does not exist and no edit of this scope made it.
     std::shared_ptr<const CProfileText> Text(int& error);
 
     // Transactions only. Applies the edit to the pending text: TRUE, or FALSE with errno and the
@@ -55,8 +58,10 @@ private:
 
     std::string m_path;
     Kind m_kind;
+    bool m_checkOnly;
     bool m_registered = false;
     bool m_loaded = false;
+    bool m_fileMissing = false;
     int m_error = 0;
     DWORD m_win32Error = ERROR_SUCCESS;
     std::shared_ptr<const CProfileText> m_text; // the generation read, or the pending text

@@ -54,7 +54,7 @@ std::uint64_t CProfileText::ParseCount() {
 
 void CProfileText::Parse() {
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
-    const std::string_view text(m_text);
+    const std::string_view text = std::string_view(m_text).substr(0, LinesEnd());
     // Sized once for every line: growing the tables would leave their earlier copies behind in
     // the heap, next to a text of many megabytes.
     m_entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -92,6 +92,11 @@ void CProfileText::Parse() {
         position = end;
     }
     BuildIndexes();
+}
+
+std::uint32_t CProfileText::LinesEnd() const {
+    // npos + 1 is 0: a text of zero bytes alone has no lines.
+    return static_cast<std::uint32_t>(m_text.find_last_not_of('\0') + 1);
 }
 
 void CProfileText::BuildIndexes() {

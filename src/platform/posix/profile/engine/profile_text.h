@@ -93,7 +93,10 @@ private:
     void InsertEntry(std::uint32_t section, std::string_view key, std::string_view value);
     void ReplaceEntry(std::uint32_t entry, const std::string& line);
     std::uint32_t LastContentEndBefore(const CSection& section, std::uint32_t at) const;
-    // Where the next section's header starts, or the file's end.
+    // Where the lines end: before the zero bytes that a file written with its string's
+    // terminator ends in. They are no line, and edits keep them last.
+    std::uint32_t LinesEnd() const;
+    // Where the next section's header starts, or the end of the lines.
     std::uint32_t SectionEnd(std::uint32_t section) const;
     // Lines and sections from `first` on move by `bytes` (wrapping, for a negative move); the
     // sections' entry numbers by `entries`.

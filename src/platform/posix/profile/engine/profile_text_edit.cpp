@@ -34,8 +34,7 @@ void ShiftOffset(std::uint32_t& offset, std::uint32_t from, std::uint32_t delta)
 } // namespace
 
 std::uint32_t CProfileText::SectionEnd(std::uint32_t section) const {
-    return section + 1 < m_sections.size() ? m_sections[section + 1].m_headerBegin
-                                           : Offset(m_text.size());
+    return section + 1 < m_sections.size() ? m_sections[section + 1].m_headerBegin : LinesEnd();
 }
 
 void CProfileText::ShiftEntriesFrom(std::size_t first, std::uint32_t bytes) {
@@ -83,7 +82,7 @@ bool CProfileText::SetValue(std::string_view section, std::string_view key,
 
 void CProfileText::AppendSection(std::string_view name, std::string_view key,
                                  std::string_view value) {
-    const std::uint32_t at = Offset(m_text.size());
+    const std::uint32_t at = LinesEnd();
     const std::string_view lineBreak = BreakBefore(m_text, at);
     std::string added(lineBreak);
     added.append("[").append(name).append("]").append(kLineBreak);
@@ -100,8 +99,8 @@ void CProfileText::AppendSection(std::string_view name, std::string_view key,
     if (!m_entries.empty() && m_entries.back().m_end == at) {
         m_entries.back().m_end = headerBegin;
     }
-    m_text.append(added);
-    const std::uint32_t end = Offset(m_text.size());
+    m_text.insert(at, added);
+    const std::uint32_t end = at + Offset(added.size());
     const auto section = Offset(m_sections.size());
     const auto entry = Offset(m_entries.size());
     m_sections.push_back(

@@ -32,7 +32,15 @@ void SetProfileLockWait(std::chrono::milliseconds wait) {
     g_lockWait.store(wait.count());
 }
 
-int CProfileWriteLock::Acquire(const std::string& profilePath) {
+// Removed while still locked: a writer waiting on this file then finds that its name leads
+// elsewhere, and opens the lock file afresh.
+CProfileWriteLock::~CProfileWriteLock() {
+    if (m_created) {
+        ::unlinkat(m_folder.Get(), m_lockName.c_str(), 0);
+    }
+}
+
+int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFile) {
     CProfileWriteTarget target;
     std::optional<struct stat> found;
     int error = ResolveProfileWriteTarget(profilePath, m_target, &found);
@@ -44,9 +52,16 @@ int CProfileWriteLock::Acquire(const std::string& profilePath) {
     if (!m_folder.IsOpen()) {
         return errno;
     }
+    if (!createLockFile && ::faccessat(m_folder.Get(), ".", W_OK, AT_EACCESS) != 0) {
+        return errno;
+    }
     const uid_t owner = target.m_existing ? target.m_existing->st_uid : ::geteuid();
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        if ((error = OpenLockFile(owner)) != 0 || (error = WaitForLock()) != 0) {
+        if ((error = OpenLockFile(owner, createLockFile)) == 0 && !m_lockFile.IsOpen()) {
+            return 0; // a check, and no lock file that a writer could hold
+        }
+        if (error != 0 || (error = WaitForLock()) != 0) {
+            m_created = false; // not locked by this writer: another may be using it
             return error;
         }
         // The lock counts only if the name still leads to the file we locked: another writer may
@@ -58,14 +73,16 @@ int CProfileWriteLock::Acquire(const std::string& profilePath) {
             SameFile(locked, named)) {
             return 0;
         }
+        m_created = false;
     }
     return EWOULDBLOCK;
 }
 
-int CProfileWriteLock::OpenLockFile(uid_t owner) {
+int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
     constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int folder = m_folder.Get();
     const char* name = m_lockName.c_str();
+    m_created = false;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         m_lockFile.Reset(::openat(folder, name, kFlags));
         if (m_lockFile.IsOpen()) {
@@ -78,6 +95,9 @@ int CProfileWriteLock::OpenLockFile(uid_t owner) {
             }
             m_lockFile.Reset();
         } else if (errno == ENOENT) {
+            if (!create) {
+                return 0;
+            }
             m_lockFile.Reset(::openat(folder, name, kFlags | O_CREAT | O_EXCL, S_IWUSR));
             if (!m_lockFile.IsOpen()) {
                 if (errno == EEXIST) {
@@ -93,12 +113,16 @@ int CProfileWriteLock::OpenLockFile(uid_t owner) {
                 ::unlinkat(folder, name, 0);
                 return error;
             }
+            m_created = true;
             return 0;
         } else if (errno != EACCES && errno != EPERM && errno != ELOOP) {
             return errno;
         }
         // A lock file that others may have open (a link, another user's file, wider permissions)
         // locks nothing: put a fresh one in its place where the folder allows it.
+        if (!create) {
+            return 0;
+        }
         if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) {
             return EWOULDBLOCK;
         }

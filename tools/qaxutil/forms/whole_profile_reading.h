@@ -4,9 +4,12 @@
 #include "profile/encrypted_profile.h"
 #include "profile_content.h"
 
+#include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qaxutils {
@@ -22,7 +25,25 @@ struct CUnreadableLine {
 struct CWholeProfile {
     CProfileContent m_content;
     std::vector<CUnreadableLine> m_unreadable;
+    // The lines of the entries read, as "SECTION=NAME" with the enciphered names in lowercase
+    // digits, as they stand in the file.
+    std::set<std::string> m_entryLines;
 };
+
+// The key of a line in CWholeProfile::m_entryLines.
+std::string NameEntryLine(std::string_view hexSection, std::string_view hexName);
+
+// Runs a read of the profile library; a failure that the library marks as exhausted memory (by
+// the last error) raises std::bad_alloc, so that no command takes it for a missing entry.
+template <class Read>
+auto CheckedProfileRead(Read&& read) {
+    SetLastError(ERROR_SUCCESS);
+    auto answer = std::forward<Read>(read)();
+    if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+        throw std::bad_alloc();
+    }
+    return answer;
+}
 
 // Every section that holds an entry, every entry in the order of its first line in the file.
 // Raises only on exhausted memory.
@@ -37,6 +58,10 @@ std::optional<std::string> DecodeFileName(CEncryptedProfile& profile, std::strin
 // The enciphered names of the file's sections that read as the name under the key.
 std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std::string& name,
                                           const std::string& file);
+
+// Whether the file holds lines of entries and not one of them reads under the profile's key:
+// almost always a wrong key. Stops at the first line that reads.
+bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file);
 
 // "unreadable line in section "S": NAME (reason)", one a line.
 std::string DescribeUnreadableLine(const CUnreadableLine& line);

@@ -7,6 +7,7 @@
 #include "status/com_error.h"
 #include "text_escapes.h"
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -112,6 +113,11 @@ private:
             if (lines.m_isStruct ? ReadStructEntry(section, &entry)
                                  : ReadIntEntry(section, &entry)) {
                 result.m_entries.push_back(std::move(entry));
+                for (const std::string* line : {&lines.m_sizeLine, &lines.m_valueLine}) {
+                    if (!line->empty()) {
+                        m_result.m_entryLines.insert(NameEntryLine(hexSection, *line));
+                    }
+                }
             } else if (lines.m_valueLine.empty() || lines.m_sizeLine.empty()) {
                 Report(section, shownLine,
                        std::string("a ") + (lines.m_valueLine.empty() ? "size" : "struct") +
@@ -133,8 +139,10 @@ private:
     bool ReadStructEntry(const std::string& section, CProfileEntry* entry) {
         BYTE* bytes = nullptr;
         DWORD count = 0;
-        if (!m_profile.ReadStruct(section.c_str(), entry->m_key.c_str(), &bytes, m_file.c_str(),
-                                  &count)) {
+        if (!CheckedProfileRead([&] {
+                return m_profile.ReadStruct(section.c_str(), entry->m_key.c_str(), &bytes,
+                                            m_file.c_str(), &count);
+            })) {
             return false;
         }
         const CByteArrayOwner owner(bytes);
@@ -146,8 +154,10 @@ private:
 
     bool ReadIntEntry(const std::string& section, CProfileEntry* entry) {
         entry->m_kind = EEntryKind::Integer;
-        return m_profile.FindInt(section.c_str(), entry->m_key.c_str(), &entry->m_integer,
-                                 m_file.c_str()) != 0;
+        return CheckedProfileRead([&] {
+                   return m_profile.FindInt(section.c_str(), entry->m_key.c_str(),
+                                            &entry->m_integer, m_file.c_str());
+               }) != 0;
     }
 
     CEncryptedProfile& m_profile;
@@ -162,7 +172,11 @@ std::optional<std::string> DecodeFileName(CEncryptedProfile& profile, std::strin
         const std::string text(digits);
         const CDecodedName name = DecodeHexName(profile.m_cipherHolder, text.c_str(), text.size());
         return std::string(name.Text(), name.m_length);
-    } catch (const _com_error&) {
+    } catch (const _com_error& problem) {
+        // Digits that stand for no name; exhausted memory is no answer about the digits.
+        if (problem.Error() == E_OUTOFMEMORY) {
+            throw;
+        }
         return std::nullopt;
     }
 }
@@ -176,6 +190,37 @@ std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std:
         }
     }
     return found;
+}
+
+std::string NameEntryLine(std::string_view hexSection, std::string_view hexName) {
+    std::string key;
+    key.reserve(hexSection.size() + 1 + hexName.size());
+    for (const char c : hexSection) {
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    key += '=';
+    for (const char c : hexName) {
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file) {
+    bool holdsLines = false;
+    for (const std::string& hexSection : ListFileSectionNames(file)) {
+        const std::vector<std::string> lines = ListFileSectionLines(hexSection, file);
+        holdsLines = holdsLines || !lines.empty();
+        if (!DecodeFileName(profile, hexSection)) {
+            continue;
+        }
+        for (const std::string& line : lines) {
+            const std::optional<std::string> name = DecodeFileName(profile, NamePartOfLine(line));
+            if (name && FindAnsiText(name->c_str(), kSuffixMark) != nullptr) {
+                return false;
+            }
+        }
+    }
+    return holdsLines;
 }
 
 CWholeProfile ReadWholeProfile(CEncryptedProfile& profile, const std::string& file,

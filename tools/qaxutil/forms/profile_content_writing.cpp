@@ -26,19 +26,17 @@ bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
     return false;
 }
 
-bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file, std::string* error) {
+void WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                         const std::string& file) {
     for (const CProfileSection& section : content.m_sections) {
         for (const CProfileEntry& entry : section.m_entries) {
             if (!WriteProfileEntry(profile, section.m_name, entry, file)) {
-                *error = std::string("cannot write the ") + NameEntryKind(entry.m_kind) +
-                         " entry " + QuoteText(entry.m_key) + " of section " +
-                         QuoteText(section.m_name) + " into " + file;
-                return false;
+                Fail(std::string("cannot write the ") + NameEntryKind(entry.m_kind) + " entry " +
+                     QuoteText(entry.m_key) + " of section " + QuoteText(section.m_name) +
+                     " into " + file);
             }
         }
     }
-    return true;
 }
 
 namespace {
@@ -55,17 +53,15 @@ std::map<CEntryKey, const CProfileEntry*> IndexEntries(const CProfileContent& co
 }
 } // namespace
 
-bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
-                         const CProfileContent& after, const std::string& file,
-                         std::string* error) {
+void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
+                         const CProfileContent& after, const std::string& file) {
     const auto had = IndexEntries(before);
     const auto wanted = IndexEntries(after);
     for (const auto& [key, entry] : had) {
         const auto& [section, name, isStruct] = key;
         if (!wanted.contains(key) && !RemoveProfileEntry(profile, section, name, isStruct, file)) {
-            *error = "cannot remove the entry " + QuoteText(name) + " of section " +
-                     QuoteText(section) + " from " + file;
-            return false;
+            Fail("cannot remove the entry " + QuoteText(name) + " of section " +
+                 QuoteText(section) + " from " + file);
         }
     }
     CProfileContent changes;
@@ -79,7 +75,7 @@ bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& befo
         }
         changes.m_sections.push_back(std::move(changed));
     }
-    return WriteProfileContent(profile, changes, file, error);
+    WriteProfileContent(profile, changes, file);
 }
 
 bool RemoveProfileEntry(CEncryptedProfile& profile, const std::string& section,

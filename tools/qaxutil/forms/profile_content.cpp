@@ -103,7 +103,7 @@ std::string WhereEntry(const std::string& section, const CProfileEntry& entry) {
 }
 } // namespace
 
-bool CheckProfileContent(CProfileContent& content, std::string* error) {
+void CheckProfileContent(CProfileContent& content) {
     std::vector<CProfileSection> merged;
     std::map<std::string, std::size_t> sectionAt;
     for (CProfileSection& section : content.m_sections) {
@@ -121,19 +121,16 @@ bool CheckProfileContent(CProfileContent& content, std::string* error) {
         for (const CProfileEntry& entry : section.m_entries) {
             const std::string problem = FindEntryProblem(section.m_name, entry);
             if (!problem.empty()) {
-                *error = WhereEntry(section.m_name, entry) + ": " + problem;
-                return false;
+                Fail(WhereEntry(section.m_name, entry) + ": " + problem);
             }
             if (!seen.emplace(entry.m_key, entry.IsStruct()).second) {
-                *error = WhereEntry(section.m_name, entry) + ": the " +
-                         (entry.IsStruct() ? "struct (text or bytes)" : "integer") +
-                         " entry of that name is given twice";
-                return false;
+                Fail(WhereEntry(section.m_name, entry) + ": the " +
+                     (entry.IsStruct() ? "struct (text or bytes)" : "integer") +
+                     " entry of that name is given twice");
             }
         }
     }
     content.m_sections = std::move(merged);
-    return true;
 }
 
 } // namespace qaxutils

@@ -12,14 +12,16 @@ namespace qaxutils {
 bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
                        const CProfileEntry& entry, const std::string& file);
 
-// Writes every entry, merged into what the file holds. False with *error on the first failure.
-bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file, std::string* error);
+// Writes every entry, merged into what the file holds. The first failure raises a
+// CCommandFailure.
+void WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                         const std::string& file);
 
 // Turns the entries of before into those of after: removes the entries that after lacks and
-// writes those that are new or changed. Lines that before could not read stay as they are.
-bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
-                         const CProfileContent& after, const std::string& file, std::string* error);
+// writes those that are new or changed. Lines that before could not read stay as they are. A
+// failure raises a CCommandFailure.
+void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
+                         const CProfileContent& after, const std::string& file);
 
 // Removes the struct entry (both keys) or the integer entry; then the section when it is left
 // empty.

@@ -24,8 +24,8 @@ nlohmann::ordered_json FormatJsonSection(const CProfileSection& section);
 nlohmann::ordered_json FormatJsonSectionName(const std::string& name);
 std::string FormatJsonProfile(const CProfileContent& content);
 
-// On a problem returns false with what and where (a line for syntax, the section and entry
-// otherwise) in *error.
-bool ParseJsonProfile(std::string_view text, CProfileContent* content, std::string* error);
+// Raises a CCommandFailure with what and where (a line for syntax, the section and entry
+// otherwise) on a problem.
+CProfileContent ParseJsonProfile(std::string_view text);
 
 } // namespace qaxutils

@@ -1,6 +1,7 @@
 // A whole encrypted profile in clear: what export prints, import reads and rekey carries over.
 #pragma once
 
+#include "command_failure.h"
 #include "platform/win32.h"
 
 #include <string>
@@ -56,8 +57,8 @@ bool ParseEntryInteger(std::string_view text, LONG* value);
 std::string FindEntryProblem(const std::string& section, const CProfileEntry& entry);
 
 // Checks every entry and that no section names one entry twice (a struct entry and an integer
-// entry of one name are two entries). Sections of one name are merged. On a problem, *error
-// names it, with its line when the entry has one.
-bool CheckProfileContent(CProfileContent& content, std::string* error);
+// entry of one name are two entries). Sections of one name are merged. A problem raises a
+// CCommandFailure that names it, with its line when the entry has one.
+void CheckProfileContent(CProfileContent& content);
 
 } // namespace qaxutils

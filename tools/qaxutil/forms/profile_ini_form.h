@@ -19,7 +19,7 @@ namespace qaxutils {
 
 std::string FormatIniProfile(const CProfileContent& content);
 
-// On a problem returns false with "line N: what" in *error.
-bool ParseIniProfile(std::string_view text, CProfileContent* content, std::string* error);
+// Raises a CCommandFailure "line N: what" on a problem.
+CProfileContent ParseIniProfile(std::string_view text);
 
 } // namespace qaxutils

@@ -1,7 +1,5 @@
-// The subcommands of qaxutil that link the subsystems directly (profile, platform), built for
-// Windows against the system's own operations. The module subcommands are left out: their loader
-// is the POSIX one, and the Windows hosts here load the DLL themselves; so is profile edit,
-// whose private folder and editor run are POSIX ones.
+// qaxutil.exe: the subcommands that link the subsystems directly (profile, platform), over the
+// system's own operations (windows_tool.cmake says what is left out and why).
 #include "commands.h"
 
 int main(int argc, char** argv) {

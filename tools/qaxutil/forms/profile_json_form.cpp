@@ -3,7 +3,10 @@
 #include "text_escapes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace qaxutils {
 
@@ -63,9 +66,16 @@ public:
             return Fail("\"value\" is missing");
         }
         if (entry->m_kind == EEntryKind::Integer) {
-            if (!value->is_number_integer() ||
-                value->get<long long>() < std::numeric_limits<LONG>::min() ||
-                value->get<long long>() > std::numeric_limits<LONG>::max()) {
+            // A number above the signed range is unsigned to the parser: compared as such, never
+            // wrapped into the range.
+            const bool inRange =
+                value->is_number_unsigned()
+                    ? value->get<std::uint64_t>() <=
+                          static_cast<std::uint64_t>(std::numeric_limits<LONG>::max())
+                    : value->is_number_integer() &&
+                          value->get<long long>() >= std::numeric_limits<LONG>::min() &&
+                          value->get<long long>() <= std::numeric_limits<LONG>::max();
+            if (!inRange) {
                 return Fail("an integer's \"value\" is a whole number from -2147483648 to "
                             "2147483647");
             }
@@ -112,6 +122,82 @@ public:
 
     std::string m_where;
     std::string m_error;
+};
+
+// Where the parser is, as a JSON pointer (/sections/0/entries/1/value), for the problems that it
+// reports without a place; and a member given twice in one object, which it would take
+// last-wins, refused.
+class CJsonPlace {
+public:
+    void Step(json::parse_event_t event, const json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            EnterElement();
+            m_frames.push_back(CFrame{event == json::parse_event_t::object_start, {}, {}, 0});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            m_frames.pop_back();
+            break;
+        case json::parse_event_t::key: {
+            CFrame& frame = m_frames.back();
+            frame.m_at = parsed.get<std::string>();
+            if (!frame.m_keys.insert(frame.m_at).second) {
+                Fail("not json as imported: the member " + QuoteText(frame.m_at) +
+                     " is given twice at " + Pointer());
+            }
+            break;
+        }
+        case json::parse_event_t::value:
+            EnterElement();
+            break;
+        }
+    }
+
+    // The place of the value read last.
+    std::string Pointer() const { return Quote(FormatPointer(m_frames.size())); }
+
+    // The place of a value that failed before the parser reported it: in an array, the element
+    // after the last one reported.
+    std::string PointerOfUnreportedValue() const {
+        if (m_frames.empty() || m_frames.back().m_object) {
+            return Pointer();
+        }
+        return Quote(FormatPointer(m_frames.size() - 1) + "/" +
+                     std::to_string(m_frames.back().m_count));
+    }
+
+private:
+    struct CFrame {
+        bool m_object;
+        std::set<std::string> m_keys;
+        std::string m_at; // the member's name, or the element's index
+        std::size_t m_count;
+    };
+
+    static std::string Quote(const std::string& pointer) {
+        return QuoteText(pointer.empty() ? "/" : pointer);
+    }
+
+    std::string FormatPointer(std::size_t depth) const {
+        std::string pointer;
+        for (std::size_t level = 0; level < depth; ++level) {
+            pointer += '/';
+            for (const char c : m_frames[level].m_at) {
+                pointer += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+            }
+        }
+        return pointer;
+    }
+
+    void EnterElement() {
+        if (!m_frames.empty() && !m_frames.back().m_object) {
+            m_frames.back().m_at = std::to_string(m_frames.back().m_count++);
+        }
+    }
+
+    std::vector<CFrame> m_frames;
 };
 } // namespace
 
@@ -163,22 +249,31 @@ std::string FormatJsonProfile(const CProfileContent& content) {
     return document.dump(2) + "\n";
 }
 
-bool ParseJsonProfile(std::string_view text, CProfileContent* content, std::string* error) {
+CProfileContent ParseJsonProfile(std::string_view text) {
+    CJsonPlace place;
     json document;
     try {
-        document = json::parse(text.begin(), text.end());
+        document = json::parse(text.begin(), text.end(),
+                               [&place](int, json::parse_event_t event, json& parsed) {
+                                   place.Step(event, parsed);
+                                   return true;
+                               });
     } catch (const json::parse_error& problem) {
         const std::size_t at = std::min<std::size_t>(problem.byte, text.size());
         const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-        *error = "line " + std::to_string(line) + ": not json: " + problem.what();
-        return false;
+        Fail("line " + std::to_string(line) + ": not json: " + problem.what());
+    } catch (const json::out_of_range& problem) {
+        // A number beyond what a double holds (1e999): the parser says so without a place.
+        Fail("not json as imported: a number out of range at " + place.PointerOfUnreportedValue() +
+             " (" + problem.what() + ")");
     }
     CJsonReader reader;
-    if (!reader.Content(document, content)) {
-        *error = reader.m_error;
-        return false;
+    CProfileContent content;
+    if (!reader.Content(document, &content)) {
+        Fail(reader.m_error);
     }
-    return CheckProfileContent(*content, error);
+    CheckProfileContent(content);
+    return content;
 }
 
 } // namespace qaxutils

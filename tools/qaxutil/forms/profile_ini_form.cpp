@@ -225,7 +225,8 @@ std::string FormatIniProfile(const CProfileContent& content) {
     return text;
 }
 
-bool ParseIniProfile(std::string_view text, CProfileContent* content, std::string* error) {
+CProfileContent ParseIniProfile(std::string_view text) {
+    CProfileContent content;
     int lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
@@ -239,12 +240,12 @@ bool ParseIniProfile(std::string_view text, CProfileContent* content, std::strin
         start = end + 1;
         ++lineNumber;
         std::string problem;
-        if (!ParseLine(line, lineNumber, content, &problem)) {
-            *error = "line " + std::to_string(lineNumber) + ": " + problem;
-            return false;
+        if (!ParseLine(line, lineNumber, &content, &problem)) {
+            Fail("line " + std::to_string(lineNumber) + ": " + problem);
         }
     }
-    return CheckProfileContent(*content, error);
+    CheckProfileContent(content);
+    return content;
 }
 
 } // namespace qaxutils

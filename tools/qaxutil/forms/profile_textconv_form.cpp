@@ -1,0 +1,71 @@
+#include "profile_textconv_form.h"
+
+#include "profile_ini_form.h"
+
+namespace qaxutils {
+
+namespace {
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The section header's name, or nullopt for another line.
+bool ReadHeader(std::string_view line, std::string_view* name) {
+    const std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[') {
+        return false;
+    }
+    const std::size_t close = trimmed.find(']');
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    *name = TrimBlanks(trimmed.substr(1, close - 1));
+    return true;
+}
+} // namespace
+
+std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fileText) {
+    std::string text = FormatIniProfile(read.m_content);
+    std::string others;
+    std::string_view section;
+    for (std::size_t start = 0; start < fileText.size();) {
+        std::size_t end = fileText.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = fileText.size();
+        }
+        std::string_view line = fileText.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        std::string_view header;
+        if (ReadHeader(line, &header)) {
+            section = header;
+            // A header of entries read is shown by them.
+            const auto first = read.m_entryLines.lower_bound(NameEntryLine(section, ""));
+            if (first != read.m_entryLines.end() &&
+                first->starts_with(NameEntryLine(section, ""))) {
+                continue;
+            }
+        } else if (const std::size_t equals = line.find('=');
+                   equals != std::string_view::npos &&
+                   read.m_entryLines.contains(
+                       NameEntryLine(section, TrimBlanks(line.substr(0, equals))))) {
+            continue;
+        }
+        others += "#| ";
+        others += line;
+        others += '\n';
+    }
+    if (!others.empty()) {
+        text += "\n# Lines that are not entries readable under the key, as the file holds them:\n" +
+                others;
+    }
+    return text;
+}
+
+} // namespace qaxutils

@@ -1,0 +1,21 @@
+# qaxutil.exe: the profile and platform commands over the system's own operations, shipped in the
+# Windows package so that profiles are authored where the product is built. The module commands
+# are left out (their loader is the POSIX one), and so is profile edit (its private folder and
+# editor run are POSIX ones).
+include(${CMAKE_CURRENT_LIST_DIR}/profile_sources.cmake)
+add_executable(qaxutil_windows main_windows.cpp ${QAXUTIL_PORTABLE_SOURCES}
+                               key_file_exposure_windows.cpp)
+set_target_properties(qaxutil_windows PROPERTIES OUTPUT_NAME qaxutil)
+# CLI11 and nlohmann-json are header-only and the same for every target: the build machine's
+# headers, and those alone, linked into a folder of their own (the cross build finds no packages
+# outside its own root).
+set(header_only ${CMAKE_CURRENT_BINARY_DIR}/header-only)
+file(MAKE_DIRECTORY ${header_only})
+foreach(folder CLI nlohmann)
+  file(CREATE_LINK /usr/include/${folder} ${header_only}/${folder} SYMBOLIC)
+endforeach()
+target_include_directories(qaxutil_windows SYSTEM PRIVATE ${header_only})
+target_include_directories(qaxutil_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+qaxutil_use_command_libraries(qaxutil_windows PRIVATE)
+target_link_libraries(qaxutil_windows PRIVATE qaxutils::warnings)
+qaxutils_ship_stripped(qaxutil_windows)
