@@ -1,5 +1,7 @@
 #include "import_floor.h"
 
+#include "nettle_key.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -8,14 +10,6 @@
 namespace qaxutils {
 
 namespace {
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -81,13 +75,7 @@ private:
 } // namespace
 
 CImportFloor::CImportFloor(std::string_view keyText) {
-    std::uint8_t key[32];
-    const std::size_t length = keyText.size() / 2;
-    for (std::size_t i = 0; i < length; ++i) {
-        key[i] = static_cast<std::uint8_t>(DigitValue(keyText[2 * i]) * 16 +
-                                           DigitValue(keyText[2 * i + 1]));
-    }
-    twofish_set_key(&m_schedule, length, key);
+    bench::SetKeyFromText(m_schedule, keyText);
 }
 
 std::string CImportFloor::EncipherForm(std::string_view form) const {
@@ -131,8 +119,8 @@ std::string CImportFloor::EncipherForm(std::string_view form) const {
         } else if (kind == "bytes" && value.size() % 2 == 0) {
             bytes.clear();
             for (std::size_t i = 0; i < value.size(); i += 2) {
-                bytes.push_back(
-                    static_cast<char>(DigitValue(value[i]) * 16 + DigitValue(value[i + 1])));
+                bytes.push_back(static_cast<char>(bench::HexDigitValue(value[i]) * 16 +
+                                                  bench::HexDigitValue(value[i + 1])));
             }
             writer.Struct(key, bytes);
         } else {

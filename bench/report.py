@@ -274,22 +274,20 @@ def describe_figures(rows):
             yield (f"profile/ReadStruct {size} entries: {format_time(row.own)}, of which the one"
                    f" check of the file's identity (a stat of its path) {format_time(stat)};"
                    f" {format_time(row.own - stat)} beside it")
-    for size in ("10000", "100000"):
-        row = measured(rows, "tool/ImportIni", size)
-        platform = measured(rows, "tool/ImportPlatformWrites", size)
-        if row and platform:
-            yield (f"qaxutil profile import {size} entries: {format_time(row.own)}, the Nettle floor"
-                   f" {format_time(row.baseline)}; the platform's writes of the enciphered lines"
-                   f" alone {format_time(platform.own)}, themselves"
-                   f" {platform.own / platform.baseline:.2f}x the floor")
-    for size in ("10000", "100000"):
-        row = measured(rows, "tool/ProfileList", size)
-        platform = measured(rows, "tool/PlatformSectionList", size)
-        if row and platform:
-            yield (f"qaxutil profile list {size} entries: {format_time(row.own)}, the Nettle floor"
-                   f" {format_time(row.baseline)}; the platform's section call alone (parse,"
-                   f" index, the lines copied out) {format_time(platform.own)}, itself"
-                   f" {platform.own / platform.baseline:.2f}x the floor")
+    # The tool's commands beside the platform's part of them alone, both against the same floor.
+    for operation, platform_operation, command, part in (
+            ("tool/ImportIni", "tool/ImportPlatformWrites", "import",
+             "the platform's writes of the enciphered lines alone"),
+            ("tool/ProfileList", "tool/PlatformSectionList", "list",
+             "the platform's section call alone (parse, index, the lines copied out)")):
+        for size in ("10000", "100000"):
+            row = measured(rows, operation, size)
+            platform = measured(rows, platform_operation, size)
+            if row and platform:
+                yield (f"qaxutil profile {command} {size} entries: {format_time(row.own)}, the"
+                       f" Nettle floor {format_time(row.baseline)}; {part}"
+                       f" {format_time(platform.own)}, {platform.own / platform.baseline:.2f}x"
+                       " the floor")
     for size in ("10000", "100000"):
         row = measured(rows, "memory/ProfileList", size)
         if row:
@@ -345,18 +343,18 @@ def write_svg(rows, path):
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}"'
              f' viewBox="0 0 {width} {height}" font-family="sans-serif" font-size="12">',
              f'<rect width="{width}" height="{height}" fill="white"/>']
+    def grid(x1, y1, x2, y2, label_x, label_y, anchor, label):
+        parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}"'
+                     ' stroke="#ddd"/>')
+        parts.append(f'<text x="{label_x:.1f}" y="{label_y:.1f}" text-anchor="{anchor}">'
+                     f'{label}</text>')
+
     for power in range(x_low, x_high + 1):
         x = x_of(10 ** power)
-        parts.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{height - bottom}"'
-                     ' stroke="#ddd"/>')
-        parts.append(f'<text x="{x:.1f}" y="{height - bottom + 16}" text-anchor="middle">'
-                     f'{10 ** power:,}</text>')
+        grid(x, top, x, height - bottom, x, height - bottom + 16, "middle", f"{10 ** power:,}")
     for power in range(y_low, y_high + 1):
         y = y_of(10 ** power)
-        parts.append(f'<line x1="{left}" y1="{y:.1f}" x2="{width - right}" y2="{y:.1f}"'
-                     ' stroke="#ddd"/>')
-        parts.append(f'<text x="{left - 6}" y="{y + 4:.1f}" text-anchor="end">'
-                     f'{format_time(10 ** power)}</text>')
+        grid(left, y, width - right, y, left - 6, y + 4, "end", format_time(10 ** power))
     parts.append(f'<text x="{(left + width - right) / 2:.0f}" y="{height - 12}"'
                  ' text-anchor="middle">entries in the profile</text>')
     parts.append(f'<text x="16" y="{(top + height - bottom) / 2:.0f}" text-anchor="middle"'

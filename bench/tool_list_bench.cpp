@@ -86,6 +86,14 @@ std::vector<std::string> PlatformListing(const std::string& file) {
             EncodeHexName(profile.m_cipherHolder, kEntrySection).Text()};
 }
 
+// The two programs in alternating rounds, their output thrown away.
+void RunProgramsPaired(benchmark::State& state, const std::vector<std::string>& own,
+                       const std::vector<std::string>& floor) {
+    bench::RunPaired(
+        state, [&] { return RunProgram(own, "/dev/null").m_succeeded; },
+        [&] { return RunProgram(floor, "/dev/null").m_succeeded; });
+}
+
 void ProfileList(benchmark::State& state) {
     const std::string& file =
         SectionProfile(ProfileEncoding::Enciphered, static_cast<int>(state.range(0)));
@@ -97,9 +105,7 @@ void ProfileList(benchmark::State& state) {
         state.SkipWithError("the floor prints other lines than the tool");
         return;
     }
-    bench::RunPaired(
-        state, [&] { return RunProgram(ToolListing(file), "/dev/null").m_succeeded; },
-        [&] { return RunProgram(FloorListing(file), "/dev/null").m_succeeded; });
+    RunProgramsPaired(state, ToolListing(file), FloorListing(file));
 }
 
 // The platform's part of a listing alone, whole process: the file parsed and indexed and the
@@ -108,9 +114,7 @@ void ProfileList(benchmark::State& state) {
 void PlatformSectionList(benchmark::State& state) {
     const std::string& file =
         SectionProfile(ProfileEncoding::Enciphered, static_cast<int>(state.range(0)));
-    bench::RunPaired(
-        state, [&] { return RunProgram(PlatformListing(file), "/dev/null").m_succeeded; },
-        [&] { return RunProgram(FloorListing(file), "/dev/null").m_succeeded; });
+    RunProgramsPaired(state, PlatformListing(file), FloorListing(file));
 }
 
 // The peak resident size of each whole process, the smallest of a few runs; beside the raw
