@@ -4,6 +4,7 @@
 // made on a plain entry of a plain profile of the same shape; and a listing beside Python's
 // configparser on the plain twin. Every benchmark also reports how many times the platform parsed
 // a file per call of the operation: reads of an unchanged file must be served from its cache.
+#include "bench_folder.h"
 #include "object/byte_array.h"
 #include "paired_run.h"
 #include "platform/control/profile_control.h"
@@ -13,6 +14,8 @@
 #include "raw_profile_listing.h"
 #include "support/file_text.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -129,15 +132,18 @@ void ReadInt(benchmark::State& state) {
         });
 }
 
-// The bare replace of a file by the given bytes: write, flush, rename.
+// The bare replace of a file by the given bytes: write, flush, rename, flush the folder (kept
+// open: the floor pays no more than those four steps).
 bool ReplaceBare(const std::string& file, const std::string& bytes) {
+    static const int folder =
+        ::open(BenchFolder().Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const std::string temporary = file + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const bool written =
         fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
         ::fsync(fd) == 0;
     return fd >= 0 && ::close(fd) == 0 && written &&
-           std::rename(temporary.c_str(), file.c_str()) == 0;
+           std::rename(temporary.c_str(), file.c_str()) == 0 && folder >= 0 && ::fsync(folder) == 0;
 }
 
 // Writes alternate between two values of one length, so that every call changes the file and
@@ -167,6 +173,54 @@ void WriteString(benchmark::State& state) {
                                        file.c_str()) != 0;
         },
         [&] { return ReplaceBare(bareFile, newBytes[bareTurn ^= 1]); });
+}
+
+// A profile grown from nothing to entryCount entries one WriteString at a time, each write
+// beside the replace of a file by the very bytes that it left. The figures are those of the last
+// tenth of the writes; the counters give the ratio (own time over the floor's) of every tenth,
+// the first and the worst of them.
+void WriteStringGrowing(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int entryCount = EntryCount(state);
+    const std::string file = BenchFolder().File("growing.ini");
+    const std::string bareFile = file + ".bare";
+    constexpr int kTenths = 10;
+    std::array<double, kTenths> own{};
+    std::array<double, kTenths> floor{};
+    for (auto _ : state) {
+        std::remove(file.c_str());
+        std::fill(own.begin(), own.end(), 0.0);
+        std::fill(floor.begin(), floor.end(), 0.0);
+        CKeyedProfile profile;
+        for (int index = 0; index < entryCount; ++index) {
+            const std::string key = EntryKeyName(index);
+            const std::string text = EntryText(index);
+            const auto start = Clock::now();
+            const bool written =
+                profile.WriteString(kEntrySection, key.c_str(), text.c_str(), file.c_str()) != 0;
+            const auto end = Clock::now();
+            const std::string bytes = ReadFileText(file);
+            const auto bareStart = Clock::now();
+            const bool replaced = ReplaceBare(bareFile, bytes);
+            const auto bareEnd = Clock::now();
+            if (!written || !replaced) {
+                state.SkipWithError("the write failed");
+                return;
+            }
+            const auto tenth = static_cast<std::size_t>(index * kTenths / entryCount);
+            own[tenth] += std::chrono::duration<double>(end - start).count();
+            floor[tenth] += std::chrono::duration<double>(bareEnd - bareStart).count();
+        }
+        state.SetIterationTime(own.back());
+    }
+    double worst = 0;
+    for (std::size_t tenth = 0; tenth < own.size(); ++tenth) {
+        worst = std::max(worst, own[tenth] / floor[tenth]);
+    }
+    state.counters["baseline_seconds"] = floor.back();
+    state.counters["calls_per_iteration"] = entryCount / kTenths;
+    state.counters["first_tenth_ratio"] = own.front() / floor.front();
+    state.counters["worst_tenth_ratio"] = worst;
 }
 
 void WriteInt(benchmark::State& state) {
@@ -286,6 +340,11 @@ void ScalingCounts(benchmark::internal::Benchmark* bench) {
 BENCHMARK(ReadStruct)->Name("profile/ReadStruct")->Apply(ScalingCounts);
 BENCHMARK(ReadInt)->Name("profile/ReadInt")->Apply(EntryCounts);
 BENCHMARK(WriteString)->Name("profile/WriteString")->Apply(ScalingCounts);
+BENCHMARK(WriteStringGrowing)
+    ->Name("profile/WriteStringGrowing")
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime();
 BENCHMARK(WriteInt)->Name("profile/WriteInt")->Apply(EntryCounts);
 BENCHMARK(ReadSection)->Name("profile/ReadSection")->Apply(ScalingCounts);
 BENCHMARK(ReadSectionConfigparser)

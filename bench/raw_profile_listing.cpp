@@ -1,5 +1,7 @@
 #include "raw_profile_listing.h"
 
+#include "nettle_key.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 
 std::string ReadWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -44,8 +38,9 @@ void Decipher(const twofish_ctx& schedule, std::string_view digits,
     const std::size_t count = digits.size() / 2 / TWOFISH_BLOCK_SIZE * TWOFISH_BLOCK_SIZE;
     std::vector<std::uint8_t> enciphered(count);
     for (std::size_t i = 0; i < count; ++i) {
-        enciphered[i] = static_cast<std::uint8_t>(DigitValue(digits[2 * i]) * 16 +
-                                                  DigitValue(digits[2 * i + 1]));
+        enciphered[i] =
+            static_cast<std::uint8_t>(qaxutils::bench::HexDigitValue(digits[2 * i]) * 16 +
+                                      qaxutils::bench::HexDigitValue(digits[2 * i + 1]));
     }
     plain.assign(count + 1, 0);
     twofish_decrypt(&schedule, count, plain.data(), enciphered.data());
@@ -59,13 +54,7 @@ std::string_view TextOf(const std::vector<std::uint8_t>& plain) {
 } // namespace
 
 CRawProfileLister::CRawProfileLister(std::string_view keyText) {
-    std::uint8_t key[32];
-    const std::size_t length = keyText.size() / 2;
-    for (std::size_t i = 0; i < length; ++i) {
-        key[i] = static_cast<std::uint8_t>(DigitValue(keyText[2 * i]) * 16 +
-                                           DigitValue(keyText[2 * i + 1]));
-    }
-    twofish_set_key(&m_schedule, length, key);
+    qaxutils::bench::SetKeyFromText(m_schedule, keyText);
 }
 
 std::string CRawProfileLister::ListSection(const std::string& file,

@@ -20,6 +20,14 @@ STANDARD_KEYS = {"name", "family_index", "per_family_instance_index", "run_name"
 # Counters that the table shows as columns rather than in its counters column.
 COLUMN_COUNTERS = {"baseline_seconds", "calls_per_iteration", "peak_growth_bytes",
                    "baseline_peak_growth_bytes", "stat_seconds"}
+# Operations drawn in the picture, each beside its floor: (operation, label of ours, of the floor).
+PICTURE_SERIES = (
+    ("profile/ReadStruct", "ReadStruct", "plain GetPrivateProfileStructA"),
+    ("profile/WriteString", "WriteString", "write, fsync, rename, folder fsync"),
+    ("profile/ReadSection", "ReadSection", "Nettle listing"),
+    ("tool/ProfileList", "qaxutil profile list", "Nettle listing program"),
+    ("tool/ImportIni", "qaxutil profile import", "Nettle import"),
+)
 
 
 def plain_run_name(name):
@@ -152,13 +160,35 @@ def check_targets(rows):
     for size in SCALING_SIZES:
         row = measured(rows, "profile/ReadStruct", size)
         parses = row.counters.get("parses_per_call") if row else None
-        yield (f"profile/ReadStruct {size} entries at most 2 us, no parse",
-               f"{format_time(row.own)}, {parses:g} parses per call" if row else "not measured",
-               row.own <= 2e-6 and parses == 0 if row else None)
+        yield (f"profile/ReadStruct {size} entries at most {OWN_LIMIT}x the plain read, no parse",
+               f"{row.own / row.baseline:.2f}x, {parses:g} parses per call" if row
+               else "not measured",
+               row.own <= OWN_LIMIT * row.baseline and parses == 0 if row else None)
         row = measured(rows, "profile/WriteString", size)
-        yield (f"profile/WriteString {size} entries at most 2x the bare write, fsync and rename",
+        yield (f"profile/WriteString {size} entries at most {OWN_LIMIT}x the bare write, fsync,"
+               " rename and folder fsync",
                f"{row.own / row.baseline:.2f}x" if row else "not measured",
+               row.own <= OWN_LIMIT * row.baseline if row else None)
+
+    row = measured(rows, "profile/WriteStringGrowing", "10000")
+    worst = row.counters.get("worst_tenth_ratio") if row else None
+    yield (f"profile/WriteStringGrowing 0 to 10,000 entries: every tenth at most {OWN_LIMIT}x the"
+           " replace of the file's bytes",
+           f"worst {worst:.2f}x, first {row.counters['first_tenth_ratio']:.2f}x, last"
+           f" {row.own / row.baseline:.2f}x" if row else "not measured",
+           worst <= OWN_LIMIT if row else None)
+
+    for size in ("10000", "100000"):
+        row = measured(rows, "tool/ProfileList", size)
+        yield (f"qaxutil profile list {size} entries (whole process) at most 2x the raw Nettle"
+               " floor", f"{row.own / row.baseline:.2f}x" if row else "not measured",
                row.own <= 2 * row.baseline if row else None)
+    row = measured(rows, "memory/ProfileList", "100000")
+    yield ("qaxutil profile list 100000 entries: peak resident size at most 2x the file's",
+           f"{row.own / row.counters['file_bytes']:.2f}x (the platform's section call alone:"
+           f" {row.counters['platform_peak_bytes'] / row.counters['file_bytes']:.2f}x)"
+           if row else "not measured",
+           row.own <= 2 * row.counters["file_bytes"] if row else None)
 
     for size in ("10000", "100000"):
         row = measured(rows, "memory/ReadSection", size)
@@ -187,13 +217,15 @@ def check_targets(rows):
     yield ("ReadSection of 60 size keys claiming 256 MiB at least 0.5 of the section as written",
            f"{row.ratio:.2f}" if row else "not measured", row.ratio >= 0.5 if row else None)
 
-    row = measured(rows, "tool/ImportIni", "10000")
-    yield ("qaxutil profile import of 10,000 entries at most 3x writing its file's bytes once",
-           f"{1 / row.ratio:.2f}x" if row else "not measured", row.ratio >= 1 / 3 if row else None)
-    replaces = row.counters.get("replaces_per_import") if row else None
-    yield ("qaxutil profile import of 10,000 entries in one replace",
-           "not measured" if replaces is None else f"{replaces:g} replaces per import",
-           None if replaces is None else replaces == 1)
+    for size in ("10000", "100000"):
+        row = measured(rows, "tool/ImportIni", size)
+        yield (f"qaxutil profile import of {size} entries at most {OWN_LIMIT}x the Nettle floor",
+               f"{1 / row.ratio:.2f}x" if row else "not measured",
+               row.ratio >= 1 / OWN_LIMIT if row else None)
+        replaces = row.counters.get("replaces_per_import") if row else None
+        yield (f"qaxutil profile import of {size} entries in one replace",
+               "not measured" if replaces is None else f"{replaces:g} replaces per import",
+               None if replaces is None else replaces == 1)
 
     for operation in ("profile/ReadStruct", "profile/ReadInt", "profile/ReadSection",
                       "profile/ReadSectionNames"):
@@ -205,6 +237,8 @@ def check_targets(rows):
 
 
 SCALING_SIZES = ("1000", "10000", "100000", "300000")
+# The most our time may be of its floor's where the floor is the physical work under it.
+OWN_LIMIT = 1.5
 # Listings and writes go through the whole file: linear. A single read finds its entry at once.
 SCALING_LIMITS = {"profile/ReadSection": 1.4, "profile/WriteString": 1.4,
                   "profile/ReadStruct": 0.25}
@@ -240,6 +274,31 @@ def describe_figures(rows):
             yield (f"profile/ReadStruct {size} entries: {format_time(row.own)}, of which the one"
                    f" check of the file's identity (a stat of its path) {format_time(stat)};"
                    f" {format_time(row.own - stat)} beside it")
+    # The tool's commands beside the platform's part of them alone, both against the same floor.
+    for operation, platform_operation, command, part in (
+            ("tool/ImportIni", "tool/ImportPlatformWrites", "import",
+             "the platform's writes of the enciphered lines alone"),
+            ("tool/ProfileList", "tool/PlatformSectionList", "list",
+             "the platform's section call alone (parse, index, the lines copied out)")):
+        for size in ("10000", "100000"):
+            row = measured(rows, operation, size)
+            platform = measured(rows, platform_operation, size)
+            if row and platform:
+                yield (f"qaxutil profile {command} {size} entries: {format_time(row.own)}, the"
+                       f" Nettle floor {format_time(row.baseline)}; {part}"
+                       f" {format_time(platform.own)}, {platform.own / platform.baseline:.2f}x"
+                       " the floor")
+    for size in ("10000", "100000"):
+        row = measured(rows, "memory/ProfileList", size)
+        if row:
+            file_bytes = row.counters["file_bytes"]
+            yield (f"memory/ProfileList {size} entries: peak resident size {format_bytes(row.own)}"
+                   f" for a file of {format_bytes(file_bytes)} ({row.own / file_bytes:.2f}x);"
+                   f" the raw floor {format_bytes(row.baseline)}"
+                   f" ({row.baseline / file_bytes:.2f}x); the platform's section call alone"
+                   f" {format_bytes(row.counters['platform_peak_bytes'])}"
+                   f" ({row.counters['platform_peak_bytes'] / file_bytes:.2f}x), of which ours is"
+                   f" {row.own / row.counters['platform_peak_bytes']:.2f}x")
     for size in ("10000", "100000"):
         row = measured(rows, "memory/ReadSection", size)
         if row:
@@ -251,8 +310,87 @@ def describe_figures(rows):
                    f" {format_bytes(plain_bytes)} ({row.baseline / plain_bytes:.1f}x)")
 
 
-def main(paths):
-    rows = load_rows(paths)
+def series_points(rows, operation):
+    """(entries, own seconds, floor seconds) at every size measured."""
+    points = []
+    for size in sorted({argument for op, argument in rows if op == operation and argument},
+                       key=int):
+        row = measured(rows, operation, size)
+        if row and row.baseline:
+            points.append((int(size), row.own, row.baseline))
+    return points
+
+
+def write_svg(rows, path):
+    """Time per call against entries, log-log: ours solid, each floor dashed in the same colour."""
+    series = [(label, floor, points) for operation, label, floor in PICTURE_SERIES
+              if (points := series_points(rows, operation))]
+    if not series:
+        return
+    width, height, left, right, top, bottom = 760, 470, 70, 250, 20, 50
+    xs = [n for _, _, points in series for n, _, _ in points]
+    ys = [t for _, _, points in series for _, own, floor in points for t in (own, floor)]
+    x_low, x_high = math.floor(math.log10(min(xs))), math.ceil(math.log10(max(xs)))
+    y_low, y_high = math.floor(math.log10(min(ys))), math.ceil(math.log10(max(ys)))
+    x_high, y_high = max(x_high, x_low + 1), max(y_high, y_low + 1)
+
+    def x_of(n):
+        return left + (math.log10(n) - x_low) / (x_high - x_low) * (width - left - right)
+
+    def y_of(t):
+        return height - bottom - (math.log10(t) - y_low) / (y_high - y_low) * (height - top - bottom)
+
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}"'
+             f' viewBox="0 0 {width} {height}" font-family="sans-serif" font-size="12">',
+             f'<rect width="{width}" height="{height}" fill="white"/>']
+    def grid(x1, y1, x2, y2, label_x, label_y, anchor, label):
+        parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}"'
+                     ' stroke="#ddd"/>')
+        parts.append(f'<text x="{label_x:.1f}" y="{label_y:.1f}" text-anchor="{anchor}">'
+                     f'{label}</text>')
+
+    for power in range(x_low, x_high + 1):
+        x = x_of(10 ** power)
+        grid(x, top, x, height - bottom, x, height - bottom + 16, "middle", f"{10 ** power:,}")
+    for power in range(y_low, y_high + 1):
+        y = y_of(10 ** power)
+        grid(left, y, width - right, y, left - 6, y + 4, "end", format_time(10 ** power))
+    parts.append(f'<text x="{(left + width - right) / 2:.0f}" y="{height - 12}"'
+                 ' text-anchor="middle">entries in the profile</text>')
+    parts.append(f'<text x="16" y="{(top + height - bottom) / 2:.0f}" text-anchor="middle"'
+                 f' transform="rotate(-90 16 {(top + height - bottom) / 2:.0f})">time per call'
+                 '</text>')
+    colours = ("#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e")
+    for index, (label, floor, points) in enumerate(series):
+        colour = colours[index % len(colours)]
+        for column, dash in ((1, ""), (2, ' stroke-dasharray="5,4"')):
+            line = " ".join(f"{x_of(p[0]):.1f},{y_of(p[column]):.1f}" for p in points)
+            parts.append(f'<polyline points="{line}" fill="none" stroke="{colour}"'
+                         f' stroke-width="2"{dash}/>')
+            for p in points:
+                parts.append(f'<circle cx="{x_of(p[0]):.1f}" cy="{y_of(p[column]):.1f}" r="3"'
+                             f' fill="{colour if column == 1 else "white"}" stroke="{colour}"/>')
+        y = top + 14 + index * 40
+        x = width - right + 14
+        parts.append(f'<line x1="{x}" y1="{y}" x2="{x + 24}" y2="{y}" stroke="{colour}"'
+                     ' stroke-width="2"/>')
+        parts.append(f'<text x="{x + 30}" y="{y + 4}">{label}</text>')
+        parts.append(f'<line x1="{x}" y1="{y + 16}" x2="{x + 24}" y2="{y + 16}" stroke="{colour}"'
+                     ' stroke-width="2" stroke-dasharray="5,4"/>')
+        parts.append(f'<text x="{x + 30}" y="{y + 20}" fill="#555">{floor}</text>')
+    parts.append("</svg>")
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write("\n".join(parts) + "\n")
+
+
+def main(arguments):
+    # --svg PATH writes the picture of the scaling table there.
+    svg_path = None
+    if len(arguments) >= 2 and arguments[0] == "--svg":
+        svg_path, arguments = arguments[1], arguments[2:]
+    rows = load_rows(arguments)
+    if svg_path:
+        write_svg(rows, svg_path)
     print_table(rows)
     print()
     print_scaling(rows)

@@ -4,6 +4,7 @@
 #include "cipher/cipher_engine.h"
 #include "platform/win32.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace qaxutils {
@@ -23,11 +24,18 @@ public:
     // Drops the engine and with it the key; the next set-up starts from a fresh engine.
     void ReleaseEngine();
 
+    // A number that no other key of the process shares, which changes with every set-up and
+    // release: what was made under one key can tell it is stale.
+    std::uint64_t KeyGeneration() const { return m_keyGeneration; }
+
 protected:
     std::unique_ptr<CCipherEngine> m_engine;
 
 private:
     CCipherEngine* ObtainEngine();
+    void StartKeyGeneration();
+
+    std::uint64_t m_keyGeneration = 0;
 };
 
 } // namespace qaxutils

@@ -6,14 +6,17 @@
 #include "cipher/cipher_holder.h"
 #include "object/byte_array.h"
 #include "platform/win32.h"
+#include "profile/hex_name_memo.h"
 
 #include <cstddef>
 
 namespace qaxutils {
 
-// Every operation encodes its names anew and asks the platform; nothing of a file is kept
-// between calls. No operation raises: each reports through its result. Buffers handed out come
-// from AllocateByteArray and are the caller's to free with FreeByteArray.
+// Every operation asks the platform; nothing of a file is kept between calls. The names of
+// recent calls are kept enciphered (in memory, a bounded number, for the key they were made
+// under), so that a read of the same entry again does not encipher them again. No operation raises:
+// each reports through its result. Buffers handed out come from AllocateByteArray and are the
+// caller's to free with FreeByteArray.
 //
 // Key names: a user's key name with its suffix must fit in 522 bytes with the terminator (at
 // most 510 bytes for struct entries, 513 for integer entries); a longer one fails the call.
@@ -77,6 +80,8 @@ private:
     // The struct entry's n bytes; null when there is no entry that can be read. Raises on cipher
     // and memory failures.
     CByteArrayOwner ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file, DWORD* byteCount);
+
+    CHexNameMemo m_names;
 };
 
 } // namespace qaxutils

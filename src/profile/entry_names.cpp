@@ -6,7 +6,12 @@
 
 namespace qaxutils {
 
-CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix) {
+CHexName EncodeName(CCipherHolder& holder, LPCSTR name, CHexNameMemo* memo) {
+    return memo != nullptr ? memo->Encode(holder, name) : EncodeHexName(holder, name);
+}
+
+CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix,
+                               CHexNameMemo* memo) {
     if (key == nullptr) {
         throw _com_error(E_INVALIDARG);
     }
@@ -15,22 +20,26 @@ CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix)
     if (keyLength + suffixLength + 1 > kKeyNameAreaSize) {
         throw _com_error(E_INVALIDARG);
     }
-    char area[kKeyNameAreaSize] = {};
+    char area[kKeyNameAreaSize];
     std::memcpy(area, key, keyLength);
     std::memcpy(area + keyLength, suffix, suffixLength);
-    return EncodeHexName(holder, area);
+    area[keyLength + suffixLength] = '\0';
+    return EncodeName(holder, area, memo);
 }
 
-CStructEntryNames EncodeStructEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key) {
-    CHexName sizeKey = EncodeSuffixedKeyName(holder, key, kSizeSuffix);
-    CHexName structKey = EncodeSuffixedKeyName(holder, key, kStructSuffix);
+CStructEntryNames EncodeStructEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key,
+                                         CHexNameMemo* memo) {
+    CHexName sizeKey = EncodeSuffixedKeyName(holder, key, kSizeSuffix, memo);
+    CHexName structKey = EncodeSuffixedKeyName(holder, key, kStructSuffix, memo);
     return CStructEntryNames{std::move(sizeKey), std::move(structKey),
-                             EncodeHexName(holder, section)};
+                             EncodeName(holder, section, memo)};
 }
 
-CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key) {
-    CHexName sectionName = EncodeHexName(holder, section);
-    return CIntEntryNames{std::move(sectionName), EncodeSuffixedKeyName(holder, key, kIntSuffix)};
+CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key,
+                                   CHexNameMemo* memo) {
+    CHexName sectionName = EncodeName(holder, section, memo);
+    return CIntEntryNames{std::move(sectionName),
+                          EncodeSuffixedKeyName(holder, key, kIntSuffix, memo)};
 }
 
 } // namespace qaxutils

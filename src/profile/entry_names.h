@@ -5,6 +5,7 @@
 #include "cipher/cipher_holder.h"
 #include "platform/win32.h"
 #include "profile/hex_enciphered_name.h"
+#include "profile/hex_name_memo.h"
 
 namespace qaxutils {
 
@@ -18,8 +19,12 @@ inline constexpr char kIntSuffix[] = "_TFI_INT";
 // name that does not fit fails the call: cutting it would let two names share one entry.
 constexpr DWORD kKeyNameAreaSize = 522;
 
+// Every name below comes from the memo when one is given, else is enciphered anew.
+CHexName EncodeName(CCipherHolder& holder, LPCSTR name, CHexNameMemo* memo);
+
 // The encoded key name + suffix; raises E_INVALIDARG when it does not fit in its area.
-CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix);
+CHexName EncodeSuffixedKeyName(CCipherHolder& holder, LPCSTR key, LPCSTR suffix,
+                               CHexNameMemo* memo = nullptr);
 
 // A struct entry: a size key holding the byte count in decimal and a struct key holding the block.
 struct CStructEntryNames {
@@ -27,13 +32,15 @@ struct CStructEntryNames {
     CHexName m_structKey;
     CHexName m_section;
 };
-CStructEntryNames EncodeStructEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key);
+CStructEntryNames EncodeStructEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key,
+                                         CHexNameMemo* memo = nullptr);
 
 // An integer entry: one int key holding one block.
 struct CIntEntryNames {
     CHexName m_section;
     CHexName m_intKey;
 };
-CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key);
+CIntEntryNames EncodeIntEntryNames(CCipherHolder& holder, LPCSTR section, LPCSTR key,
+                                   CHexNameMemo* memo = nullptr);
 
 } // namespace qaxutils

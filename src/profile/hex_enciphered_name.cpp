@@ -16,16 +16,31 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
         throw _com_error(E_INVALIDARG);
     }
-    BYTE* enciphered = nullptr;
-    DWORD byteCount = 0;
-    RaiseIfFailed(holder.EncryptString(name, &enciphered, &byteCount));
-    const CByteArrayOwner bytes(enciphered);
+    const std::size_t length = std::strlen(name);
+    // The text, its terminator and at least one more zero byte, in whole blocks.
+    const std::uint64_t paddedBytes = RoundUpToBlocks(std::uint64_t{length} + 2);
+    if (length == 0 || paddedBytes > kMaxBytesPerCall) {
+        throw _com_error(E_INVALIDARG);
+    }
+    // Enciphered in place: on the stack for the names of a profile's entries, which fit in their
+    // 522-byte area, else in a buffer of its own.
+    BYTE onStack[544];
+    std::vector<BYTE> onHeap;
+    BYTE* blocks = onStack;
+    if (paddedBytes > sizeof onStack) {
+        onHeap.resize(static_cast<std::size_t>(paddedBytes));
+        blocks = onHeap.data();
+    }
+    const auto byteCount = static_cast<std::size_t>(paddedBytes);
+    std::memcpy(blocks, name, length);
+    std::memset(blocks + length, 0, byteCount - length);
+    RaiseIfFailed(holder.EncryptBlocks(blocks, static_cast<LONG>(byteCount), blocks));
 
-    // Two digits a byte and two closing zero bytes.
-    CByteArrayOwner text = AllocateZeroedBuffer(2 * static_cast<std::size_t>(byteCount) + 2);
-    for (DWORD index = 0; index < byteCount; ++index) {
-        text[2 * index] = static_cast<BYTE>(kLowerHexDigits[bytes[index] >> 4]);
-        text[2 * index + 1] = static_cast<BYTE>(kLowerHexDigits[bytes[index] & 0x0F]);
+    auto text = std::make_shared<std::string>(2 * byteCount, '\0');
+    char* digit = text->data();
+    for (std::size_t index = 0; index < byteCount; ++index) {
+        *digit++ = kLowerHexDigits[blocks[index] >> 4];
+        *digit++ = kLowerHexDigits[blocks[index] & 0x0F];
     }
     return CHexName(std::move(text));
 }

@@ -7,18 +7,21 @@
 #include "platform/win32.h"
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace qaxutils {
 
-// An encoded name: a terminated text of 32 hex digits per enciphered block.
+// An encoded name: a text of 32 hex digits per enciphered block. Shared, so that a memo of
+// encoded names can hand out the one it holds.
 class CHexName {
 public:
-    explicit CHexName(CByteArrayOwner text) : m_text(std::move(text)) {}
-    LPCSTR Text() const { return reinterpret_cast<LPCSTR>(m_text.get()); }
+    explicit CHexName(std::shared_ptr<const std::string> text) : m_text(std::move(text)) {}
+    LPCSTR Text() const { return m_text->c_str(); }
 
 private:
-    CByteArrayOwner m_text;
+    std::shared_ptr<const std::string> m_text;
 };
 
 // Enciphers a non-empty name (the text, then at least two zero bytes up to whole blocks) and

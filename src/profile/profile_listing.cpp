@@ -170,7 +170,7 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
             return 0;
         }
         const qaxutils::CProfileReadView view(file);
-        const CHexName sectionName = EncodeHexName(m_cipherHolder, section);
+        const CHexName sectionName = EncodeName(m_cipherHolder, section, &m_names);
         const CGrownBuffer lines = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);
         });

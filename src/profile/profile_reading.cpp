@@ -13,7 +13,7 @@ namespace qaxutils {
 
 CByteArrayOwner CEncryptedProfile::ReadStructEntry(LPCSTR section, LPCSTR key, LPCSTR file,
                                                    DWORD* byteCount) {
-    const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
+    const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key, &m_names);
     CBlockBuffers buffers;
     DWORD count = 0;
     if (!ReadStructBytes(m_cipherHolder, names.m_section.Text(), names.m_sizeKey.Text(),
@@ -55,7 +55,8 @@ LONG CEncryptedProfile::ReadStructOfSize(LPCSTR section, LPCSTR key, BYTE* desti
             return 0;
         }
         const qaxutils::CProfileReadView view(file);
-        const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
+        const CStructEntryNames names =
+            EncodeStructEntryNames(m_cipherHolder, section, key, &m_names);
         CBlockBuffers buffers;
         DWORD count = 0;
         if (!ReadStructBytes(m_cipherHolder, names.m_section.Text(), names.m_sizeKey.Text(),
@@ -78,7 +79,7 @@ LONG CEncryptedProfile::FindInt(LPCSTR section, LPCSTR key, LONG* value, LPCSTR 
         if (section == nullptr || key == nullptr || value == nullptr) {
             return 0;
         }
-        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
+        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key, &m_names);
         CBlockBuffers buffers;
         return ReadIntValue(m_cipherHolder, names.m_section.Text(), names.m_intKey.Text(), file,
                             buffers, value)

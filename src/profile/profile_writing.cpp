@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace qaxutils {
 
@@ -22,15 +23,24 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
             return 0;
         }
         const DWORD blockSize = BlockSizeFor(byteCount);
-        const CStructEntryNames names = EncodeStructEntryNames(m_cipherHolder, section, key);
+        const CStructEntryNames names =
+            EncodeStructEntryNames(m_cipherHolder, section, key, &m_names);
         // Enciphered before anything is written, so that a cipher or memory failure leaves the
         // file as it was.
         const CByteArrayOwner block = EncipherBlock(m_cipherHolder, data, byteCount, blockSize);
         // Where the platform defers writes, the count and the block land in one replace, all or
         // nothing. Where it writes at once, a failed block gets the earlier count back.
         qaxutils::CProfileWriteTransaction transaction(file);
-        const CPreviousValue previousSize =
-            CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file);
+        const std::optional<CPreviousValue> previousSize =
+            CProfileWriteTransaction::HoldsWritesBack()
+                ? std::nullopt
+                : std::optional(
+                      CPreviousValue::Read(names.m_section.Text(), names.m_sizeKey.Text(), file));
+        const auto restoreSize = [&] {
+            if (previousSize) {
+                previousSize->Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
+            }
+        };
 
         char count[16] = {};
         std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(byteCount));
@@ -38,7 +48,7 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
                                         file)) {
             // A failure reported after the count reached the file (a folder that could not be
             // synced) must not leave the new count beside the old block either.
-            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
+            restoreSize();
             RaiseIfFailed(E_FAIL);
         }
         const BOOL written = WritePrivateProfileStructA(
@@ -46,9 +56,10 @@ LONG CEncryptedProfile::WriteStruct(LPCSTR section, LPCSTR key, const BYTE* data
         // The new count must not stand beside the old block: the entry would read as the wrong
         // bytes or not at all. A failure reported after the block reached the file (a folder
         // that could not be synced) leaves the new entry whole, so it keeps its count.
-        if (!written && !HoldsBlock(names.m_section.Text(), names.m_structKey.Text(), block.get(),
-                                    blockSize, file)) {
-            previousSize.Restore(names.m_section.Text(), names.m_sizeKey.Text(), file);
+        if (!written && previousSize &&
+            !HoldsBlock(names.m_section.Text(), names.m_structKey.Text(), block.get(), blockSize,
+                        file)) {
+            restoreSize();
         }
         return written && transaction.Commit() ? written : FALSE;
     });
@@ -75,7 +86,7 @@ LONG CEncryptedProfile::WriteInt(LPCSTR section, LPCSTR key, LONG value, LPCSTR 
         if (section == nullptr || key == nullptr || file == nullptr) {
             return 0;
         }
-        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key);
+        const CIntEntryNames names = EncodeIntEntryNames(m_cipherHolder, section, key, &m_names);
         BYTE plain[kCipherBlockSize];
         StoreIntegerBlock(value, plain);
         const CByteArrayOwner block =

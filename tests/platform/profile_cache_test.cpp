@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -131,6 +132,66 @@ TEST(ProfileCache, AnotherProcessesWriteIsSeenAtOnce) {
             return timesKept ? 0 : 1;
         }).Collect();
         EXPECT_EQ(read(), value) << "round " << round;
+    }
+}
+
+// One byte through the pipe within a deadline.
+bool PassByte(int sendTo, int receiveFrom) {
+    char byte = 1;
+    pollfd ready{receiveFrom, POLLIN, 0};
+    return (sendTo < 0 || ::write(sendTo, &byte, 1) == 1) &&
+           (receiveFrom < 0 ||
+            (::poll(&ready, 1, 10000) == 1 && ::read(receiveFrom, &byte, 1) == 1));
+}
+
+// After this process's own write the cache trusts the file's status alone (the write stamped
+// its modification time); a rewrite in place of the same size by another process right after it,
+// well within one tick of the file-time clock, with or without the written time put back, is
+// still seen. The other process waits, already started, for each round's signal.
+TEST(ProfileCache, RewriteInPlaceRightAfterOurOwnWriteIsSeen) {
+    CTempDir folder;
+    const std::string file = folder.File("shared.ini");
+    constexpr int kRounds = 40;
+    const auto theirs = [](int round) { return std::to_string(5000 + round); };
+    int go[2];
+    int done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    CChildProcess<int> other([&] {
+        for (int round = 1; round <= kRounds; ++round) {
+            if (!PassByte(-1, go[0])) {
+                return 1;
+            }
+            struct stat before {};
+            const int fd = ::open(file.c_str(), O_WRONLY);
+            const std::string text = "[S]\r\nk=" + theirs(round) + "\r\n";
+            const bool rewritten =
+                fd >= 0 && ::fstat(fd, &before) == 0 &&
+                ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            const bool kept = rewritten && (round % 2 != 0 || ::futimens(fd, times) == 0);
+            ::close(fd);
+            if (!kept || !PassByte(done[1], -1)) {
+                return 2;
+            }
+        }
+        return 0;
+    });
+    const auto read = [&] {
+        char value[16] = {};
+        GetPrivateProfileStringA("S", "k", "", value, sizeof value, file.c_str());
+        return std::string(value);
+    };
+    for (int round = 1; round <= kRounds; ++round) {
+        const std::string ours = std::to_string(1000 + round);
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", ours.c_str(), file.c_str()));
+        ASSERT_EQ(read(), ours);
+        ASSERT_TRUE(PassByte(go[1], done[0]));
+        EXPECT_EQ(read(), theirs(round)) << "round " << round;
+    }
+    EXPECT_EQ(other.Collect(), 0);
+    for (int end : {go[0], go[1], done[0], done[1]}) {
+        ::close(end);
     }
 }
 

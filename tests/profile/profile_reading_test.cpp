@@ -191,6 +191,26 @@ TEST_F(ReadingTest, WrongKeyLooksLikeAMissingEntry) {
     EXPECT_EQ(other.ReadInt("S", "Count", -3, m_file.c_str()), -3);
 }
 
+// Names are kept enciphered between calls: a profile keyed anew must not use those of its old
+// key, for reads or for writes.
+TEST_F(ReadingTest, KeyedAnewTheProfileUsesOnlyItsNewKeysNames) {
+    ASSERT_NE(m_profile.WriteString("S", "Caption", "text", m_file.c_str()), 0);
+    ASSERT_NE(m_profile.WriteInt("S", "Count", 7, m_file.c_str()), 0);
+    ASSERT_EQ(ReadBytes("S", "Caption"), BytesOf(std::string("text", 6)));
+    m_profile.m_cipherHolder.ReleaseEngine();
+    ASSERT_EQ(m_profile.m_cipherHolder.SetKeyFromText(kOtherKeyText, 128), S_OK);
+    EXPECT_EQ(ReadBytes("S", "Caption"), Bytes());
+    EXPECT_EQ(m_profile.ReadInt("S", "Count", -3, m_file.c_str()), -3);
+
+    ASSERT_NE(m_profile.WriteInt("S", "Count", 9, m_file.c_str()), 0);
+    CEncryptedProfile other;
+    ASSERT_EQ(other.m_cipherHolder.SetKeyFromText(kOtherKeyText, 128), S_OK);
+    EXPECT_EQ(other.ReadInt("S", "Count", -3, m_file.c_str()), 9);
+    CEncryptedProfile first;
+    ASSERT_EQ(first.m_cipherHolder.SetKeyFromText(kTestKeyText, 128), S_OK);
+    EXPECT_EQ(first.ReadInt("S", "Count", -3, m_file.c_str()), 7);
+}
+
 TEST_F(ReadingTest, MissingFileAndArguments) {
     ASSERT_NE(m_profile.WriteString("S", "Caption", "text", m_file.c_str()), 0);
     ASSERT_NE(m_profile.WriteInt("S", "Count", 7, m_file.c_str()), 0);

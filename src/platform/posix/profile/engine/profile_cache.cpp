@@ -67,6 +67,21 @@ void CProfileCache::Store(const std::string& path, const CFileIdentity& identity
     Trim();
 }
 
+std::shared_ptr<CProfileText>
+CProfileCache::TakeForEdit(const std::string& path, std::shared_ptr<const CProfileText>& text) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto found = m_byPath.find(path);
+    // Under the lock no one can take a new reference from the cache; two references are then
+    // the cache's and the caller's, and no other thread or scope can be reading the text. Texts
+    // are made non-const (see LoadProfile), so editing the one handed over is sound.
+    if (found == m_byPath.end() || found->second->m_profile.m_text != text ||
+        text.use_count() != 2) {
+        return nullptr;
+    }
+    Remove(found->second);
+    return std::const_pointer_cast<CProfileText>(std::move(text));
+}
+
 void CProfileCache::Trim() {
     // The budget follows the files read: a few large ones used in turn all stay.
     std::size_t largest = 0;

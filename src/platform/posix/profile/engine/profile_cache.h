@@ -36,6 +36,9 @@ struct CCachedProfile {
     // When the text was last known to be the file's: a moment no later than the read (or the
     // write) of the bytes.
     std::int64_t m_knownAt = 0;
+    // Written here with a modification time that any later write changes (see
+    // StampModificationTime): the identity alone then shows the bytes unchanged.
+    bool m_stamped = false;
 };
 
 // Up to 32 files, within a budget that follows the files read: 64 MiB (text and index), or twice
@@ -53,6 +56,11 @@ public:
     // The cached state of the file with this identity; a text of another identity is dropped.
     std::optional<CCachedProfile> Find(const std::string& path, const CFileIdentity& identity);
     void Store(const std::string& path, const CFileIdentity& identity, CCachedProfile profile);
+    // Hands the path's text over for editing in place when only the cache and the caller hold it
+    // (text is then moved from, and the cache no longer holds it); else nullptr, and the caller
+    // edits a copy. Saves copying a large file's text and index for every write.
+    std::shared_ptr<CProfileText> TakeForEdit(const std::string& path,
+                                              std::shared_ptr<const CProfileText>& text);
 
     // A change after knownAt can't keep the file's time stamps: they are a tick past the ones
     // seen. Until then the bytes must be compared.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/random.h>
+#include <sys/stat.h>
 
 namespace qaxutils::profile_engine {
 
@@ -113,16 +115,45 @@ int CreateTemporary(int folder, const std::string& profileName, const CProfileWr
     return EEXIST;
 }
 
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Sets the file's modification time to the fine clock's reading, which the file-time clock never
+// shows: that one is coarse, its readings are ticks, and every tick after this moment is later.
+// A write by another program then always changes the time, also within one tick, where a time
+// the kernel set would stay. The reading is kept off whole microseconds, so that a file system
+// that does not keep nanoseconds shows another time and the stamp is not trusted (see the check
+// in WriteTemporary).
+bool StampModificationTime(int fd, struct timespec& stamp) {
+    struct timespec coarse {};
+    if (::clock_gettime(CLOCK_REALTIME, &stamp) != 0) {
+        return false;
+    }
+    if (stamp.tv_nsec % 1000 == 0) {
+        stamp.tv_nsec += stamp.tv_nsec == 0 ? 1 : -1;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, stamp};
+    return ::futimens(fd, times) == 0 && ::clock_gettime(CLOCK_REALTIME_COARSE, &coarse) == 0 &&
+           !SameTime(coarse, stamp);
+}
+
 int WriteTemporary(int fd, const CProfileWriteTarget& target, std::string_view bytes,
-                   struct stat& written) {
+                   struct stat& written, bool& stamped) {
     int error = target.m_existing ? TakeOverAttributes(fd, *target.m_existing) : 0;
     if (error != 0 || (error = WriteAll(fd, bytes)) != 0) {
         return error;
     }
+    struct timespec stamp {};
+    stamped = StampModificationTime(fd, stamp);
     if ((error = RunStep(ProfileFileStep::Sync, [&] { return ::fsync(fd); })) != 0) {
         return error;
     }
-    return ::fstat(fd, &written) != 0 ? errno : 0;
+    if (::fstat(fd, &written) != 0) {
+        return errno;
+    }
+    stamped = stamped && SameTime(written.st_mtim, stamp);
+    return 0;
 }
 
 // The temporary files of replaces of this profile: ".<name>.<12 random characters>.tmp".
@@ -165,13 +196,13 @@ void RemoveLeftTemporaries(int folder, const std::string& profileName,
 } // namespace
 
 int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
-                       std::string_view bytes, struct stat& written) {
+                       std::string_view bytes, struct stat& written, bool& stamped) {
     CProfileWriteTarget current;
-    if (const int error = CheckProfileWriteTarget(target, current); error != 0) {
-        return error;
-    }
     const int folder = lock.FolderFd();
     const std::string profileName = NameOf(target);
+    if (const int error = CheckProfileWriteTarget(folder, profileName, current); error != 0) {
+        return error;
+    }
     if (lock.PreviousWriteUnfinished()) {
         RemoveLeftTemporaries(folder, profileName, current);
     }
@@ -183,7 +214,7 @@ int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
         lock.MarkWriting(false);
         return error;
     }
-    error = WriteTemporary(file.Get(), current, bytes, written);
+    error = WriteTemporary(file.Get(), current, bytes, written, stamped);
     if (error == 0) {
         error = file.Close();
     }

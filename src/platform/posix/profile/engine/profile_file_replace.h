@@ -16,7 +16,9 @@ namespace qaxutils::profile_engine {
 // moment. Gives 0 and the new file's status in written, or an errno: those of the target's check
 // (see CheckProfileWriteTarget), EACCES when the owner or group cannot be kept, or that of a
 // failed step; on failure before the rename the target is untouched and the temporary file gone.
+// stamped tells whether the new file's modification time is one that no later write can give it
+// (see StampModificationTime): then, while its status stays as written, so do its bytes.
 int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
-                       std::string_view bytes, struct stat& written);
+                       std::string_view bytes, struct stat& written, bool& stamped);
 
 } // namespace qaxutils::profile_engine

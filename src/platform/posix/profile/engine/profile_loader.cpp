@@ -83,7 +83,7 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
     CProfileCache& cache = CProfileCache::Instance();
     const CFileIdentity identity = CFileIdentity::Of(status);
     const std::optional<CCachedProfile> cached = cache.Find(path, identity);
-    if (cached && CProfileCache::IsSettled(identity, cached->m_knownAt)) {
+    if (cached && (cached->m_stamped || CProfileCache::IsSettled(identity, cached->m_knownAt))) {
         return cached->m_text;
     }
     // Taken before the bytes are read: what they show is the file's state at this moment or later.
@@ -110,7 +110,9 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
         cache.Store(path, identity, {cached->m_text, knownAt});
         return cached->m_text;
     }
-    auto parsed = std::make_shared<const CProfileText>(std::move(decoded.m_text), decoded.m_form);
+    // Not const: a write transaction may take it over from the cache (see TakeForEdit).
+    std::shared_ptr<const CProfileText> parsed =
+        std::make_shared<CProfileText>(std::move(decoded.m_text), decoded.m_form);
     if (whole) {
         cache.Store(path, opened, {parsed, knownAt});
     }
@@ -118,8 +120,10 @@ std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& er
 }
 
 void RememberWrittenProfile(const std::string& path, const struct stat& written,
-                            std::shared_ptr<const CProfileText> text, std::int64_t knownAt) {
-    CProfileCache::Instance().Store(path, CFileIdentity::Of(written), {std::move(text), knownAt});
+                            std::shared_ptr<const CProfileText> text, std::int64_t knownAt,
+                            bool stamped) {
+    CProfileCache::Instance().Store(path, CFileIdentity::Of(written),
+                                    {std::move(text), knownAt, stamped});
 }
 
 } // namespace qaxutils::profile_engine

@@ -15,8 +15,10 @@ namespace qaxutils::profile_engine {
 std::shared_ptr<const CProfileText> LoadProfile(const std::string& path, int& error);
 
 // Records the text just written to the file, so the next read needs no parse; knownAt is a moment
-// before the new file was written.
+// before the new file was written, stamped whether its modification time is one no other write
+// can give it (then the file's status alone shows that it still holds the text).
 void RememberWrittenProfile(const std::string& path, const struct stat& written,
-                            std::shared_ptr<const CProfileText> text, std::int64_t knownAt);
+                            std::shared_ptr<const CProfileText> text, std::int64_t knownAt,
+                            bool stamped);
 
 } // namespace qaxutils::profile_engine

@@ -7,10 +7,12 @@
 #include "platform/posix/profile/engine/profile_file_replace.h"
 #include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_update.h"
+#include "platform/posix/profile/engine/profile_write_target.h"
 #include "platform/win32.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <vector>
 
 namespace qaxutils::profile_engine {
@@ -92,7 +94,10 @@ BOOL CProfileScope::Apply(const CProfileEdit& edit) {
     }
     try {
         if (!m_pending) {
-            m_pending = std::make_shared<CProfileText>(*m_text);
+            m_pending = CProfileCache::Instance().TakeForEdit(m_lock->Target(), m_text);
+            if (!m_pending) {
+                m_pending = std::make_shared<CProfileText>(*m_text);
+            }
             m_text = m_pending;
         }
         if (edit(*m_pending)) {
@@ -143,18 +148,25 @@ BOOL CProfileScope::Commit() {
     }
     const std::int64_t knownAt = NowNanoseconds();
     struct stat written {};
+    bool stamped = false;
     const std::string& target = m_lock->Target();
-    if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written); error != 0) {
+    if (const int error = ReplaceProfileFile(*m_lock, target, bytes, written, stamped);
+        error != 0) {
         return FailProfileWrite(error);
     }
     m_lock->KeepLockFile();
-    // The rename changed the new file's change time; still the file written if the inode is.
+    // The rename changed the new file's change time; still the file written if the inode is,
+    // and still as written if its stamp is.
     struct stat renamed {};
-    if (::stat(target.c_str(), &renamed) == 0 && renamed.st_dev == written.st_dev &&
-        renamed.st_ino == written.st_ino) {
+    const bool same = ::fstatat(m_lock->FolderFd(), NameOf(target).c_str(), &renamed, 0) == 0 &&
+                      renamed.st_dev == written.st_dev && renamed.st_ino == written.st_ino;
+    stamped = stamped && same && renamed.st_mtim.tv_sec == written.st_mtim.tv_sec &&
+              renamed.st_mtim.tv_nsec == written.st_mtim.tv_nsec &&
+              renamed.st_size == written.st_size;
+    if (same) {
         written = renamed;
     }
-    RememberWrittenProfile(target, written, pending, knownAt);
+    RememberWrittenProfile(target, written, pending, knownAt, stamped);
     m_lock.reset();
     return TRUE;
 }

@@ -7,22 +7,23 @@ namespace qaxutils::profile_engine {
 
 namespace {
 
-void AppendByte(std::string& text, unsigned char byte) {
-    text.push_back(kUpperHexDigits[byte >> 4]);
-    text.push_back(kUpperHexDigits[byte & 0x0F]);
+char* PutByte(char* at, unsigned char byte) {
+    at[0] = kUpperHexDigits[byte >> 4];
+    at[1] = kUpperHexDigits[byte & 0x0F];
+    return at + 2;
 }
 
 } // namespace
 
 std::string EncodeStructHex(const unsigned char* bytes, std::size_t count) {
-    std::string text;
-    text.reserve(2 * count + 2);
+    std::string text(2 * count + 2, '\0');
+    char* at = text.data();
     unsigned char checksum = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        AppendByte(text, bytes[i]);
+        at = PutByte(at, bytes[i]);
         checksum = static_cast<unsigned char>(checksum + bytes[i]);
     }
-    AppendByte(text, checksum);
+    PutByte(at, checksum);
     return text;
 }
 

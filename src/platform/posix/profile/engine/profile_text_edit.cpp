@@ -116,13 +116,18 @@ void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key
                                std::string_view value) {
     const std::uint32_t at = m_sections[sectionNumber].m_insertAt;
     const std::string_view lineBreak = BreakBefore(m_text, at);
-    const std::string line = std::string(lineBreak) + EntryLine(key, value);
-    const std::uint32_t length = Offset(line.size());
+    const std::uint32_t length =
+        Offset(lineBreak.size() + key.size() + 1 + value.size() + kLineBreak.size());
     const std::uint32_t entry = m_sections[sectionNumber].m_entryEnd;
     if (!lineBreak.empty() && entry > 0 && m_entries[entry - 1].m_end == at) {
         m_entries[entry - 1].m_end += Offset(lineBreak.size());
     }
-    m_text.insert(at, line);
+    // At the end of the text (a profile written entry by entry) the line is appended in place.
+    if (at == m_text.size()) {
+        m_text.append(lineBreak).append(key).append("=").append(value).append(kLineBreak);
+    } else {
+        m_text.insert(at, std::string(lineBreak) + EntryLine(key, value));
+    }
     ShiftEntriesFrom(entry, length);
     CSection& section = m_sections[sectionNumber];
     section.m_insertAt += length;

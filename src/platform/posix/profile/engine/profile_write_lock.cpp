@@ -42,8 +42,9 @@ CProfileWriteLock::~CProfileWriteLock() {
 
 int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFile) {
     CProfileWriteTarget target;
-    int error = ResolveProfileWriteTarget(profilePath, m_target);
-    if (error != 0 || (error = CheckProfileWriteTarget(m_target, target)) != 0) {
+    std::optional<struct stat> found;
+    int error = ResolveProfileWriteTarget(profilePath, m_target, &found);
+    if (error != 0 || (error = CheckProfileWriteTarget(m_target, target, found)) != 0) {
         return error;
     }
     m_lockName = "." + NameOf(m_target) + ".lock";

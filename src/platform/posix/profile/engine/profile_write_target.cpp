@@ -38,12 +38,19 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int ResolveProfileWriteTarget(const std::string& path, std::string& target) {
+int ResolveProfileWriteTarget(const std::string& path, std::string& target,
+                              std::optional<struct stat>* found) {
     target = path;
     for (int links = 0;; ++links) {
         struct stat status {};
-        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return 0; // what is there (or nothing) is the target
+        if (::lstat(target.c_str(), &status) != 0) {
+            return 0; // nothing there is the target
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (found != nullptr) {
+                *found = status;
+            }
+            return 0; // what is there is the target
         }
         if (links == kMaxLinks) {
             return ELOOP;
@@ -64,12 +71,11 @@ int ResolveProfileWriteTarget(const std::string& path, std::string& target) {
     }
 }
 
-int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target) {
-    target.m_existing.reset();
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? 0 : errno;
-    }
+namespace {
+
+// The checks of a target that exists, given its status.
+int CheckExistingTarget(int folder, const std::string& name, const struct stat& status,
+                        CProfileWriteTarget& target) {
     target.m_existing = status;
     if (!S_ISREG(status.st_mode)) {
         return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
@@ -80,11 +86,29 @@ int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return EACCES;
     }
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) {
         return errno;
     }
     const uid_t writer = ::geteuid();
     return writer == 0 || writer == status.st_uid ? 0 : EACCES;
+}
+
+} // namespace
+
+int CheckProfileWriteTarget(int folder, const std::string& name, CProfileWriteTarget& target) {
+    target.m_existing.reset();
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    return CheckExistingTarget(folder, name, status, target);
+}
+
+int CheckProfileWriteTarget(const std::string& path, CProfileWriteTarget& target,
+                            const std::optional<struct stat>& found) {
+    target.m_existing.reset();
+    return found ? CheckExistingTarget(AT_FDCWD, path, *found, target)
+                 : CheckProfileWriteTarget(AT_FDCWD, path, target);
 }
 
 } // namespace qaxutils::profile_engine
