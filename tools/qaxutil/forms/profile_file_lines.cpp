@@ -35,12 +35,22 @@ std::vector<std::string> ListFileSectionNames(const std::string& file) {
 }
 
 std::vector<std::string> ListFileSectionLines(const std::string& section, const std::string& file) {
-    return ReadList([&](LPSTR buffer, DWORD size) {
+    std::vector<std::string> lines;
+    ForEachFileSectionLine(section, file, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+void ForEachFileSectionLine(const std::string& section, const std::string& file,
+                            const std::function<void(std::string_view)>& visit) {
+    const CGrownBuffer listed = ReadIntoGrowingBuffer(2, [&](LPSTR buffer, DWORD size) {
         return GetPrivateProfileSectionA(section.c_str(), buffer, size, file.c_str());
+    });
+    ForEachListedText(listed, [&](const char* text, std::size_t length) {
+        visit(std::string_view(text, length));
     });
 }
 
-std::string NamePartOfLine(const std::string& line) {
+std::string_view NamePartOfLine(std::string_view line) {
     return line.substr(0, line.find('='));
 }
 

@@ -3,7 +3,9 @@
 // writes that act on lines as they stand.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qaxutils {
@@ -14,8 +16,13 @@ std::vector<std::string> ListFileSectionNames(const std::string& file);
 // The section's lines, "name=value" each, as they stand in the file.
 std::vector<std::string> ListFileSectionLines(const std::string& section, const std::string& file);
 
+// Visits the same lines without a copy of each: for checks that look at every line of a large
+// section once.
+void ForEachFileSectionLine(const std::string& section, const std::string& file,
+                            const std::function<void(std::string_view)>& visit);
+
 // The enciphered name part of a line: the text before its first "=".
-std::string NamePartOfLine(const std::string& line);
+std::string_view NamePartOfLine(std::string_view line);
 
 // Whether the section holds a line for the key, both as they stand in the file; hex digits
 // match in either case, as the platform matches names.

@@ -206,18 +206,22 @@ std::string NameEntryLine(std::string_view hexSection, std::string_view hexName)
 }
 
 bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file) {
+    // The lines are visited in the platform's listing, never copied: a profile's whole text is
+    // often one section.
     bool holdsLines = false;
     for (const std::string& hexSection : ListFileSectionNames(file)) {
-        const std::vector<std::string> lines = ListFileSectionLines(hexSection, file);
-        holdsLines = holdsLines || !lines.empty();
-        if (!DecodeFileName(profile, hexSection)) {
-            continue;
-        }
-        for (const std::string& line : lines) {
-            const std::optional<std::string> name = DecodeFileName(profile, NamePartOfLine(line));
-            if (name && FindAnsiText(name->c_str(), kSuffixMark) != nullptr) {
-                return false;
+        const bool sectionReads = DecodeFileName(profile, hexSection).has_value();
+        bool lineReads = false;
+        ForEachFileSectionLine(hexSection, file, [&](std::string_view line) {
+            holdsLines = true;
+            if (sectionReads && !lineReads) {
+                const std::optional<std::string> name =
+                    DecodeFileName(profile, NamePartOfLine(line));
+                lineReads = name && FindAnsiText(name->c_str(), kSuffixMark) != nullptr;
             }
+        });
+        if (lineReads) {
+            return false;
         }
     }
     return holdsLines;
