@@ -196,7 +196,7 @@ TEST_F(ReadingTest, WrongKeyLooksLikeAMissingEntry) {
 TEST_F(ReadingTest, KeyedAnewTheProfileUsesOnlyItsNewKeysNames) {
     ASSERT_NE(m_profile.WriteString("S", "Caption", "text", m_file.c_str()), 0);
     ASSERT_NE(m_profile.WriteInt("S", "Count", 7, m_file.c_str()), 0);
-    ASSERT_EQ(ReadBytes("S", "Caption"), BytesOf(std::string("text", 6)));
+    ASSERT_EQ(ReadBytes("S", "Caption"), BytesOf(std::string("text\0\0", 6)));
     m_profile.m_cipherHolder.ReleaseEngine();
     ASSERT_EQ(m_profile.m_cipherHolder.SetKeyFromText(kOtherKeyText, 128), S_OK);
     EXPECT_EQ(ReadBytes("S", "Caption"), Bytes());
