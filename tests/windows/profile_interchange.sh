@@ -9,19 +9,8 @@ linux=$1
 windows=$2
 wine=$3
 dir=$4
-rm -rf "$dir" && mkdir -p "$dir" || exit 1
-failed=0
-fail() {
-  echo "failed: $*" >&2
-  failed=1
-}
-# The Windows side: its paths on the drive that Wine maps to /, its line ends without CR.
-# The pipe keeps the program's own exit status, not tr's.
-on_windows() {
-  { "$wine" "$windows" "$@"; echo $? >"$dir/.status"; } | tr -d '\r'
-  return "$(cat "$dir/.status")"
-}
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+. "$(dirname "$0")/wine_script.sh"
+on_windows() { run_on_windows "$windows" "$@"; }
 
 entries="$dir/entries"
 cat >"$entries" <<'ROWS'

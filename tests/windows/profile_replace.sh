@@ -9,14 +9,8 @@ windows=$1
 holder=$2
 wine=$3
 dir=$4
-rm -rf "$dir" && mkdir -p "$dir" || exit 1
-failed=0
-fail() {
-  echo "failed: $*" >&2
-  failed=1
-}
-on_windows() { "$wine" "$windows" "$@" </dev/null 2>"$dir/err" | tr -d '\r'; }
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+. "$(dirname "$0")/wine_script.sh"
+on_windows() { run_on_windows "$windows" "$@" </dev/null 2>"$dir/err"; }
 profile=$(windows_path "$dir/p.ini")
 no_copy_left() { # what
   leftover=$(find "$dir" -name 'qax*.tmp')

@@ -12,13 +12,7 @@ set -u
 package=$1 sources=$2 dir=$3 objdump=$4 dlltool=$5 clang=$6 lld_link=$7 gcc=$8 gxx=$9
 shift 9
 wine=$1
-rm -rf "$dir" && mkdir -p "$dir" || exit 1
-failed=0
-fail() {
-  echo "failed: $*" >&2
-  failed=1
-}
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+. "$(dirname "$0")/../wine_script.sh"
 # The package's DLL, found through Wine's search path as an installed one would be.
 WINEPATH=$(windows_path "$package/bin")
 export WINEPATH
