@@ -12,6 +12,7 @@
 #include "status/operation_boundary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,11 @@ CSuffixMarks FindSuffixMarks(LPCSTR name) {
 // case folding, so from there on every line is read through its name.
 class CListedNames {
 public:
+    // Room for the hashes of lineCount names, at most two thirds of the slots taken: sized once,
+    // as a table that grew would hold its old slots beside the new ones.
+    explicit CListedNames(std::size_t lineCount)
+        : m_slots(std::bit_ceil(std::max<std::size_t>(64, lineCount + lineCount / 2 + 1)), 0) {}
+
     // Adds the line's name; true when no line before it can have a name that matches it.
     bool AddIsFirst(std::string_view name) {
         while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
@@ -79,11 +85,8 @@ public:
 
 private:
     // An open-addressed set of the hashes' high halves (four bytes a line: a shared half costs a
-    // read, not a wrong value), at most half full; 0 marks a free slot.
+    // read, not a wrong value); 0 marks a free slot.
     bool Insert(std::uint32_t hash) {
-        if (2 * (m_count + 1) > m_slots.size()) {
-            Grow();
-        }
         hash |= hash == 0 ? 1u : 0u;
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -92,25 +95,12 @@ private:
             }
             if (m_slots[slot] == 0) {
                 m_slots[slot] = hash;
-                ++m_count;
                 return true;
             }
         }
     }
 
-    void Grow() {
-        std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * m_slots.size()), 0);
-        old.swap(m_slots);
-        m_count = 0;
-        for (const std::uint32_t hash : old) {
-            if (hash != 0) {
-                Insert(hash);
-            }
-        }
-    }
-
     std::vector<std::uint32_t> m_slots;
-    std::size_t m_count = 0;
     bool m_hasFoldingNames = false;
 };
 
@@ -137,8 +127,10 @@ std::optional<DWORD> PlainByteCount(std::string_view text) {
 // would give: the section's name, and the key names of the lines being listed.
 class CSectionLister {
 public:
-    CSectionLister(CCipherHolder& holder, LPCSTR file, LPCSTR sectionName, CListWriter& result)
-        : m_holder(holder), m_file(file), m_sectionName(sectionName), m_result(result) {}
+    CSectionLister(CCipherHolder& holder, LPCSTR file, LPCSTR sectionName, std::size_t lineCount,
+                   CListWriter& result)
+        : m_holder(holder), m_file(file), m_sectionName(sectionName), m_result(result),
+          m_listedNames(lineCount) {}
 
     void ListLine(const char* line, std::size_t length) {
         // '=' is never the trail byte of a double-byte character, so a byte search finds the
@@ -283,7 +275,9 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);
         });
         CListWriter result(list, lines.m_size);
-        CSectionLister lister(m_cipherHolder, file, sectionName.Text(), result);
+        std::size_t lineCount = 0;
+        ForEachListedText(lines, [&](const char*, std::size_t) { ++lineCount; });
+        CSectionLister lister(m_cipherHolder, file, sectionName.Text(), lineCount, result);
         ForEachListedText(
             lines, [&](const char* line, std::size_t length) { lister.ListLine(line, length); });
         if (count != nullptr) {
