@@ -4,6 +4,7 @@
 #include "profile/platform_read.h"
 #include "profile/profile_buffer.h"
 #include "status/hresult_check.h"
+#include "text/struct_hex.h"
 
 #include <cstring>
 
@@ -35,6 +36,13 @@ bool StoredTextCanHoldBlock(LPCSTR section, LPCSTR key, DWORD blockSize, LPCSTR 
         }
     }
 }
+
+// Deciphers the block that buffers.m_enciphered holds.
+void DecipherReadBlock(CCipherHolder& holder, DWORD blockSize, CBlockBuffers& buffers) {
+    buffers.m_plain.resize(blockSize);
+    RaiseIfFailed(
+        holder.DecryptBuffer(buffers.m_enciphered.data(), blockSize, buffers.m_plain.data()));
+}
 } // namespace
 
 bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWORD blockSize,
@@ -50,9 +58,21 @@ bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWOR
         })) {
         return false;
     }
-    buffers.m_plain.resize(blockSize);
-    RaiseIfFailed(
-        holder.DecryptBuffer(buffers.m_enciphered.data(), blockSize, buffers.m_plain.data()));
+    DecipherReadBlock(holder, blockSize, buffers);
+    return true;
+}
+
+bool DecipherStoredText(CCipherHolder& holder, std::string_view text, DWORD blockSize,
+                        CBlockBuffers& buffers) {
+    // Measured before any room is made: a size key may claim far more than its text holds.
+    if (text.size() != 2 * static_cast<std::size_t>(blockSize) + 2) {
+        return false;
+    }
+    buffers.m_enciphered.resize(blockSize);
+    if (!DecodeStructHex(text, buffers.m_enciphered.data(), blockSize)) {
+        return false;
+    }
+    DecipherReadBlock(holder, blockSize, buffers);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "object/byte_array.h"
 #include "platform/win32.h"
 
+#include <string_view>
 #include <vector>
 
 namespace qaxutils {
@@ -21,6 +22,12 @@ struct CBlockBuffers {
 // check value). Raises on cipher and memory failures.
 bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWORD blockSize,
                          LPCSTR file, CBlockBuffers& buffers);
+
+// Deciphers the blockSize bytes that a stored struct text holds into buffers.m_plain, as
+// ReadDecipheredBlock does for the text it reads; false when the text is not exactly the
+// structure form of blockSize bytes. Raises on cipher failures.
+bool DecipherStoredText(CCipherHolder& holder, std::string_view text, DWORD blockSize,
+                        CBlockBuffers& buffers);
 
 // Whether the key holds exactly this block; for a write that reported failure, which may have
 // taken effect all the same.

@@ -7,13 +7,19 @@
 #include "profile/hex_enciphered_name.h"
 #include "profile/list_writer.h"
 #include "profile/profile_buffer.h"
+#include "profile/struct_block.h"
 #include "status/com_error.h"
 #include "status/operation_boundary.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qaxutils {
 namespace {
@@ -40,22 +46,103 @@ CSuffixMarks FindSuffixMarks(LPCSTR name) {
     return marks;
 }
 
-// Lists the pairs of one section. Each value is read again through its key name, as a single
-// read would, but the names are not enciphered again where the file already holds them in
-// exactly the form that enciphering them would give: the section's name, and the key names of
-// the lines being listed.
+// The key names of the lines listed so far, to tell whether a lookup of a line's name would find
+// that line: the platform's lookup takes the first line of a name, in either case. Names are kept
+// as hashes of their bytes with bit 5 set, which folds ASCII case (and merges a few other
+// characters); names that share a hash only send a line to the read through its name, which is
+// always right. A name with bytes past ASCII may compare equal to another under the platform's
+// case folding, so from there on every line is read through its name.
+class CListedNames {
+public:
+    // Room for the hashes of lineCount names, at most two thirds of the slots taken: sized once,
+    // as a table that grew would hold its old slots beside the new ones.
+    explicit CListedNames(std::size_t lineCount)
+        : m_slots(std::bit_ceil(std::max<std::size_t>(64, lineCount + lineCount / 2 + 1)), 0) {}
+
+    // Adds the line's name; true when no line before it can have a name that matches it.
+    bool AddIsFirst(std::string_view name) {
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
+            name.remove_prefix(1);
+        }
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+            name.remove_suffix(1);
+        }
+        // Eight bytes at a time: the names are long runs of hex digits.
+        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        std::uint64_t hash = name.size();
+        std::uint64_t high = 0;
+        for (std::size_t at = 0; at < name.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+            high |= word;
+            hash = (hash ^ (word | kCaseBits)) * 0x9E3779B97F4A7C15u;
+            hash ^= hash >> 29;
+        }
+        m_hasFoldingNames |= (high & kHighBits) != 0;
+        return Insert(static_cast<std::uint32_t>(hash >> 32)) && !m_hasFoldingNames;
+    }
+
+private:
+    // An open-addressed set of the hashes' high halves (four bytes a line: a shared half costs a
+    // read, not a wrong value); 0 marks a free slot.
+    bool Insert(std::uint32_t hash) {
+        hash |= hash == 0 ? 1u : 0u;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            if (m_slots[slot] == hash) {
+                return false;
+            }
+            if (m_slots[slot] == 0) {
+                m_slots[slot] = hash;
+                return true;
+            }
+        }
+    }
+
+    std::vector<std::uint32_t> m_slots;
+    bool m_hasFoldingNames = false;
+};
+
+// The byte count of a size value in the plain decimal form that every platform reads alike, no
+// sign, blank or leading zero, and at most what a block may hold; none for any other text.
+std::optional<DWORD> PlainByteCount(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.front() == '0') {
+        return std::nullopt;
+    }
+    DWORD count = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        count = count * 10 + static_cast<DWORD>(digit - '0');
+    }
+    return count <= kMaxWritableByteCount ? std::optional<DWORD>(count) : std::nullopt;
+}
+
+// Lists the pairs of one section. A value is taken from its listed line where a read through the
+// key name would find that very line and the line holds the value in exactly the struct form;
+// any other value is read again through its key name, as a single read would. Names are not
+// enciphered again where the file already holds them in exactly the form that enciphering them
+// would give: the section's name, and the key names of the lines being listed.
 class CSectionLister {
 public:
-    CSectionLister(CCipherHolder& holder, LPCSTR file, LPCSTR sectionName, CListWriter& result)
-        : m_holder(holder), m_file(file), m_sectionName(sectionName), m_result(result) {}
+    CSectionLister(CCipherHolder& holder, LPCSTR file, LPCSTR sectionName, std::size_t lineCount,
+                   CListWriter& result)
+        : m_holder(holder), m_file(file), m_sectionName(sectionName), m_result(result),
+          m_listedNames(lineCount) {}
 
     void ListLine(const char* line, std::size_t length) {
         // '=' is never the trail byte of a double-byte character, so a byte search finds the
         // same place as a search by characters.
         const auto* equals = static_cast<const char*>(std::memchr(line, '=', length));
+        const std::size_t nameLength =
+            equals == nullptr ? length : static_cast<std::size_t>(equals - line);
+        const bool isFirst = m_listedNames.AddIsFirst(std::string_view(line, nameLength));
         if (equals == nullptr) {
             return;
         }
+        const std::string_view stored(equals + 1, length - nameLength - 1);
         // Lines, names and values of any length are listed whole: the list buffers grow with
         // the section, so no entry needs to be cut or refused for its size.
         const std::string_view digits(line, static_cast<std::size_t>(equals - line));
@@ -74,26 +161,35 @@ public:
             if (name.m_canonical && suffix == kSizeSuffix) {
                 m_sizeKeyOf = key;
                 m_sizeKeyName.assign(digits);
+                m_sizeCount = isFirst ? PlainByteCount(stored) : std::nullopt;
             }
             return;
         }
+        // The line's own name is the one that a read through the name looks up.
+        const bool isOwnLine = isFirst && name.m_canonical;
         char number[16] = {};
         const char* value = number;
         std::size_t valueLength = 0;
         if (marks.m_hasInt) {
-            LONG stored = 0;
-            if (!ReadIntValue(m_holder, m_sectionName,
-                              KeyName(name, digits, key, suffix, kIntSuffix), m_file,
-                              m_valueBuffers, &stored)) {
+            LONG integer = 0;
+            if (isOwnLine && suffix == kIntSuffix &&
+                DecipherStoredText(m_holder, stored, kCipherBlockSize, m_valueBuffers)) {
+                integer = LoadIntegerBlock(m_valueBuffers.m_plain.data());
+            } else if (!ReadIntValue(m_holder, m_sectionName,
+                                     KeyName(name, digits, key, suffix, kIntSuffix), m_file,
+                                     m_valueBuffers, &integer)) {
                 return;
             }
             valueLength = static_cast<std::size_t>(
-                std::snprintf(number, sizeof number, "%ld", static_cast<long>(stored)));
+                std::snprintf(number, sizeof number, "%ld", static_cast<long>(integer)));
         } else {
             DWORD byteCount = 0;
-            if (!ReadStructBytes(m_holder, m_sectionName, SizeKeyName(key),
-                                 KeyName(name, digits, key, suffix, kStructSuffix), m_file,
-                                 m_valueBuffers, &byteCount)) {
+            if (isOwnLine && suffix == kStructSuffix && m_sizeKeyOf == key && m_sizeCount &&
+                DecipherStoredText(m_holder, stored, BlockSizeFor(*m_sizeCount), m_valueBuffers)) {
+                byteCount = *m_sizeCount;
+            } else if (!ReadStructBytes(m_holder, m_sectionName, SizeKeyName(key),
+                                        KeyName(name, digits, key, suffix, kStructSuffix), m_file,
+                                        m_valueBuffers, &byteCount)) {
                 return;
             }
             value = reinterpret_cast<const char*>(m_valueBuffers.m_plain.data());
@@ -133,8 +229,12 @@ private:
     CListWriter& m_result;
     CBlockBuffers m_nameBuffers;
     CBlockBuffers m_valueBuffers;
+    CListedNames m_listedNames;
     std::optional<std::string> m_sizeKeyOf;
     std::string m_sizeKeyName;
+    // The byte count on the size key's line, when a read through its name would find that line
+    // and read this count from it.
+    std::optional<DWORD> m_sizeCount;
     std::string m_keyName;
     std::optional<CHexName> m_encodedKeyName;
     std::optional<CHexName> m_encodedSizeKeyName;
@@ -175,7 +275,9 @@ LONG CEncryptedProfile::ReadSection(LPCSTR section, LPCSTR file, BYTE** list, LO
             return GetPrivateProfileSectionA(sectionName.Text(), buffer, size, file);
         });
         CListWriter result(list, lines.m_size);
-        CSectionLister lister(m_cipherHolder, file, sectionName.Text(), result);
+        std::size_t lineCount = 0;
+        ForEachListedText(lines, [&](const char*, std::size_t) { ++lineCount; });
+        CSectionLister lister(m_cipherHolder, file, sectionName.Text(), lineCount, result);
         ForEachListedText(
             lines, [&](const char* line, std::size_t length) { lister.ListLine(line, length); });
         if (count != nullptr) {

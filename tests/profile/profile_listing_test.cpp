@@ -149,6 +149,33 @@ TEST_F(ListingTest, LinesOfOtherSpellingsListTheValueUnderTheKeyName) {
               (std::vector<std::string>{"K=right", "K=right", "K=right", "K=right", "N=5", "N=5"}));
 }
 
+// A value is taken from its own line only where a read through the name would find that line:
+// an earlier line of the same name in another case is what the read finds, for the struct, the
+// integer and the size key alike.
+TEST_F(ListingTest, AnEarlierLineOfTheNameInAnotherCaseGivesTheValue) {
+    const auto upper = [](std::string name) {
+        for (char& c : name) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return name;
+    };
+    const auto structLine = [](const std::string& name, const std::string& text) {
+        Bytes block = PadToBlocks(BytesOf(text + std::string(2, '\0')));
+        return name + "=" + StructEncoding(EncipherWithKeyText(kTestKeyText, block)) + "\r\n";
+    };
+    const std::string intLine = IntLine("N", 5);
+    WriteRawFile("[" + ExpectedHexName("S") + "]\r\n" +
+                 structLine(upper(ExpectedHexName("K_TFI_STRUCT")), "first!") +
+                 ExpectedHexName("K_TFI_SIZE") + "=8\r\n" +
+                 structLine(ExpectedHexName("K_TFI_STRUCT"), "second") + upper(intLine) +
+                 IntLine("N", 6) + upper(ExpectedHexName("L_TFI_SIZE")) + "=8\r\n" +
+                 ExpectedHexName("L_TFI_SIZE") + "=3\r\n" +
+                 structLine(ExpectedHexName("L_TFI_STRUCT"), "whole!"));
+    std::vector<std::string> texts;
+    EXPECT_GT(List("S", &texts), 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"K=first!", "K=first!", "N=5", "N=5", "L=whole!"}));
+}
+
 TEST_F(ListingTest, LongKeyNamesAndValuesAreListedWhole) {
     const struct {
         const char* m_name;

@@ -4,8 +4,8 @@
 #include "platform/posix/profile/engine/profile_list.h"
 #include "platform/posix/profile/engine/profile_loader.h"
 #include "platform/posix/profile/engine/profile_scope.h"
-#include "platform/posix/profile/engine/profile_struct_hex.h"
 #include "platform/win32.h"
+#include "text/struct_hex.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -212,8 +212,8 @@ BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UINT
             if (!value) {
                 return FALSE;
             }
-            return qaxutils::profile_engine::DecodeStructHex(
-                       *value, static_cast<unsigned char*>(structure), sizeStruct)
+            return qaxutils::DecodeStructHex(*value, static_cast<unsigned char*>(structure),
+                                             sizeStruct)
                        ? TRUE
                        : FALSE;
         },

@@ -1,0 +1,38 @@
+// The text form of a private-profile struct value: two hex digits a byte, then the low 8 bits of
+// the bytes' sum as two more. One decoding for the platform's struct read and for the listing,
+// which takes values from the lines it already holds.
+#pragma once
+
+#include "text/hex_digits.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace qaxutils {
+
+// Places the count bytes in destination, only when the text holds exactly 2 * count + 2 digits
+// (either case) and the checksum matches; otherwise false and destination untouched.
+inline bool DecodeStructHex(std::string_view text, unsigned char* destination,
+                            std::size_t count) noexcept {
+    if (count > (text.size() / 2) || text.size() != 2 * count + 2) {
+        return false;
+    }
+    // Checked whole first, so that a value that fails leaves the destination as it was.
+    unsigned sum = 0;
+    int failed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int value = HexPairValue(text[2 * i], text[2 * i + 1]);
+        failed |= value;
+        sum += static_cast<unsigned>(value);
+    }
+    const int checksum = HexPairValue(text[2 * count], text[2 * count + 1]);
+    if ((failed | checksum) < 0 || (sum & 0xFFu) != static_cast<unsigned>(checksum)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        destination[i] = static_cast<unsigned char>(HexPairValue(text[2 * i], text[2 * i + 1]));
+    }
+    return true;
+}
+
+} // namespace qaxutils
