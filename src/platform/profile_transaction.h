@@ -41,7 +41,8 @@ public:
     BOOL Begin();
 
     // Whether writes wait for Commit (POSIX) or reach the file at once (Windows): only where they
-    // wait can a check-only transaction try writes without making them.
+    // reach it at once must a writer keep what it overwrites, to put it back when a later write
+    // of the same transaction fails.
     static bool HoldsWritesBack();
 
     struct CState;

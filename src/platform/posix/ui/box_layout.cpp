@@ -83,12 +83,19 @@ CBoxLayout::CBoxLayout(UINT style) {
     }
 }
 
+bool CBoxLayout::HasButton(int id) const {
+    for (const CButton& button : m_buttons) {
+        if (button.m_id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int CBoxLayout::SafeId() const {
     for (const int id : {IDCANCEL, IDNO}) {
-        for (const CButton& button : m_buttons) {
-            if (button.m_id == id) {
-                return id;
-            }
+        if (HasButton(id)) {
+            return id;
         }
     }
     return m_buttons.front().m_id;

@@ -30,6 +30,7 @@ public:
     std::span<const CButton> Buttons() const { return m_buttons; }
     std::size_t DefaultIndex() const { return m_default; }
     int DefaultId() const { return m_buttons[m_default].m_id; }
+    bool HasButton(int id) const;
     // Escape, closing the window or losing the dialog: Cancel where the box has it, else No,
     // else its first button (OK, Abort).
     int SafeId() const;

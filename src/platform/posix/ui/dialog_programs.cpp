@@ -143,15 +143,6 @@ std::vector<std::string> KdialogArguments(const CBoxRequest& request) {
     }
     return argv;
 }
-
-std::optional<int> ButtonWithId(const CBoxLayout& layout, int id) {
-    for (const CButton& button : layout.Buttons()) {
-        if (button.m_id == id) {
-            return id;
-        }
-    }
-    return std::nullopt;
-}
 } // namespace
 
 const char* NameOfKind(EDialogKind kind) {
@@ -208,8 +199,10 @@ std::optional<int> ChosenButton(EDialogKind kind, const CBoxLayout& layout,
         return std::nullopt;
     }
     case EDialogKind::kYad:
-        return run.m_exitCode ? ButtonWithId(layout, *run.m_exitCode - kYadExitOffset)
-                              : std::nullopt;
+        if (run.m_exitCode && layout.HasButton(*run.m_exitCode - kYadExitOffset)) {
+            return *run.m_exitCode - kYadExitOffset;
+        }
+        return std::nullopt;
     case EDialogKind::kKdialog: {
         const std::vector<CButton> slots = KdialogSlots(layout);
         // 2 is also Escape: only the safe button sits in that slot.
