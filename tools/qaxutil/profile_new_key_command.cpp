@@ -1,6 +1,7 @@
 // qaxutil profile new-key: a fresh 256-bit key text in a new file that only its owner may read.
 #include "commands.h"
 #include "profile_command_support.h"
+#include "text/hex_digits.h"
 
 #include <cerrno>
 #include <cstring>
@@ -43,10 +44,9 @@ std::string WriteNewKeyFile(const std::string& path) {
         }
         filled += got > 0 ? static_cast<std::size_t>(got) : 0;
     }
-    constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t index = 0; index < kKeyBytes; ++index) {
-        key.m_text[2 * index] = kDigits[key.m_bytes[index] >> 4];
-        key.m_text[2 * index + 1] = kDigits[key.m_bytes[index] & 15];
+        key.m_text[2 * index] = kLowerHexDigits[key.m_bytes[index] >> 4];
+        key.m_text[2 * index + 1] = kLowerHexDigits[key.m_bytes[index] & 15];
     }
     key.m_text[2 * kKeyBytes] = '\n';
     // O_EXCL: a key file already there may be the only key to its profiles.
