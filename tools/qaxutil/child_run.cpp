@@ -1,6 +1,8 @@
 // POSIX: the child's start by posix_spawnp, its output and its end.
 #include "child_run.h"
 
+#include "posix_file_io.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -89,10 +91,6 @@ private:
     struct sigaction m_interrupt {};
     struct sigaction m_quit {};
 };
-
-std::string WithErrno(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
-}
 
 // The end of the child's time: the latest time point when it has no wait.
 using CDeadline = Clock::time_point;

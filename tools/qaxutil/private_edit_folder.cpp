@@ -3,6 +3,7 @@
 
 #include "child_run.h"
 #include "command_failure.h"
+#include "posix_file_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -99,20 +100,6 @@ std::string EditorCommand() {
     return "vi";
 }
 
-bool WriteAll(int descriptor, const std::string& text) {
-    for (std::size_t written = 0; written < text.size();) {
-        const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno != EINTR) {
-            return false;
-        }
-        written += count > 0 ? static_cast<std::size_t>(count) : 0;
-    }
-    return true;
-}
-
-std::string WithErrno(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
 } // namespace
 
 CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::string& text) {

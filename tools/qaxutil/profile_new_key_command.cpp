@@ -1,6 +1,8 @@
 // qaxutil profile new-key: a fresh 256-bit key text in a new file that only its owner may read.
 #include "commands.h"
+#include "posix_file_io.h"
 #include "profile_command_support.h"
+#include "text/hex_digits.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,10 +31,6 @@ struct CKeyText {
     }
 };
 
-std::string WithErrno(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
 // Empty when the key is in place, else why not; a file it could not fill is removed.
 std::string WriteNewKeyFile(const std::string& path) {
     CKeyText key;
@@ -43,10 +41,9 @@ std::string WriteNewKeyFile(const std::string& path) {
         }
         filled += got > 0 ? static_cast<std::size_t>(got) : 0;
     }
-    constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t index = 0; index < kKeyBytes; ++index) {
-        key.m_text[2 * index] = kDigits[key.m_bytes[index] >> 4];
-        key.m_text[2 * index + 1] = kDigits[key.m_bytes[index] & 15];
+        key.m_text[2 * index] = kLowerHexDigits[key.m_bytes[index] >> 4];
+        key.m_text[2 * index + 1] = kLowerHexDigits[key.m_bytes[index] & 15];
     }
     key.m_text[2 * kKeyBytes] = '\n';
     // O_EXCL: a key file already there may be the only key to its profiles.
@@ -60,13 +57,9 @@ std::string WriteNewKeyFile(const std::string& path) {
     // The umask may only take rights away; the mode is exactly 0600 either way.
     bool done = fchmod(descriptor, 0600) == 0;
     std::string problem = done ? "" : WithErrno("cannot set the mode of " + path);
-    for (std::size_t written = 0; done && written < sizeof key.m_text;) {
-        const ssize_t count = write(descriptor, key.m_text + written, sizeof key.m_text - written);
-        if (count < 0 && errno != EINTR) {
-            problem = WithErrno("cannot write " + path);
-            done = false;
-        }
-        written += count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (done && !WriteAll(descriptor, std::string_view(key.m_text, sizeof key.m_text))) {
+        problem = WithErrno("cannot write " + path);
+        done = false;
     }
     if (done && fsync(descriptor) != 0) {
         problem = WithErrno("cannot write " + path);

@@ -46,9 +46,9 @@ std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fi
         if (ReadHeader(line, &header)) {
             section = header;
             // A header of entries read is shown by them.
-            const auto first = read.m_entryLines.lower_bound(NameEntryLine(section, ""));
-            if (first != read.m_entryLines.end() &&
-                first->starts_with(NameEntryLine(section, ""))) {
+            const std::string sectionLines = NameEntryLine(section, "");
+            const auto first = read.m_entryLines.lower_bound(sectionLines);
+            if (first != read.m_entryLines.end() && first->starts_with(sectionLines)) {
                 continue;
             }
         } else if (const std::size_t equals = line.find('=');

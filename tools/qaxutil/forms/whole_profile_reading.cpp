@@ -195,13 +195,14 @@ std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std:
 std::string NameEntryLine(std::string_view hexSection, std::string_view hexName) {
     std::string key;
     key.reserve(hexSection.size() + 1 + hexName.size());
-    for (const char c : hexSection) {
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const auto appendLower = [&key](std::string_view digits) {
+        for (const char c : digits) {
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    };
+    appendLower(hexSection);
     key += '=';
-    for (const char c : hexName) {
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    appendLower(hexName);
     return key;
 }
 
