@@ -13,7 +13,7 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The section header's name, or nullopt for another line.
+// Whether the line is a section header; its name then in *name.
 bool ReadHeader(std::string_view line, std::string_view* name) {
     const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.size() < 2 || trimmed.front() != '[') {
