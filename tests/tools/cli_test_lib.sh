@@ -12,6 +12,11 @@ fail() {
     failures=$((failures + 1))
 }
 
+# expect_out TEXT / expect_err TEXT: what the last run printed is TEXT / its stderr holds TEXT
+# ($work/out and $work/err, which the scripts' run functions that use these write).
+expect_out() { [[ $(cat "$work/out") == "$1" ]] || fail "printed '$(cat "$work/out")', not '$1'"; }
+expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
+
 # expect_key_never_shown KEY...: none of the key texts appears in anything qaxutil printed
 # ($work/all-output, which each script's run function appends to).
 expect_key_never_shown() {

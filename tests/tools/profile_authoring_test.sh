@@ -21,8 +21,6 @@ run() {
     cat "$work/out" "$work/err" >>"$work/all-output"
     [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
 }
-expect_out() { [[ $(cat "$work/out") == "$1" ]] || fail "printed '$(cat "$work/out")', not '$1'"; }
-expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
 no_edit_left() {
     [[ -z $(ls -A "$TMPDIR") ]] || fail "$1: clear text left behind: $(ls -lAR "$TMPDIR")"
 }

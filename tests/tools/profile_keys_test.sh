@@ -17,8 +17,6 @@ run() {
     cat "$work/out" "$work/err" >>"$work/all-output"
     [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
 }
-expect_out() { [[ $(cat "$work/out") == "$1" ]] || fail "printed '$(cat "$work/out")', not '$1'"; }
-expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
 expect_no_usage() { grep -q "usage:" "$work/err" && fail "$1: the usage buries the message"; }
 
 # new-key: 64 hex digits and a line feed in a new file of mode 0600, whatever the umask; never

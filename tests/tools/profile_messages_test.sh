@@ -17,7 +17,6 @@ run() {
     local status=$?
     [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
 }
-expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
 
 printf '00112233445566778899aabbccddeeff\n' >wrong.key
 chmod 600 wrong.key

@@ -18,7 +18,6 @@ run() {
     cat "$work/out" "$work/err" >>"$work/all-output"
     [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
 }
-expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
 unchanged() { cmp -s "$1" "$1.kept" || fail "$2 changed $1"; }
 keep() { cp "$1" "$1.kept"; }
 
