@@ -111,8 +111,27 @@ run 0 profile export v.ini
 grep -qxF 'text A = "secret value"' out && grep -qxF 'text B = "two\nlines"' out &&
     grep -qxF 'bytes C = 00ff' out && grep -qxF 'text D = "-starts-with-dash"' out ||
     fail "values from standard input: $(cat out)"
-run 2 profile set v.ini S E -starts-with-dash
-expect_err "a value that starts with '-' goes after '--'"
+# Every word that looks like an option where a value stands is refused alike, with the hint,
+# nothing written and no usage on stdout (help only stands alone after the command's name);
+# after '--' each is stored as given. A negative number is a value.
+cp v.ini v.kept
+for value in -starts-with-dash -h --help -hunter2 --verbose -abc -5x --version; do
+    for words in "set v.ini S E $value" "set v.ini $value E x" "get-int v.ini S $value"; do
+        # shellcheck disable=SC2086
+        run 2 profile $words
+        expect_err "'$value' is taken for"
+        expect_err "a value that starts with '-' goes after '--': qaxutil ... -- $value"
+        [[ -s out ]] && fail "profile $words printed: $(cat out)"
+    done
+    cmp -s v.ini v.kept || fail "a refused value changed the profile ($value)"
+    run 0 profile set v.ini S E -- "$value"
+    run 0 profile get v.ini S E
+    expect_out "$value"
+    cp v.ini v.kept
+done
+run 0 profile set-int v.ini S N -5
+run 1 profile get-int v.ini S Missing -7
+expect_out -7
 run 2 profile set v.ini S E
 expect_err "TEXT is required (or --stdin to read it)"
 echo x | run 2 profile set v.ini S E x --stdin

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -18,6 +19,39 @@
 namespace qaxutils {
 
 namespace {
+
+// A word that the parser takes for an option, where a value may have been meant; a negative
+// number is a value.
+bool LooksLikeOption(std::string_view word) {
+    if (word.size() < 2 || word[0] != '-') {
+        return false;
+    }
+    const std::string_view number = word.substr(1);
+    const std::size_t point = number.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return point == std::string_view::npos
+               ? !digits(number)
+               : !(digits(number.substr(0, point)) && digits(number.substr(point + 1)));
+}
+
+std::string DescribeValueHint(const std::string& word) {
+    return " (a value that starts with '-' goes after '--': qaxutil ... -- " + word + ")";
+}
+
+// "qaxutil profile set": the command's words.
+std::string DescribeCommand(const CLI::App& command) {
+    return command.get_parent() == nullptr
+               ? command.get_name()
+               : DescribeCommand(*command.get_parent()) + " " + command.get_name();
+}
+
+std::string DescribeUnknownOption(const std::string& word, const CLI::App& command) {
+    return "'" + word + "' is taken for an option, which '" + DescribeCommand(command) +
+           "' has not" + DescribeValueHint(word);
+}
 
 // The edit distance of a and b, a swap of two neighbours counting as one edit.
 std::size_t EditDistance(const std::string& a, const std::string& b) {
@@ -59,13 +93,23 @@ std::string SuggestCommand(const CLI::App& group, const std::string& word) {
     return nearest == nullptr ? "" : "; did you mean '" + nearest->get_name() + "'?";
 }
 
+// The commands that the parse chose, from the root to the one it ended in.
+std::vector<const CLI::App*> ListChosenCommands(const CLI::App& root) {
+    std::vector<const CLI::App*> chosen{&root};
+    while (!chosen.back()->get_subcommands().empty()) {
+        chosen.push_back(chosen.back()->get_subcommands().back());
+    }
+    return chosen;
+}
+
+const CLI::App& FindChosenCommand(const CLI::App& root) {
+    return *ListChosenCommands(root).back();
+}
+
 // CLI11 reports a mistyped command word as a missing subcommand; the word itself says more, and
 // the nearest command more still, without the usage after it.
 std::string DescribeUsageError(const CLI::App& root, const CLI::Error& error) {
-    const CLI::App* chosen = &root;
-    while (!chosen->get_subcommands().empty()) {
-        chosen = chosen->get_subcommands().back();
-    }
+    const CLI::App* chosen = &FindChosenCommand(root);
     // Words that a group does not know fall through to the root.
     const std::vector<std::string> words = root.remaining(true);
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
@@ -74,16 +118,107 @@ std::string DescribeUsageError(const CLI::App& root, const CLI::Error& error) {
         return "no command '" + words.front() + "'" +
                (suggestion.empty() ? "\n" + root.help() : suggestion + "\n");
     }
-    std::string described = error.what();
-    // An operand that starts with '-' is taken for an option.
-    for (const std::string& word : words) {
-        if (word.size() > 1 && word[0] == '-' && word[1] != '-') {
-            described +=
-                " (a value that starts with '-' goes after '--': qaxutil ... -- " + word + ")";
-            break;
+    return error.what() + ("\n" + root.help());
+}
+
+bool IsHelpWord(std::string_view word) {
+    return word == "-h" || word == "--help";
+}
+
+// Whether the request for help or the version is the one word after the command's name ("qaxutil
+// profile set -h"; "qaxutil --version"), where no value can stand.
+bool RequestStandsAlone(const CLI::App& root, int argc, char** argv, bool version) {
+    const std::string_view last = argc >= 2 ? argv[argc - 1] : "";
+    if (version) {
+        return argc == 2 && last == "--version";
+    }
+    const CLI::App& chosen = FindChosenCommand(root);
+    if (!IsHelpWord(last) || !chosen.remaining().empty() ||
+        (&chosen == &root ? argc != 2 : argv[argc - 2] != chosen.get_name())) {
+        return false;
+    }
+    const std::vector<const CLI::Option*> given =
+        chosen.get_options([&chosen](const CLI::Option* option) {
+            return option != chosen.get_help_ptr() && option->count() != 0;
+        });
+    return given.empty();
+}
+
+// The word before any "--" that asked for help or the version.
+std::string FindRequestWord(int argc, char** argv, bool version) {
+    for (int at = 1; at < argc && std::string_view(argv[at]) != "--"; ++at) {
+        const std::string_view word = argv[at];
+        if (version ? word == "--version"
+                    : word == "--help" || (word.starts_with("-h") && !word.starts_with("--"))) {
+            return std::string(word);
         }
     }
-    return described + "\n" + root.help();
+    return version ? "--version" : "-h";
+}
+
+// Whether a request for help or the version was among the words parsed.
+bool WasRequested(const CLI::App& root, bool version) {
+    if (version) {
+        const CLI::Option* option = root.get_option_no_throw("--version");
+        return option != nullptr && option->count() != 0;
+    }
+    const std::vector<const CLI::App*> chosen = ListChosenCommands(root);
+    return std::any_of(chosen.begin(), chosen.end(), [](const CLI::App* command) {
+        return command->get_help_ptr() != nullptr && command->get_help_ptr()->count() != 0;
+    });
+}
+
+// A word that looks like an option, where the command takes values, explains the parse's outcome
+// best: a request for help or the version that does not stand alone is refused as a value would
+// be (doing nothing else with exit 0 would hide a value that was meant), and so is an option that
+// the command has not, whatever else the parse found missing.
+void RefuseOptionLookingWords(const CLI::App& root, int argc, char** argv,
+                              const CLI::Error& error) {
+    const bool success = dynamic_cast<const CLI::Success*>(&error) != nullptr;
+    for (const bool version : {false, true}) {
+        if (!WasRequested(root, version) ||
+            (success && RequestStandsAlone(root, argc, argv, version))) {
+            continue;
+        }
+        const std::string word = FindRequestWord(argc, argv, version);
+        FailUsage("'" + word + "' is taken for " +
+                  (version ? "the request for the version, which stands alone: 'qaxutil --version'"
+                           : "a request for help, which stands alone after the command's name "
+                             "('" +
+                                 DescribeCommand(FindChosenCommand(root)) + " --help')") +
+                  DescribeValueHint(word));
+    }
+    const std::vector<std::string> words = root.remaining(true);
+    const auto word = std::find_if(words.begin(), words.end(), LooksLikeOption);
+    if (!success && word != words.end()) {
+        FailUsage(DescribeUnknownOption(*word, FindChosenCommand(root)));
+    }
+}
+
+// A word such as "-5x" before any "--" is taken for an operand (no option starts with a digit),
+// while "-x" is refused: refused alike. The operands given after "--" are values, whatever they
+// look like.
+void RefuseOptionLookingOperands(const CLI::App& root, int argc, char** argv) {
+    std::map<std::string_view, int> afterMark;
+    bool marked = false;
+    for (int at = 1; at < argc; ++at) {
+        if (marked) {
+            ++afterMark[argv[at]];
+        }
+        marked = marked || std::string_view(argv[at]) == "--";
+    }
+    for (const CLI::App* command : ListChosenCommands(root)) {
+        for (const CLI::Option* option : command->get_options()) {
+            if (!option->get_positional()) {
+                continue;
+            }
+            for (const std::string& value : option->results()) {
+                if (LooksLikeOption(value) && --afterMark[value] < 0) {
+                    FailUsage(DescribeUnknownOption(value, FindChosenCommand(root)));
+                }
+            }
+        }
+    }
 }
 
 constexpr char kOutOfMemory[] = "memory ran out before the command was done; nothing written";
@@ -170,7 +305,13 @@ int RunToolCommandLine(CLI::App& app, int argc, char** argv, const CCommandActio
     try {
         int code = static_cast<int>(EExitCode::Done);
         try {
-            app.parse(argc, argv);
+            try {
+                app.parse(argc, argv);
+            } catch (const CLI::Error& error) {
+                RefuseOptionLookingWords(app, argc, argv, error);
+                throw;
+            }
+            RefuseOptionLookingOperands(app, argc, argv);
             if (!chosen) {
                 FailUsage("no command");
             }
