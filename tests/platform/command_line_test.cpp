@@ -15,11 +15,14 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
     const Case cases[] = {
         {"", "", {}},
         {"prog", "prog", {}},
-        {"  C:\\dir\\prog.exe  a\tb  ", "C:\\dir\\prog.exe", {"a", "b"}},
+        {"C:\\dir\\prog.exe  a\tb  ", "C:\\dir\\prog.exe", {"a", "b"}},
         {"\"C:\\Program Files\\x\\un.exe\" /S", "C:\\Program Files\\x\\un.exe", {"/S"}},
-        // The quoted program ends at its closing quote; what follows starts the arguments.
-        {"\"a b\"c d", "a b", {"c", "d"}},
-        {"\"unclosed program", "unclosed program", {}},
+        // The program's name runs to the first blank outside quotes: glued text is part of it.
+        {"\"C:\\x\\un.exe\"/S", "C:\\x\\un.exe/S", {}},
+        {"\"a b\"c d", "a bc", {"d"}},
+        {"\"a b\"c\"d e\" f", "a bcd e", {"f"}},
+        {"\"a b\"c\"d e", "a bcd e", {}},
+        {"\"a\\\"b\" c", "a\\b c", {}}, // no escapes in the name
         {"p \"two words\" x", "p", {"two words", "x"}},
         {"p a\\\\\\\"b", "p", {"a\\\"b"}},   // 2n+1 backslashes: literal quote
         {"p a\\\\\"b c\"", "p", {"a\\b c"}}, // 2n backslashes: quoting toggles
@@ -34,6 +37,16 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
         EXPECT_EQ(split.m_arguments, c.arguments) << c.line;
     }
 }
+
+TEST(CommandLine, NamesNoProgramWithABlankFirstOrAnUnclosedQuote) {
+    for (const char* line : {"", " prog", "\tprog a", "\"prog", "\"dir\\prog a b"}) {
+        EXPECT_FALSE(qaxutils::posix::CProgramReadings(line).NamesAProgram()) << line;
+    }
+    for (const char* line : {"prog", "\"\"", "\"a b\"c", "a\"b"}) {
+        EXPECT_TRUE(qaxutils::posix::CProgramReadings(line).NamesAProgram()) << line;
+    }
+}
+
 TEST(CommandLine, ReadsAnUnquotedProgramEndingAtEachBlankInTurn) {
     struct Case {
         const char* line;
@@ -43,7 +56,7 @@ TEST(CommandLine, ReadsAnUnquotedProgramEndingAtEachBlankInTurn) {
     const Case cases[] = {
         {"", {""}, {}},
         {"prog", {"prog"}, {}},
-        {" /opt/My Product/un.sh  --quiet ",
+        {"/opt/My Product/un.sh  --quiet ",
          {"/opt/My", "/opt/My Product/un.sh", "/opt/My Product/un.sh  --quiet"},
          {}},
         {"a\tb \"c d\"", {"a", "a\tb", "a\tb \"c", "a\tb \"c d\""}, {}},

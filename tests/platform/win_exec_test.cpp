@@ -39,6 +39,13 @@ protected:
                                                     "for a in \"$@\"; do printf '[%s]\\n' \"$a\" "
                                                     ">> \"$out\"; done\ntouch \"$out.done\"\n");
     }
+    // The arguments that record.sh got from a start of `command`, one "[argument]" a line.
+    std::string ArgumentsOfStart(const std::string& command) {
+        fs::remove(m_output + ".done");
+        EXPECT_EQ(WinExec(command.c_str(), SW_SHOWNORMAL), 33u) << command;
+        const std::string output = AwaitOutput(m_output);
+        return output.substr(output.find('\n') + 1);
+    }
     CTempDir m_folder;
     std::string m_output;
 };
@@ -53,6 +60,22 @@ TEST_F(WinExecStart, StartsTheProgramWithItsArgumentsAndLeavesNoChild) {
     EXPECT_NE(parent, std::to_string(getpid()));
     std::string rest((std::istreambuf_iterator<char>(lines)), {});
     EXPECT_EQ(rest, "[one]\n[two words]\n[a\\b]\n");
+}
+
+TEST_F(WinExecStart, GivesTheArgumentsThatFollowTheProgramsNameAsItsRuntimeReadsIt) {
+    // Text glued to the closing quote belongs to the name; the quoted text is still the file.
+    const std::string program = "\"" + m_folder.File("record.sh") + "\"";
+    const struct {
+        std::string command;
+        std::string arguments;
+    } cases[] = {
+        {program + "/S", ""},
+        {program + "a b", "[b]\n"},
+        {program + "a\"b c\" d \"e", "[d]\n[e]\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ArgumentsOfStart(c.command), c.arguments) << c.command;
+    }
 }
 
 TEST_F(WinExecStart, TakesBackslashesInTheProgramPathAsSeparators) {
@@ -83,10 +106,7 @@ TEST_F(WinExecStart, TriesTheBlankSeparatedReadingsOfAnUnquotedProgramAsWindowsD
         {m_folder.File("run first"), "[first]\n"},
     };
     for (const Case& c : cases) {
-        fs::remove(m_output + ".done");
-        EXPECT_EQ(WinExec(c.command.c_str(), SW_SHOWNORMAL), 33u) << c.command;
-        const std::string output = AwaitOutput(m_output);
-        EXPECT_EQ(output.substr(output.find('\n') + 1), c.arguments) << c.command;
+        EXPECT_EQ(ArgumentsOfStart(c.command), c.arguments) << c.command;
     }
     // No reading names a file: the failure of the first that is no folder.
     EXPECT_EQ(WinExec(m_folder.File("My Product/absent.sh --quiet").c_str(), SW_SHOWNORMAL),
@@ -152,20 +172,34 @@ TEST_F(WinExecStart, GivesTheWindowsErrorWhenItCannotStart) {
     WriteScript(m_folder.File("plain.sh"), "#!/bin/sh\n", 0644);
     WriteScript(m_folder.File("garbage"), "\x01\x02 not a program\n");
     WriteScript(m_folder.File("no-interpreter"), "#!/nonexistent/shell\n");
+    WriteScript(m_folder.File("q\"uote"), "#!/bin/sh\n");
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
     struct Case {
         std::string command;
         UINT result;
     };
     const Case cases[] = {
         {m_folder.File("absent.sh"), ERROR_FILE_NOT_FOUND},
-        {m_folder.File("no-folder/absent.sh"), ERROR_PATH_NOT_FOUND},
-        {m_folder.File("plain.sh/below"), ERROR_PATH_NOT_FOUND},
+        {quoted(m_folder.File("absent.sh")), ERROR_FILE_NOT_FOUND},
+        // Whatever is missing on the way, the file is not found.
+        {m_folder.File("no-folder/absent.sh"), ERROR_FILE_NOT_FOUND},
+        {quoted(m_folder.File("no-folder/absent.sh")) + " x", ERROR_FILE_NOT_FOUND},
+        {m_folder.File("plain.sh/below"), ERROR_FILE_NOT_FOUND},
         {m_folder.File("plain.sh"), ERROR_ACCESS_DENIED},
-        {m_folder.File("folder"), ERROR_ACCESS_DENIED},
+        // An unquoted folder is passed over as no program; a quoted one is refused.
+        {m_folder.File("folder"), ERROR_FILE_NOT_FOUND},
+        {quoted(m_folder.File("folder")), ERROR_ACCESS_DENIED},
         {m_folder.File("garbage"), ERROR_BAD_FORMAT},
         {m_folder.File("no-interpreter"), ERROR_FILE_NOT_FOUND},
         {"qaxutils-no-such-program-anywhere", ERROR_FILE_NOT_FOUND},
         {"", ERROR_FILE_NOT_FOUND},
+        {"\"\"", ERROR_BAD_FORMAT},
+        {"\"\" x", ERROR_BAD_FORMAT},
+        // Lines that name no program, and a name no Windows file can have.
+        {" " + m_folder.File("record.sh"), ERROR_FILE_NOT_FOUND},
+        {"\t" + m_folder.File("record.sh") + " x", ERROR_FILE_NOT_FOUND},
+        {"\"" + m_folder.File("record.sh") + " x", ERROR_FILE_NOT_FOUND},
+        {m_folder.File("q\"uote"), ERROR_FILE_NOT_FOUND},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WinExec(c.command.c_str(), SW_SHOWNORMAL), c.result) << c.command;

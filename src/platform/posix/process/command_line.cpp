@@ -23,6 +23,21 @@ std::size_t SkipWord(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The C runtime reads the program's name apart from its arguments: quotes only keep blanks in
+// it and are dropped; backslashes are plain characters.
+std::string ReadProgramName(std::string_view text, std::size_t& at) {
+    std::string name;
+    bool quoted = false;
+    for (; at < text.size() && (quoted || !IsBlank(text[at])); ++at) {
+        if (text[at] == '"') {
+            quoted = !quoted;
+        } else {
+            name.push_back(text[at]);
+        }
+    }
+    return name;
+}
+
 std::string ReadArgument(std::string_view text, std::size_t& at) {
     std::string argument;
     bool quoted = false;
@@ -54,13 +69,14 @@ std::string ReadArgument(std::string_view text, std::size_t& at) {
 } // namespace
 
 CProgramReadings::CProgramReadings(std::string_view commandLine) : m_text(commandLine) {
-    m_start = SkipBlanks(m_text, 0);
-    m_quoted = m_start < m_text.size() && m_text[m_start] == '"';
+    m_quoted = !m_text.empty() && m_text.front() == '"';
     if (m_quoted) {
-        ++m_start;
+        m_start = 1;
         m_end = std::min(m_text.find('"', m_start), m_text.size());
+        m_namesAProgram = m_end < m_text.size();
     } else {
-        m_end = SkipWord(m_text, m_start);
+        m_end = SkipWord(m_text, 0);
+        m_namesAProgram = m_end > 0;
     }
 }
 
@@ -75,9 +91,13 @@ bool CProgramReadings::Next() {
 
 CCommandLine CProgramReadings::Split() const {
     CCommandLine result;
-    result.m_program = Program();
-    // A quoted program's closing quote is not part of what follows.
-    std::size_t at = m_quoted && m_end < m_text.size() ? m_end + 1 : m_end;
+    std::size_t at = m_end;
+    if (m_quoted) {
+        at = 0;
+        result.m_program = ReadProgramName(m_text, at);
+    } else {
+        result.m_program = Program();
+    }
     while ((at = SkipBlanks(m_text, at)) < m_text.size()) {
         result.m_arguments.push_back(ReadArgument(m_text, at));
     }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,11 +16,6 @@ namespace {
 // The results WinExec gives: above 31 is success.
 constexpr UINT kStarted = 33;
 constexpr UINT kOutOfResources = 0;
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 UINT ResultOfError(int error) {
     switch (error) {
@@ -40,19 +34,12 @@ UINT ResultOfError(int error) {
                : kOutOfResources;
 }
 
-// A missing file in an existing folder is "file not found"; a missing folder is "path not found".
-UINT ResultOfMissing(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
-    return IsFolder(folder) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-}
-
-// Why the file cannot be started, before trying; 0 when it looks startable.
+// Why the file cannot be started, before trying; 0 when it looks startable. Whatever is missing
+// on the way to it, Windows reports the file as not found.
 UINT CheckProgramFile(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? ResultOfMissing(path) : ResultOfError(errno);
+        return errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ResultOfError(errno);
     }
     return qaxutils::posix::IsProgramFile(path) ? 0 : ERROR_ACCESS_DENIED;
 }
@@ -65,28 +52,42 @@ std::string PathOfProgram(std::string_view program) {
     return path.find('/') == std::string::npos ? qaxutils::posix::FindInSearchPath(path) : path;
 }
 
-// How Windows reads an unquoted program with blanks in it: the first reading that names a file
-// is the program; folders are passed over. When none does, the first reading that names nothing
-// is the program, and its failure the result. No reading longer than a path can be is tried.
-qaxutils::posix::CCommandLine ChooseProgram(std::string_view commandLine, std::string& path) {
+// A reading of an unquoted program that names a file to start: no folder, and no quote in it,
+// which no Windows file name holds. No reading longer than a path can be is tried.
+bool NamesAFile(std::string_view program, std::string& path) {
+    if (program.size() >= PATH_MAX || program.find('"') != std::string_view::npos) {
+        return false;
+    }
+    path = PathOfProgram(program);
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// Which file the command line starts and how it is split, or the result when none: a quoted
+// program is the quoted text; an unquoted one is the first of its readings that names a file, as
+// Windows reads it.
+UINT ChooseProgram(std::string_view commandLine, std::string& path,
+                   qaxutils::posix::CCommandLine& parts) {
     qaxutils::posix::CProgramReadings readings(commandLine);
-    std::optional<qaxutils::posix::CProgramReadings> failing;
-    do {
-        if (readings.Program().size() >= PATH_MAX) {
-            break;
+    if (!readings.NamesAProgram()) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (readings.IsQuoted()) {
+        // An empty name is refused by the system's loader, not searched for.
+        if (readings.Program().empty()) {
+            return ERROR_BAD_FORMAT;
         }
-        const std::string candidate = PathOfProgram(readings.Program());
-        struct stat info {};
-        if (candidate.empty() || stat(candidate.c_str(), &info) != 0) {
-            failing = failing.value_or(readings);
-        } else if (!S_ISDIR(info.st_mode)) {
-            path = candidate;
-            return readings.Split();
+        path = PathOfProgram(readings.Program());
+        parts = readings.Split();
+        return path.empty() ? ERROR_FILE_NOT_FOUND : CheckProgramFile(path);
+    }
+    do {
+        if (NamesAFile(readings.Program(), path)) {
+            parts = readings.Split();
+            return CheckProgramFile(path);
         }
     } while (readings.Next());
-    const auto chosen = failing.value_or(qaxutils::posix::CProgramReadings(commandLine));
-    path = PathOfProgram(chosen.Program());
-    return chosen.Split();
+    return ERROR_FILE_NOT_FOUND;
 }
 
 } // namespace
@@ -100,14 +101,11 @@ UINT WinExec(LPCSTR commandLine, UINT showCommand) {
         return ERROR_FILE_NOT_FOUND;
     }
     std::string path;
-    qaxutils::posix::CCommandLine parts = ChooseProgram(commandLine, path);
-    std::replace(parts.m_program.begin(), parts.m_program.end(), '\\', '/');
-    if (path.empty()) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    if (const UINT refused = CheckProgramFile(path)) {
+    qaxutils::posix::CCommandLine parts;
+    if (const UINT refused = ChooseProgram(commandLine, path, parts)) {
         return refused;
     }
+    std::replace(parts.m_program.begin(), parts.m_program.end(), '\\', '/');
     std::vector<std::string> argv{std::move(parts.m_program)};
     argv.insert(argv.end(), parts.m_arguments.begin(), parts.m_arguments.end());
     const int error = qaxutils::posix::StartDetachedProgram(path, argv);
