@@ -83,7 +83,7 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
     const CDecodedNameView name = DecodeHexNameInto(holder, digits, digitCount, enciphered, plain);
     CByteArrayOwner text = AllocateZeroedBuffer(name.m_length + 1);
     std::memcpy(text.get(), name.m_text, name.m_length);
-    return CDecodedName{std::move(text), name.m_length};
+    return CDecodedName{std::move(text), name.m_length, name.m_canonical};
 }
 
 } // namespace qaxutils

@@ -29,10 +29,12 @@ private:
 // included.
 CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name);
 
-// A decoded name: the deciphered bytes before the first zero byte, terminated.
+// A decoded name: the deciphered bytes before the first zero byte, terminated; canonical as
+// below.
 struct CDecodedName {
     CByteArrayOwner m_text;
     std::size_t m_length;
+    bool m_canonical;
 
     LPCSTR Text() const { return reinterpret_cast<LPCSTR>(m_text.get()); }
 };
@@ -46,7 +48,10 @@ CDecodedName DecodeHexName(CCipherHolder& holder, LPCSTR digits, std::size_t dig
 
 // The same, deciphered into the caller's working room (plain holds the name, terminated).
 // canonical tells whether EncodeHexName of the name gives exactly these blocks: the name's
-// bytes, then only zero bytes, as many blocks as the name needs with two zero bytes.
+// bytes, then only zero bytes, as many blocks as the name needs with two zero bytes. Every
+// lookup enciphers the wanted name anew, so only a canonical name leads a reader to its line:
+// a line of another spelling (one zero byte, bytes after the zero byte, a block more) is no
+// line of the entry or section it deciphers to.
 struct CDecodedNameView {
     LPCSTR m_text;
     std::size_t m_length;

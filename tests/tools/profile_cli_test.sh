@@ -88,6 +88,45 @@ grep -q "QAXUTILS_PROFILE_KEY" "$work/err" || fail "bad key message does not say
 QAXUTILS_PROFILE_KEY=0123456789abcdef0123456789abcde run 2 "" profile get p.ini Uninstall Caption
 [[ -e S ]] && fail "a refused write made a file"
 
+# A name enciphered with one zero byte after its 15 bytes of text, where the profile writes a
+# second block of zero bytes, is one that no lookup of the name reaches: get, get-int, list and
+# export all pass over its line, and where the name also stands as written, that line is the
+# entry's.
+one_zero_name() {
+    rm -f scratch.ini
+    "$qaxutil" profile set-bytes scratch.ini S K "$(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')00"
+    sed -n 's/^[0-9a-f]*=\([0-9A-F]\{32\}\)..\r$/\1/p' scratch.ini | tr A-F a-f
+}
+rename_last_line() { sed -i "\$s/^[0-9a-f]*=/$1=/" pad.ini; }
+run 0 "" profile set pad.ini S Text hello
+run 0 "" profile set-int pad.ini S Caption 7
+rename_last_line "$(one_zero_name Caption_TFI_INT)"
+run 0 "" profile set pad.ini S Capt lost
+rename_last_line "$(one_zero_name Capt_TFI_STRUCT)"
+run 0 "" profile set pad.ini Padded_section_ K v
+header=$(grep '^\[' pad.ini | tail -1 | tr -d '[]\r')
+sed -i "s/^\[$header\]/[$(one_zero_name Padded_section_)]/" pad.ini
+run 1 "0" profile get-int pad.ini S Caption
+run 1 "" profile get pad.ini S Capt
+run 1 "" profile get pad.ini Padded_section_ K
+run 0 "Text=hello" profile list pad.ini S
+run 1 "" profile list pad.ini Padded_section_
+run 0 "" profile set-int pad.ini S Caption 5
+run 0 "" profile set-int canonical.ini S Caption 5
+canonical=$(tail -1 canonical.ini | cut -d= -f1)
+grep -q "^$canonical=" pad.ini || fail "the name as written is not $canonical: $(cat pad.ini)"
+run 0 "5" profile get-int pad.ini S Caption
+exported=$("$qaxutil" profile export pad.ini 2>"$work/err")
+[[ $(grep -v '^#' <<<"$exported") == $'\n[S]\ntext Text = "hello"\ninteger Caption = 5' ]] ||
+    fail "export of names padded otherwise: $exported"
+# Warned of: the two lines so padded, the size key left without its block, and the two lines
+# of the section so padded.
+[[ $(grep -c 'unreadable line' "$work/err") == 5 ]] && ! grep -q "$canonical" "$work/err" ||
+    fail "export warned of other lines than those padded otherwise: $(cat "$work/err")"
+keys=$("$qaxutil" profile list pad.ini S --format json 2>"$work/err" |
+    python3 -c 'import json,sys; print(" ".join(e["key"] for e in json.load(sys.stdin)["entries"]))')
+[[ $keys == "Text Caption" ]] || fail "list --format json of names padded otherwise: $keys"
+
 # The key is never shown.
 expect_key_never_shown A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899 not-a-key \
     0123456789abcdef0123

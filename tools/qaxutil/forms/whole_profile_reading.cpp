@@ -42,8 +42,7 @@ public:
         for (const std::string& hexSection : ListFileSectionNames(m_file)) {
             const std::optional<std::string> name = DecodeFileName(m_profile, hexSection);
             if (!name) {
-                Report("[" + hexSection + "]", hexSection,
-                       std::string("the section name ") + kNotUnderKey);
+                ReportSectionLines(hexSection);
                 continue;
             }
             if (m_onlySection != nullptr && *name != *m_onlySection) {
@@ -62,6 +61,20 @@ public:
 private:
     void Report(const std::string& section, const std::string& name, const std::string& reason) {
         m_result.m_unreadable.push_back(CUnreadableLine{section, name, reason});
+    }
+
+    // A section that no reader reaches: each of its lines, or its header when it has none.
+    void ReportSectionLines(const std::string& hexSection) {
+        const std::string section = "[" + hexSection + "]";
+        const std::string reason = std::string("the section name ") + kNotUnderKey;
+        bool holdsLines = false;
+        ForEachFileSectionLine(hexSection, m_file, [&](std::string_view line) {
+            holdsLines = true;
+            Report(section, std::string(NamePartOfLine(line)), reason);
+        });
+        if (!holdsLines) {
+            Report(section, hexSection, reason);
+        }
     }
 
     // Groups the section's lines into entries, in the order of each entry's first line.
@@ -171,6 +184,9 @@ std::optional<std::string> DecodeFileName(CEncryptedProfile& profile, std::strin
     try {
         const std::string text(digits);
         const CDecodedName name = DecodeHexName(profile.m_cipherHolder, text.c_str(), text.size());
+        if (!name.m_canonical) {
+            return std::nullopt; // a spelling that no lookup of the name reaches
+        }
         return std::string(name.Text(), name.m_length);
     } catch (const _com_error& problem) {
         // Digits that stand for no name; exhausted memory is no answer about the digits.

@@ -52,7 +52,7 @@ CWholeProfile ReadWholeProfile(CEncryptedProfile& profile, const std::string& fi
                                const std::string* onlySection = nullptr);
 
 // The name that enciphered digits of the file stand for under the profile's key; nullopt when
-// they stand for none.
+// they stand for none, also when they are not the canonical form of the name they decipher to.
 std::optional<std::string> DecodeFileName(CEncryptedProfile& profile, std::string_view digits);
 
 // The enciphered names of the file's sections that read as the name under the key.
