@@ -101,6 +101,38 @@ input=empty.txt run 0 profile import q.ini --replace --allow-empty
 run 0 profile export q.ini
 grep -q '^\[' out && fail "--allow-empty kept entries: $(cat out)"
 
+# An empty value from standard input (a producer that failed), an edit that empties the profile
+# and an editor that fails write nothing; --allow-empty stores or empties on purpose.
+cat >empty-edit.sh <<'SCRIPT'
+#!/bin/sh
+: >"$1"
+exit "${EDIT_STATUS:-0}"
+SCRIPT
+chmod +x empty-edit.sh
+printf '\n' >newline.txt
+while IFS='|' read -r source status words expected; do
+    # shellcheck disable=SC2086
+    EDITOR=$work/empty-edit.sh EDIT_STATUS=$status input=$source run 1 profile $words
+    expect_err "$expected"
+    expect_err "nothing written"
+    unchanged p.ini "$words (input $source, editor's exit $status)"
+done <<'CASES'
+empty.txt|0|set p.ini S first --stdin|the TEXT read from standard input is empty
+newline.txt|0|set p.ini S first -|(--allow-empty stores an empty text)
+empty.txt|0|set-int p.ini S count --stdin|the NUMBER read from standard input is empty
+empty.txt|0|set-bytes p.ini S b --stdin|the HEX read from standard input is empty
+/dev/null|0|edit p.ini|the edited text holds no entries, and writing it would empty p.ini (--allow-empty
+/dev/null|3|edit p.ini|exited with 3
+/dev/null|3|edit p.ini --allow-empty|exited with 3
+CASES
+cp p.ini e.ini
+input=empty.txt run 0 profile set e.ini S first --stdin --allow-empty
+run 0 profile get e.ini S first
+expect_out ""
+EDITOR=$work/empty-edit.sh run 0 profile edit e.ini --allow-empty
+run 0 profile export e.ini
+grep -q '^\[' out && fail "edit --allow-empty kept entries: $(cat out)"
+
 # A wrong key: reads fail with exit 3 and say so (sections never prints deciphered noise);
 # writes are refused the same way unless --allow-new-key, and nothing is written.
 printf '00112233445566778899aabbccddeeff\n' >wrong.key

@@ -113,12 +113,14 @@ void ReadValueOperand(const std::string& value, const char* valueName, CProfileE
 
 // The value given on the command line, else read from standard input (--stdin, or the value
 // '-'), which keeps a secret out of process listings and the shell's history: its one final
-// line feed is not part of it.
+// line feed is not part of it. An empty input is refused unless allowed: it is what a failed
+// producer gives (false | qaxutil profile set ... --stdin), not a value.
 struct CValueOperand {
     std::optional<std::string> m_given;
     bool m_fromInput = false;
+    bool m_allowEmpty = false;
 
-    std::string Take(const char* valueName) const {
+    std::string Take(const char* valueName, EEntryKind kind) const {
         if (m_fromInput && m_given) {
             FailUsage(std::string("--stdin and ") + valueName + " both give the value: give one");
         }
@@ -131,6 +133,11 @@ struct CValueOperand {
         std::string text = ReadStandardInput();
         if (text.ends_with('\n')) {
             text.pop_back();
+        }
+        if (text.empty() && !m_allowEmpty) {
+            Fail(std::string("the ") + valueName +
+                 " read from standard input is empty; nothing written" +
+                 (kind == EEntryKind::Text ? " (--allow-empty stores an empty text)" : ""));
         }
         return text;
     }
@@ -149,10 +156,14 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
     command.App().add_flag("--stdin", value->m_fromInput,
                            "read the value from standard input (a final line feed is dropped), "
                            "so that no process listing shows it");
+    if (kind == EEntryKind::Text) {
+        command.App().add_flag("--allow-empty", value->m_allowEmpty,
+                               "store an empty text read from standard input");
+    }
     AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
     command.SetAction([operands, value, kind, valueName](CEncryptedProfile& profile) {
         CProfileEntry entry{operands->m_key, kind, {}, 0, 0};
-        ReadValueOperand(value->Take(valueName), valueName, &entry);
+        ReadValueOperand(value->Take(valueName, kind), valueName, &entry);
         const std::string problem = FindEntryProblem(operands->m_section, entry);
         if (!problem.empty()) {
             FailUsage(problem);

@@ -69,6 +69,7 @@ std::string KeptText(const CPrivateEditFolder& folder) {
 struct CEditOperands {
     std::string m_file;
     bool m_allowNewKey = false;
+    bool m_allowEmpty = false;
 };
 
 void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
@@ -107,6 +108,12 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
     // From here on a failure keeps the user's edited text.
     try {
         const CProfileContent content = ParseIniProfile(*edited);
+        // An emptied text is as likely an editor's or a script's slip as a wish.
+        if (content.m_sections.empty() && !read.m_content.m_sections.empty() &&
+            !operands.m_allowEmpty) {
+            Fail("the edited text holds no entries, and writing it would empty " + file +
+                 " (--allow-empty empties it)");
+        }
         WarnOfNewComments(text, *edited);
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
@@ -135,6 +142,8 @@ void AddProfileEditCommand(const CProfileGroup& group) {
     AddOperand(command.App(), "FILE", operands->m_file,
                "the encrypted profile (made when missing)");
     AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
+    command.App().add_flag("--allow-empty", operands->m_allowEmpty,
+                           "write an edited text without entries, which empties the profile");
     command.SetAction([operands](CEncryptedProfile& profile) { EditProfile(profile, *operands); });
 }
 
