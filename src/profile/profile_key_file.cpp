@@ -14,10 +14,19 @@ CKeyTextRead Failure(std::string reason) {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 } // namespace
 
 CKeyTextRead TakeKeyLine(std::string text, const std::string& origin) {
-    text.resize(std::min(text.find('\n'), text.size()));
+    const std::size_t lineEnd = std::min(text.find('\n'), text.size());
+    if (lineEnd > kMaxKeyLineBytes) {
+        return Failure("the first line of " + origin + " is longer than " +
+                       std::to_string(kMaxKeyLineBytes) + " bytes");
+    }
+    text.resize(lineEnd);
     if (!text.empty() && text.back() == '\r') {
         text.pop_back();
     }
@@ -32,6 +41,13 @@ CKeyTextRead TakeKeyLine(std::string text, const std::string& origin) {
     if (IsBlank(text.front())) {
         return Failure("the first line of " + origin +
                        " starts with a blank (space or tab), which no key text holds: remove it");
+    }
+    // Nothing else either: a byte past the digits (a NUL, say) would end the key text early.
+    if (text.size() < kShortestKeyText || text.size() > kLongestKeyText ||
+        !std::all_of(text.begin(), text.end(), IsHexDigit)) {
+        return Failure("the first line of " + origin + " is not a key text (" +
+                       std::to_string(kShortestKeyText) + " to " + std::to_string(kLongestKeyText) +
+                       " hexadecimal digits)");
     }
     return {std::move(text), {}};
 }

@@ -9,7 +9,10 @@
 
 namespace qaxutils {
 
-// A key text is at most 64 digits; its line must end within this many bytes.
+// A key text is 32 to 64 hexadecimal digits (128 to 256 bits) and nothing else; its line must
+// end within this many bytes.
+constexpr std::size_t kShortestKeyText = 32;
+constexpr std::size_t kLongestKeyText = 64;
 constexpr std::uint64_t kMaxKeyLineBytes = 4096;
 // How long a pipe's writer or a key command may take: long enough to ask for a passphrase.
 constexpr std::chrono::seconds kKeyWait{30};
@@ -20,7 +23,8 @@ struct CKeyTextRead {
 };
 
 // The key text of the first line of text (the rest is not looked at): a CR before its line feed
-// is dropped; an empty line, or one with a blank at either end, is refused by what is wrong.
+// is dropped; a line that is empty, longer than kMaxKeyLineBytes, has a blank at either end or
+// is no key text is refused by what is wrong.
 // origin says where the text came from ("the key file k.txt") in the failure.
 CKeyTextRead TakeKeyLine(std::string text, const std::string& origin);
 

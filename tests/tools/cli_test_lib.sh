@@ -26,6 +26,9 @@ expect_key_never_shown() {
     done
 }
 
+# still_runs PID: the process runs (a zombie that nobody reaps has ended).
+still_runs() { [[ $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
+
 # finish WHAT: the script's verdict.
 finish() {
     [[ $failures == 0 ]] || exit 1

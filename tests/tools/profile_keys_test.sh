@@ -79,6 +79,7 @@ fi
 printf '%s \n' "$key" >blank-end.key
 printf '\t%s\n' "$key" >blank-start.key
 printf '\n%s\n' "$key" >empty-line.key
+printf '%s\0junk\n' "$key" >nul.key
 mkfifo lonely.fifo
 # Each case: the message, QAXUTILS_PROFILE_KEY_FILE, the options.
 while IFS='|' read -r expected setting words; do
@@ -95,12 +96,38 @@ the key command 'sh' exited with 3||--key-command "sh -c 'cat k.key; exit 3'"
 the key command 'sh' was ended by signal 9||--key-command "sh -c 'kill -KILL \$\$'"
 cannot start the key command 'no-such-program'||--key-command no-such-program
 the key command 'sleep' did not end within 1 s||--key-command "sleep 10" --key-wait 1
-printed more than 4096 bytes||--key-command "head -c 5000 /dev/zero"
+is longer than 4096 bytes||--key-command "head -c 5000 /dev/zero"
+the key file nul.key is not a key text (32 to 64 hexadecimal digits)||--key-file nul.key
+the output of the key command 'printf' is not a key text||--key-command "printf '%s\\0junk\\n' $key"
+is not a key text|nul.key|
 the output of the key command 'true' is empty||--key-command true
 has a quote that is not closed||--key-command "cat 'k.key"
 QAXUTILS_PROFILE_KEY_FILE: cannot read the key file missing.key|missing.key|
 QAXUTILS_PROFILE_KEY_FILE: the first line of the key file blank-end.key ends|blank-end.key|
 CASES
+
+# The key command's end is the program's end: a child that it leaves holding its output is ended
+# with it and keeps nobody waiting; what follows the key line is not looked at.
+start=$SECONDS
+ok profile get p.ini S Caption --key-command "sh -c 'cat k.key; sleep 97 & echo \$! >child.pid'"
+((SECONDS - start < 10)) || fail "a child holding the key command's output kept qaxutil waiting"
+sleep 0.2
+still_runs "$(cat child.pid)" && fail "the key command's child still runs"
+ok profile get p.ini S Caption --key-command "sh -c 'cat k.key; head -c 5000 /dev/zero'"
+# A qaxutil ended by a signal ends its key command.
+timeout 20 "$qaxutil" profile get p.ini S Caption \
+    --key-command "sh -c 'echo \$\$ >command.pid; exec sleep 60'" >/dev/null 2>&1 &
+tool=$!
+for _ in $(seq 100); do [[ -s command.pid ]] && break; sleep 0.05; done
+kill -TERM "$tool"
+wait "$tool"
+sleep 0.2
+still_runs "$(cat command.pid)" && fail "a key command outlived the qaxutil that SIGTERM ended"
+# A new key file that is a FIFO without a writer waits --key-wait, not the default.
+start=$SECONDS
+run 2 profile rekey p.ini --new-key-file lonely.fifo --key-wait 1
+expect_err "nothing came within 1 s"
+((SECONDS - start < 10)) || fail "rekey's new key file ignored --key-wait"
 
 # Values from standard input, never on the command line; a value that starts with '-' after '--'.
 printf 'secret value\n' | "$qaxutil" profile set v.ini S A --stdin || fail "set --stdin failed"

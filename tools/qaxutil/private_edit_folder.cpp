@@ -1,9 +1,10 @@
 // POSIX: the private folder of an edit and the editor's run.
 #include "private_edit_folder.h"
 
-#include "child_run.h"
 #include "command_failure.h"
+#include "command_words.h"
 #include "posix_file_io.h"
+#include "user_program.h"
 
 #include <cerrno>
 #include <climits>
@@ -22,7 +23,6 @@ namespace {
 // What the signal handler removes: a fixed buffer, since a handler may not allocate.
 char g_folderPath[PATH_MAX];
 volatile std::sig_atomic_t g_armed = 0;
-volatile pid_t g_editor = 0;
 
 bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -57,26 +57,11 @@ void RemoveFolder(const char* folder) noexcept {
     rmdir(folder);
 }
 
-extern "C" void RemoveAndEnd(int signal) {
-    if (g_editor > 0) {
-        // Before the folder is emptied: an editor told to end may still write a recovery file
-        // of the clear text.
-        EndChild(g_editor);
-    }
+// Run by an ending signal after the editor has ended: an editor told to end may still write a
+// recovery file of the clear text.
+void RemoveArmedFolder() noexcept {
     if (g_armed != 0) {
         RemoveFolder(g_folderPath);
-    }
-    // Ends the process as the signal would have.
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-void SetHandlers(void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kEndingSignals) {
-        sigaction(signal, &action, nullptr);
     }
 }
 
@@ -116,7 +101,7 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
     }
     std::memcpy(g_folderPath, m_folderPath.c_str(), m_folderPath.size() + 1);
     g_armed = 1;
-    SetHandlers(RemoveAndEnd);
+    SetEndingCleanup(RemoveArmedFolder);
     const int descriptor =
         open(m_filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
@@ -132,7 +117,7 @@ CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::s
 void CPrivateEditFolder::Abandon(const std::string& problem) {
     Remove();
     g_armed = 0;
-    SetHandlers(SIG_DFL);
+    SetEndingCleanup(nullptr);
     Fail(problem);
 }
 
@@ -141,7 +126,7 @@ CPrivateEditFolder::~CPrivateEditFolder() {
         Remove();
     }
     g_armed = 0;
-    SetHandlers(SIG_DFL);
+    SetEndingCleanup(nullptr);
 }
 
 void CPrivateEditFolder::Remove() noexcept {
@@ -155,13 +140,17 @@ void CPrivateEditFolder::Keep() {
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
     const std::string editor = EditorCommand();
-    // Through the shell, as editors are configured ("code --wait").
-    CChildRun run;
-    run.m_argv = {"/bin/sh", "-c", "exec " + editor + " \"$@\"", editor, m_filePath};
-    run.m_name = "the editor '" + editor + "'";
-    run.m_interruptsToChild = true;
-    const CChildOutcome outcome = RunChild(run, &g_editor);
-    return {outcome.m_done, outcome.m_problem};
+    const std::string name = "the editor '" + editor + "'";
+    // Words as editors are configured ("code --wait"), without a shell.
+    std::optional<std::vector<std::string>> words = SplitCommandWords(editor);
+    if (!words || words->empty()) {
+        return {false, name + " is no command (an empty one, or a quote not closed)"};
+    }
+    words->push_back(m_filePath);
+    posix::CProgramStart start;
+    start.m_handTerminal = true;
+    const CUserProgramRun run = RunUserProgram(name, *words, start);
+    return {run.m_done, run.m_problem};
 }
 
 } // namespace qaxutils

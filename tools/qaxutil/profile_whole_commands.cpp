@@ -21,6 +21,7 @@ struct CWholeOperands {
     CImportChoice m_import;
     std::optional<std::string> m_from;
     std::optional<std::string> m_newKeyFile;
+    long m_keyWaitSeconds = kKeyWait.count(); // --key-wait, for a new key file that is a pipe
     bool m_dryRun = false;
     std::string m_section;
     std::string m_newSection;
@@ -63,6 +64,7 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     CEncryptedProfile rekeyed;
     CKeyChoice newKey;
     newKey.m_keyFile = operands.m_newKeyFile;
+    newKey.m_waitSeconds = operands.m_keyWaitSeconds;
     KeyProfile(rekeyed, newKey);
     const std::string& file = operands.m_file;
     if (!FileExists(file)) {
@@ -181,7 +183,10 @@ void AddWholeCommand(const CProfileGroup& group, const char* name, const char* d
     auto operands = std::make_shared<CWholeOperands>();
     AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
     addOptions(command.App(), *operands);
-    command.SetAction([operands, run](CEncryptedProfile& profile) { run(profile, *operands); });
+    command.SetAction([operands, run, options = group.m_options](CEncryptedProfile& profile) {
+        operands->m_keyWaitSeconds = options->m_key.m_waitSeconds;
+        run(profile, *operands);
+    });
 }
 
 } // namespace

@@ -39,6 +39,15 @@ std::vector<CCandidate> Candidates(const std::string& program, std::string& reas
     reason = program + " is not found";
     return candidates;
 }
+// Its answer read from its output, its error output (GTK's warnings) dropped.
+CProgramStart DialogProgramStart(const CCandidate& candidate, std::vector<std::string> argv) {
+    CProgramStart start;
+    start.m_path = candidate.m_path;
+    start.m_argv = std::move(argv);
+    start.m_outputLimit = kMaxProgramOutput;
+    start.m_quiet = true;
+    return start;
+}
 } // namespace
 
 CDesktopAnswer AskOnDesktop(const CBoxRequest& request, const std::string& program) {
@@ -48,9 +57,9 @@ CDesktopAnswer AskOnDesktop(const CBoxRequest& request, const std::string& progr
     }
     CDesktopAnswer answer;
     for (const CCandidate& candidate : Candidates(program, answer.m_reason)) {
-        const CProgramRun version =
-            RunProgramForOutput(candidate.m_path, VersionArguments(candidate.m_kind),
-                                std::chrono::milliseconds(kVersionDeadline));
+        CProgramStart asking = DialogProgramStart(candidate, VersionArguments(candidate.m_kind));
+        asking.m_deadline = kVersionDeadline;
+        const CProgramRun version = RunProgram(asking);
         const auto cannotStart = [&candidate](int error) {
             return candidate.m_path + " cannot be started: " + std::strerror(error);
         };
@@ -62,8 +71,8 @@ CDesktopAnswer AskOnDesktop(const CBoxRequest& request, const std::string& progr
                                   : candidate.m_path + " cannot open the display";
             continue;
         }
-        const CProgramRun dialog = RunProgramForOutput(
-            candidate.m_path, DialogArguments(candidate.m_kind, version.m_output, request));
+        const CProgramRun dialog = RunProgram(DialogProgramStart(
+            candidate, DialogArguments(candidate.m_kind, version.m_output, request)));
         if (dialog.m_startError != 0) {
             answer.m_reason = cannotStart(dialog.m_startError);
             continue;
