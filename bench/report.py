@@ -6,11 +6,19 @@ fast as the baseline and 0.5 half as fast. Memory rows compare peak resident gro
 (peak_growth_bytes, baseline_peak_growth_bytes). Then the scaling table of the operations whose
 cost must follow the file's size (or not grow with it), with the exponent between each two sizes
 (log of the time ratio over log of the size ratio: 1 is linear, 2 quadratic), and the targets, each
-met or missed, with the figures behind them."""
+met or missed, with the figures behind them; with --page, the same into the page's generated
+block."""
 
+import contextlib
+import datetime
+import io
 import json
 import math
+import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 STANDARD_KEYS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type",
@@ -383,14 +391,8 @@ def write_svg(rows, path):
         stream.write("\n".join(parts) + "\n")
 
 
-def main(arguments):
-    # --svg PATH writes the picture of the scaling table there.
-    svg_path = None
-    if len(arguments) >= 2 and arguments[0] == "--svg":
-        svg_path, arguments = arguments[1], arguments[2:]
-    rows = load_rows(arguments)
-    if svg_path:
-        write_svg(rows, svg_path)
+def report(rows):
+    """Prints the tables, the targets and the figures without a target."""
     print_table(rows)
     print()
     print_scaling(rows)
@@ -403,8 +405,56 @@ def main(arguments):
     for description in describe_figures(rows):
         print(f"[  info] {description}")
     print(f"\n{missed} target(s) missed" if missed else "\nevery measured target met")
-    return 0
 
+
+PAGE_BEGIN = "<!-- begin: written by scripts/bench -->"
+PAGE_END = "<!-- end: written by scripts/bench -->"
+
+
+def write_page(text, path):
+    """Puts the report between the page's two markers, with what it was measured on, so that the
+    page's figures are always those of the latest run."""
+    with open(path, encoding="utf-8") as stream:
+        page = stream.read()
+    before, begin, rest = page.partition(PAGE_BEGIN)
+    _, end, after = rest.partition(PAGE_END)
+    if not (begin and end):
+        raise SystemExit(f"report.py: {path} lacks the markers {PAGE_BEGIN} and {PAGE_END}")
+    commit = subprocess.run(["git", "describe", "--always", "--dirty"], capture_output=True,
+                            text=True, check=False).stdout.strip() or "unknown"
+    measured_on = (f"Run of {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC,"
+                   f" commit {commit}, {os.cpu_count()} processors, load average"
+                   f" {os.getloadavg()[0]:.1f} at the end.")
+    block = f"{begin}\n{measured_on}\n\n```text\n{text.rstrip()}\n```\n{end}"
+    # A new file beside the page, put in its place whole, with the page's mode.
+    descriptor, scratch = tempfile.mkstemp(dir=os.path.dirname(os.path.abspath(path)),
+                                           prefix=".report-", suffix=".tmp")
+    try:
+        with os.fdopen(descriptor, "w", encoding="utf-8") as stream:
+            stream.write(before + block + after)
+        shutil.copymode(path, scratch)
+        os.replace(scratch, path)
+    except BaseException:
+        os.unlink(scratch)
+        raise
+
+
+def main(arguments):
+    # --svg PATH writes the picture of the scaling table there, --page PATH the report into that
+    # page.
+    paths = {"--svg": None, "--page": None}
+    while len(arguments) >= 2 and arguments[0] in paths:
+        paths[arguments[0]], arguments = arguments[1], arguments[2:]
+    rows = load_rows(arguments)
+    if paths["--svg"]:
+        write_svg(rows, paths["--svg"])
+    text = io.StringIO()
+    with contextlib.redirect_stdout(text):
+        report(rows)
+    print(text.getvalue(), end="")
+    if paths["--page"]:
+        write_page(text.getvalue(), paths["--page"])
+    return 0
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
