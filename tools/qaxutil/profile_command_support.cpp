@@ -56,11 +56,13 @@ void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bo
 
 std::string DescribeWriteError(DWORD error, const std::string& file) {
     const std::string status = DescribeStatus(StatusFromWin32Error(static_cast<LONG>(error)));
-    switch (error) {
-    case ERROR_ACCESS_DENIED: {
-        const std::string barrier = FindWriteBarrier(file);
-        return (barrier.empty() ? "this user may not write it" : barrier) + ": " + status;
+    const std::string barrier = FindWriteBarrier(error, file);
+    if (!barrier.empty()) {
+        return barrier + ": " + status;
     }
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return "this user may not write it: " + status;
     case ERROR_NOT_SUPPORTED:
         return "it has other hard links, from which a replace of the file would part it: " + status;
     case ERROR_SHARING_VIOLATION:

@@ -76,9 +76,10 @@ void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bo
 // writers' lock held by another writer, other hard links, ...
 std::string DescribeWriteError(DWORD error, const std::string& file);
 
-// What keeps the user from writing the file (its mode, its folder's), or empty when the platform
-// tells nothing more than the error.
-std::string FindWriteBarrier(const std::string& file);
+// What keeps the user from writing the file, for the error that the write failed with (its mode,
+// its folder's, a program that holds it open), or empty when the platform tells nothing more
+// than the error.
+std::string FindWriteBarrier(DWORD error, const std::string& file);
 
 // Takes the writers' lock and checks the right to write before anything is read or written: a
 // write that cannot land fails here, saying why, instead of reading as an empty profile.

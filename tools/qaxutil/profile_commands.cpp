@@ -1,5 +1,6 @@
 // qaxutil profile: the group and its one-entry commands (set, get, list, sections, delete).
 #include "commands.h"
+#include "file_operand.h"
 #include "platform/profile_replace_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
@@ -41,7 +42,7 @@ struct CEntryOperands {
 };
 
 void AddEntryOperands(CLI::App& command, CEntryOperands& operands) {
-    AddOperand(command, "FILE", operands.m_file, "the encrypted profile");
+    AddFileOperand(command, "FILE", operands.m_file, "the encrypted profile");
     AddOperand(command, "SECTION", operands.m_section, "the section's name");
     AddOperand(command, "KEY", operands.m_key, "the entry's key name");
 }
@@ -384,7 +385,7 @@ void AddListCommands(const CProfileGroup& group) {
     {
         CProfileCommand command(group, "sections", "print the section names, one a line");
         auto operands = std::make_shared<CEntryOperands>();
-        AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
+        AddFileOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
             CheckKeyReadsProfile(profile, operands->m_file, false);
@@ -416,7 +417,7 @@ void AddListCommands(const CProfileGroup& group) {
                                 "print the section's entries as key=value lines (json: with "
                                 "their kinds and whole values)");
         auto operands = std::make_shared<CEntryOperands>();
-        AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
+        AddFileOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
         AddOperand(command.App(), "SECTION", operands->m_section, "the section's name");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
@@ -521,10 +522,11 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     // On the root, the options are taken at every level: before the group, before the command
     // or after it.
     auto options = std::make_shared<CProfileGroupOptions>();
-    CLI::Option* keyFile =
+    CLI::Option* keyFile = TakeFileNames(
         app.add_option("--key-file", options->m_key.m_keyFile,
                        "profile commands: the file (or pipe) whose first line is the key text")
-            ->type_name("PATH");
+            ->type_name("PATH"),
+        true);
     CLI::Option* keyCommand =
         app.add_option("--key-command", options->m_key.m_keyCommand,
                        "profile commands: the command (run without a shell) whose first output "

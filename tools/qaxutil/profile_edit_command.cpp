@@ -1,5 +1,6 @@
 // qaxutil profile edit: the profile's ini form in the user's editor, written back on save.
 #include "commands.h"
+#include "file_operand.h"
 #include "platform/profile_replace_transaction.h"
 #include "private_edit_folder.h"
 #include "profile_command_support.h"
@@ -139,8 +140,8 @@ void AddProfileEditCommand(const CProfileGroup& group) {
                             "edit the profile's ini form in $VISUAL or $EDITOR; written back "
                             "in one replace of the file when saved");
     auto operands = std::make_shared<CEditOperands>();
-    AddOperand(command.App(), "FILE", operands->m_file,
-               "the encrypted profile (made when missing)");
+    AddFileOperand(command.App(), "FILE", operands->m_file,
+                   "the encrypted profile (made when missing)");
     AddAllowNewKeyOption(command.App(), operands->m_allowNewKey);
     command.App().add_flag("--allow-empty", operands->m_allowEmpty,
                            "write an edited text without entries, which empties the profile");

@@ -1,5 +1,6 @@
 // qaxutil profile new-key: a fresh 256-bit key text in a new file that only its owner may read.
 #include "commands.h"
+#include "file_operand.h"
 #include "posix_file_io.h"
 #include "profile_command_support.h"
 #include "text/hex_digits.h"
@@ -82,7 +83,7 @@ void AddProfileNewKeyCommand(const CProfileGroup& group) {
         "new-key", "write a fresh 256-bit key text from the system's random source to a new "
                    "file of mode 0600; never overwrites");
     auto path = std::make_shared<std::string>();
-    AddOperand(*command, "PATH", *path, "the key file to make");
+    AddFileOperand(*command, "PATH", *path, "the key file to make");
     // Takes no key: it makes one.
     SetCommandAction(*command, group.m_chosen, [path] {
         const std::string problem = WriteNewKeyFile(*path);

@@ -1,5 +1,6 @@
 #include "profile_whole_commands.h"
 
+#include "file_operand.h"
 #include "platform/profile_replace_transaction.h"
 #include "profile/hex_enciphered_name.h"
 #include "profile_content_writing.h"
@@ -181,7 +182,7 @@ void AddWholeCommand(const CProfileGroup& group, const char* name, const char* d
                      AddOptions addOptions) {
     CProfileCommand command(group, name, description);
     auto operands = std::make_shared<CWholeOperands>();
-    AddOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
+    AddFileOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
     addOptions(command.App(), *operands);
     command.SetAction([operands, run, options = group.m_options](CEncryptedProfile& profile) {
         operands->m_keyWaitSeconds = options->m_key.m_waitSeconds;
@@ -286,17 +287,19 @@ void AddWholeProfileCommands(const CProfileGroup& group) {
             command.add_flag("--drop-unreadable", operands.m_import.m_dropUnreadable,
                              "with --replace, drop the lines that do not read under the key");
             AddAllowNewKeyOption(command, operands.m_import.m_allowNewKey);
-            command.add_option("--from", operands.m_from, "read this file, not standard input")
-                ->type_name("PATH");
+            TakeFileNames(
+                command.add_option("--from", operands.m_from, "read this file, not standard input")
+                    ->type_name("PATH"));
         });
     AddWholeCommand(group, "rekey",
                     "encipher every entry under a new key, in one replace of the file",
                     RekeyProfile, [](CLI::App& command, CWholeOperands& operands) {
-                        command
-                            .add_option("--new-key-file", operands.m_newKeyFile,
-                                        "the file whose first line is the new key text")
-                            ->type_name("PATH")
-                            ->required();
+                        TakeFileNames(command
+                                          .add_option("--new-key-file", operands.m_newKeyFile,
+                                                      "the file whose first line is the new key "
+                                                      "text")
+                                          ->type_name("PATH")
+                                          ->required());
                         command.add_flag("--dry-run", operands.m_dryRun,
                                          "check that every entry reads back under the new key; "
                                          "write nothing");

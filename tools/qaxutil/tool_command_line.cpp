@@ -278,6 +278,9 @@ std::unique_ptr<CLI::App> MakeToolCommandLine(const std::string& description) {
         return "qaxutil: " + DescribeUsageError(*failed, error);
     });
     app->require_subcommand(1);
+    // Options are spelt alike everywhere, and a value such as an installer's "/qn" is no option
+    // on Windows either. Subcommands take this as they are made.
+    app->allow_windows_style_options(false);
     // Options of the root are taken after any command word too.
     app->fallthrough();
     return app;

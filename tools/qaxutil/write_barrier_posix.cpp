@@ -8,7 +8,10 @@
 
 namespace qaxutils {
 
-std::string FindWriteBarrier(const std::string& file) {
+std::string FindWriteBarrier(DWORD error, const std::string& file) {
+    if (error != ERROR_ACCESS_DENIED) {
+        return {};
+    }
     struct stat status {};
     if (stat(file.c_str(), &status) == 0) {
         if ((status.st_mode & 0222) == 0) {

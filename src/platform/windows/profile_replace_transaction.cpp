@@ -97,6 +97,13 @@ struct CProfileReplaceTransaction::CState {
             return FALSE;
         }
         m_copy = copy;
+        // The read-only attribute refuses every writer, also where the open below would pass it
+        // (Wine maps it to mode bits, which its superuser passes).
+        const DWORD attributes = GetFileAttributesA(m_file.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
         // The right to write the file, checked before anything is read.
         CFileHandle writable(
             OpenFile(m_file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));

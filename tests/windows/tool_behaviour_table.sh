@@ -1,0 +1,93 @@
+#!/bin/bash
+# One table of qaxutil's behaviour, run against both builds: the Linux qaxutil natively and
+# qaxutil.exe under Wine. Each side works in a folder of its own and runs the same rows in the same
+# order, so a row that behaves differently on one side fails there. Rows use names relative to the
+# side's folder, which both read the same way; a row's stderr must hold its text.
+# Arguments: Linux qaxutil, Windows qaxutil, the Wine program, a scratch folder.
+set -u
+linux=$1
+windows=$2
+wine=$3
+dir=$4
+. "$(dirname "$0")/wine_script.sh"
+mkdir -p "$dir/linux/sub" "$dir/windows/sub" || exit 1
+: >"$dir/empty-input"
+input=$dir/empty-input
+
+# run SIDE ARGS...: the side's qaxutil in its folder (or below it, in $at), on $input.
+at=.
+run() {
+  local side=$1
+  shift
+  (
+    cd "$dir/$side/$at" || exit 99
+    if [ "$side" = linux ]; then
+      "$linux" "$@"
+    else
+      run_on_windows "$windows" "$@"
+    fi
+  ) <"$input" >"$dir/out" 2>"$dir/err"
+}
+
+# row EXIT STDOUT STDERR ARGS...: on each side, ARGS exit with EXIT, print STDOUT (its comment and
+# blank lines aside) and say STDERR (nothing, for an empty STDERR).
+row() {
+  local want_exit=$1 want_out=$2 want_err=$3 side got
+  shift 3
+  for side in linux windows; do
+    run "$side" "$@"
+    got=$?
+    [ "$got" = "$want_exit" ] ||
+      fail "$side: qaxutil $* exited with $got, not $want_exit: $(cat "$dir/err")"
+    [ "$(tr -d '\r' <"$dir/out" | grep -v '^#' | grep -v '^$')" = "$want_out" ] ||
+      fail "$side: qaxutil $* printed '$(cat "$dir/out")', not '$want_out'"
+    if [ -z "$want_err" ]; then
+      [ ! -s "$dir/err" ] || fail "$side: qaxutil $* says '$(cat "$dir/err")'"
+    else
+      tr -d '\r' <"$dir/err" | grep -qF -- "$want_err" ||
+        fail "$side: qaxutil $* says '$(cat "$dir/err")', not '$want_err'"
+    fi
+  done
+}
+
+# Names: bare, .\ and ./, ..\ from a subfolder; one name is one file for every command.
+row 0 "" "" profile set p.ini Uninstall Caption "Remove QAX"
+row 0 "Remove QAX" "" profile get p.ini Uninstall Caption
+row 0 "" "" profile set-int ./p.ini Uninstall Count 3
+row 0 "" "" profile set-bytes p.ini Uninstall Blob 00ff10
+row 0 "3" "" profile get-int p.ini Uninstall Count
+row 0 "Uninstall" "" profile sections p.ini
+row 0 "" "" profile set p.ini Uninstall MSI "/x {1} /qn"
+row 0 "/x {1} /qn" "" profile get p.ini Uninstall MSI
+at=sub
+row 0 "00ff10" "" profile get-bytes ../p.ini Uninstall Blob
+row 1 "" "no such file" profile get p.ini Uninstall Caption
+at=.
+row 0 '[Uninstall]
+text Caption = "Remove QAX"
+integer Count = 3
+bytes Blob = 00ff10
+text MSI = "/x {1} /qn"' "" profile export --strict p.ini
+row 1 "" "no such file" profile get missing.ini Uninstall Caption
+row 1 "" "no section 'Other'" profile get p.ini Other Caption
+
+# A wrong key: nothing reads under it, so reads and writes fail with exit 3.
+printf '00112233445566778899aabbccddeeff\r\n' >"$dir/linux/other.key"
+cp "$dir/linux/other.key" "$dir/windows/other.key"
+row 3 "" "p.ini reads under this key: is it the key" profile --key-file other.key get p.ini Uninstall Caption
+row 3 "" "Nothing written" profile --key-file other.key set p.ini Uninstall Caption X
+row 3 "" "reads under this key" profile --key-file other.key export p.ini
+
+# A read-only profile is refused with the reason, and nothing is written.
+cp "$dir/linux/p.ini" "$dir/linux/ro.ini"
+cp "$dir/windows/p.ini" "$dir/windows/ro.ini"
+chmod a-w "$dir/linux/ro.ini"
+"$wine" attrib +r "$(windows_path "$dir/windows/ro.ini")" >/dev/null 2>&1
+row 1 "" "read-only" profile set ro.ini Uninstall Caption X
+row 0 "Remove QAX" "" profile get ro.ini Uninstall Caption
+
+# Profiles written by one side read on the other, byte for byte the same.
+cmp -s "$dir/linux/p.ini" "$dir/windows/p.ini" || fail "the two sides wrote different profiles"
+
+[ $failed -eq 0 ] && echo "tool behaviour table: passed" || echo "tool behaviour table: failed"
+exit $failed
