@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A tree for the Debian packages (the "deb" preset) is compiled and linked with the flags that
 # dpkg-buildflags gives, with every hardening feature on (fortify, stack protector, format checks,
 # relro and immediate binding), as Debian builds its own packages.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qaxutils_ship_stripped(TARGET)
 # Release builds ship the target stripped of symbols and debug information. The debug information
 # stays in TARGET_FILE.debug beside it, which a .gnu_debuglink section in the shipped file names

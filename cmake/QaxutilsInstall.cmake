@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place: the shared module with its public header, the CMake package
 # (find_package(qaxutils CONFIG) gives qaxutils::qaxutils) and qaxutils.pc; on Linux also qaxutil
 # and its manual page. Paths follow GNUInstallDirs. Every file belongs to one of three components,

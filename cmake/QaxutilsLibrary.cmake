@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qaxutils_include_root(TARGET SCOPE [BASE folder] [FILES headers...])
 # Gives the target an include root of its own: a folder in the build tree that holds only the
 # current source folder (or only the listed headers of it), under the path that code spells, for

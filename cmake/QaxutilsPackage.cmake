@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian packages, made by CPack from the install components and split as Debian splits a
 # library: `cpack -G DEB` in a tree configured with the "deb" preset (prefix /usr,
 # QAXUTILS_PACKAGE_DEB on) gives, for VERSION-R and ARCH,
@@ -121,4 +122,5 @@ ${deb_about}
 This package holds qaxutil, which loads the library as a product's program
 does, writes and reads encrypted profiles, and prints the platform facts
 that the library reports.")
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_checksums.cmake)
 include(CPack)

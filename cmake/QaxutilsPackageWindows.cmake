@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows SDK: `cmake --build --preset windows --target package` gives
 # qaxutils-VERSION-win32.zip, one folder of that name. Beside what QaxutilsInstall.cmake installs
 # (the DLL, the mingw-w64 import library, the header, the CMake and pkg-config files) it holds
@@ -29,4 +30,5 @@ set(CPACK_PACKAGE_VENDOR "QAXUTILS developers")
 set(CPACK_PACKAGE_FILE_NAME qaxutils-${PROJECT_VERSION}-win32)
 # The files are stripped as they are built, with the cross tools; CPack's strip is the host's.
 set(CPACK_STRIP_FILES OFF)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_checksums.cmake)
 include(CPack)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-build for 32-bit Windows with Debian's mingw-w64 (i686), against the Nettle that
 # scripts/setup-windows builds into the cache folder.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -158,7 +158,9 @@ std::size_t CountKeys(const std::string& decodedText, const std::string& section
     for (const auto& line :
          found ? text.Entries(*found) : std::span<const qaxutils::profile_engine::CProfileLine>()) {
         const auto parts = SplitEntryLine(text.TrimmedLine(line));
-        count += parts.m_hasValue && FoldedNamesEqual(parts.m_name, TrimBlanks(key)) ? 1 : 0;
+        if (parts.m_hasValue && FoldedNamesEqual(parts.m_name, TrimBlanks(key))) {
+            ++count;
+        }
     }
     return count;
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The DLL comes with two import libraries of the same exports: libQAXUTILS.dll.a for GNU-style
 # linkers (mingw-w64), which the exported targets name, and QAXUTILS.lib for MSVC-style linkers
 # (link.exe, lld-link), which do not read the other. A consumer built with a compiler of the MSVC

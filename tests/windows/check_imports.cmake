@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DOBJDUMP=... -DDLL=... -P check_imports.cmake
 cmake_minimum_required(VERSION 3.25)
 # The DLL must load on Windows 2000: every function that it imports is one that Windows 2000's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DOBJDUMP=... -DDLL=... -P check_stripped.cmake
 # The shipped DLL carries no symbols and no debug sections; its .gnu_debuglink names the debug file
 # beside it, whose checksum matches and which holds the debug information.

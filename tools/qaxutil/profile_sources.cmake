@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The sources of qaxutil's profile and platform commands and of their form library, which the
 # Windows build compiles too. CLI11 and nlohmann-json are header-only.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qaxutil.exe: the profile and platform commands over the system's own operations, shipped in the
 # Windows package so that profiles are authored where the product is built. The module commands
 # are left out (their loader is the POSIX one), and so are profile edit and new-key (their private

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # clang for 32-bit Windows in the MSVC ABI, linking with lld-link: an MSVC-style build without the
 # Windows SDK or the MSVC runtime. QAXUTILS_KERNEL32_LIBRARY names the kernel32 import library.
 set(CMAKE_SYSTEM_NAME Windows)
