@@ -17,7 +17,8 @@ struct CFirstLineRead {
 };
 
 // The bytes up to the first line feed, or to the end when there is none; a line that does not
-// end within maxBytes is refused.
+// end within maxBytes is refused. Nothing past the line feed is taken from a pipe or from
+// standard input (POSIX), so that the next reader of either finds what follows the line.
 CFirstLineRead ReadFirstLine(const std::string& path, std::uint64_t maxBytes,
                              std::chrono::milliseconds wait);
 

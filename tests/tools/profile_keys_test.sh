@@ -164,6 +164,32 @@ expect_err "TEXT is required (or --stdin to read it)"
 echo x | run 2 profile set v.ini S E x --stdin
 expect_err "both give the value"
 
+# The key line and the data on one standard input, from a pipe or a file, through --key-file or
+# the setting: the key read takes its line alone and leaves the rest to the command.
+(umask 077 && printf '[S]\ntext A = "kept"\n[T]\ntext B = "kept"\n' >shared-base.txt)
+while IFS='|' read -r words data expected; do
+    for via in "pipe --key-file" "file --key-file" "pipe setting" "file setting"; do
+        run 0 --key-file k.key profile import s.ini --replace --from shared-base.txt
+        (umask 077 && printf '%s\n%b' "$key" "$data" >shared.txt)
+        read -r source option <<<"$via"
+        args=(profile $words)
+        [[ $option == --key-file ]] && args=(--key-file /dev/stdin "${args[@]}")
+        setting=${option/--key-file/}
+        if [[ $source == pipe ]]; then
+            cat shared.txt | QAXUTILS_PROFILE_KEY_FILE=${setting:+/dev/stdin} run 0 "${args[@]}"
+        else
+            QAXUTILS_PROFILE_KEY_FILE=${setting:+/dev/stdin} run 0 "${args[@]}" <shared.txt
+        fi
+        run 0 --key-file k.key profile export s.ini
+        grep -qxF "$expected" out || fail "$words, key and data on one $source ($option): $(cat out)"
+    done
+done <<'CASES'
+set s.ini S A --stdin|from stdin\n|text A = "from stdin"
+set s.ini S A -|two\nlines|text A = "two\nlines"
+import s.ini --replace|[S]\ntext A = "imported"\n[T]\ntext B = "kept"\n|text A = "imported"
+import s.ini|[T]\ntext C = "added"\n|text B = "kept"
+CASES
+
 # --key-file and --format wherever a user puts them; a --format that the command has not, or a
 # form it does not know, is refused.
 for words in "--key-file k.key profile get p.ini S Caption" \

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qaxutils {
 
@@ -34,6 +35,15 @@ CFirstLineRead ReadFirstLine(const std::string& path, std::uint64_t maxBytes,
     if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
         return Failure("not a regular file or a pipe");
     }
+    // What follows the line belongs to the next reader, as when the key and the data come on one
+    // standard input: a pipe is read a byte at a time, and a regular file that is standard input
+    // through fd 0 itself, whose offset the next reader starts from (a file opened anew starts at
+    // its beginning).
+    struct stat input {};
+    const bool isInput = S_ISREG(status.st_mode) && ::fstat(STDIN_FILENO, &input) == 0 &&
+                         input.st_dev == status.st_dev && input.st_ino == status.st_ino;
+    const int from = isInput ? STDIN_FILENO : file.Get();
+    const bool shared = isInput || S_ISFIFO(status.st_mode);
     std::string bytes;
     char buffer[512];
     for (;;) {
@@ -45,7 +55,7 @@ CFirstLineRead ReadFirstLine(const std::string& path, std::uint64_t maxBytes,
         if (bytes.size() > maxBytes) {
             return Failure("its first line is longer than " + std::to_string(maxBytes) + " bytes");
         }
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(from, buffer, shared ? 1 : sizeof buffer);
         if (got > 0) {
             bytes.append(buffer, static_cast<std::size_t>(got));
             continue;
