@@ -61,6 +61,11 @@ public:
         if (entry->m_kind == EEntryKind::Text) {
             return Text(item, "value", &entry->m_bytes);
         }
+        // Only a text may stand in hex; beside "value" it would be one value too many.
+        if (item.contains("value_hex")) {
+            return Fail(std::string("an entry of the kind ") + NameEntryKind(entry->m_kind) +
+                        " has \"value\" and never \"value_hex\"");
+        }
         const auto value = item.find("value");
         if (value == item.end()) {
             return Fail("\"value\" is missing");
