@@ -60,6 +60,42 @@ grep -qxF 'text TwoZeros = "ab"' first.ini || fail "bytes of a text's form are n
 grep -qxF '["[Odd] = #name"]' first.ini || fail "section name not quoted: $(cat first.ini)"
 grep -qxF 'text " key " = "  "' first.ini || fail "blank-edged key not quoted"
 
+# The escapes of export, byte by byte, as one table: every C0 control byte and DEL is \xNN but
+# for \t \n \r, so is every byte of what is not well-formed UTF-8, and well-formed UTF-8 stays;
+# a zero byte makes the entry bytes. Each VALUE is stored as a text (its bytes and two zeros)
+# under the key K followed by its hex, and exported once.
+escapes=()
+for byte in $(seq 1 31) 127; do
+    hex=$(printf '%02x' "$byte")
+    case $hex in
+    09) shown='\t' ;;
+    0a) shown='\n' ;;
+    0d) shown='\r' ;;
+    *) shown="\\x$hex" ;;
+    esac
+    escapes+=("$hex|text K$hex = \"$shown\"")
+done
+escapes+=(
+    '61ff62|text K61ff62 = "a\xffb"'                           # never in UTF-8
+    'c361|text Kc361 = "\xc3a"'                                # a lead byte without its trail
+    '80|text K80 = "\x80"'                                     # a trail byte alone
+    'c080|text Kc080 = "\xc0\x80"'                             # an overlong zero
+    'eda080|text Keda080 = "\xed\xa0\x80"'                     # a surrogate
+    'f4908080|text Kf4908080 = "\xf4\x90\x80\x80"'             # beyond U+10FFFF
+    $'c3a9e282ac|text Kc3a9e282ac = "\xc3\xa9\xe2\x82\xac"' # well-formed: kept
+    '610062|bytes K610062 = 6100620000'                       # a zero byte: bytes
+)
+for row in "${escapes[@]}"; do
+    run 0 profile set-bytes escapes.ini S "K${row%%|*}" "${row%%|*}0000"
+done
+run 0 profile export escapes.ini
+for row in "${escapes[@]}"; do
+    grep -qxF -- "${row#*|}" out || fail "export of ${row%%|*}: not '${row#*|}': $(grep "K${row%%|*} " out)"
+done
+run 0 profile set escapes.ini S $'del\x7f' v
+run 0 profile export escapes.ini
+grep -qxF 'text "del\x7f" = "v"' out || fail "a name holding DEL: $(grep del out)"
+
 # Round trip: export, import into a new file, rekey, export under the new key: the same text;
 # each entry reads back as written.
 run 0 profile import copy.ini --from first.ini
@@ -124,13 +160,20 @@ text A = "a"|line 1: an entry before the first [SECTION]
 []\n|line 1: a name is missing
 [S]\ntext A = "x\\x00"|line 2: text entry "A" of section "S": a text cannot hold a zero byte
 CASES
-printf '{"sections": [\n  {"name": "S", "entries": [\n    {"key": "A", "kind": "text" "value": 1}]}]}' >bad.json
-run 1 profile import p.ini --format json --from bad.json
-expect_err "line 3: not json"
-printf '{"sections": [{"name": "S", "entries": [{"key": "A", "kind": "real", "value": 1}]}]}' >bad.json
-run 1 profile import p.ini --format json --from bad.json
-expect_err 'section "S", entry 1: "kind" is'
-cmp -s p.ini before.ini || fail "a refused json import changed the profile"
+# The json form: the entry is given as ENTRY in one section "S"; each refusal names its place.
+while IFS='|' read -r entry message; do
+    printf '{"sections": [\n  {"name": "S", "entries": [\n    %s]}]}' "$entry" >bad.json
+    run 1 profile import p.ini --format json --from bad.json
+    expect_err "$message"
+    cmp -s p.ini before.ini || fail "a refused json import ($entry) changed the profile"
+done <<'CASES'
+{"key": "A", "kind": "text" "value": 1}|line 3: not json
+{"key": "A", "kind": "real", "value": 1}|section "S", entry 1: "kind" is
+{"key": "A", "kind": "text", "value": "a", "value_hex": "61"}|section "S", entry 1: needs exactly one of "value" and "value_hex"
+{"key": "A", "kind": "bytes", "value": "61", "value_hex": "62"}|section "S", entry 1: an entry of the kind bytes has "value" and never "value_hex"
+{"key": "A", "kind": "integer", "value_hex": "01"}|section "S", entry 1: an entry of the kind integer has "value" and never "value_hex"
+{"key": "A", "key_hex": "41", "kind": "text", "value": "a"}|section "S", entry 1: needs exactly one of "key" and "key_hex"
+CASES
 # A FIFO is refused at once, never waited on, as profile and as input.
 mkfifo fifo
 for words in "export fifo" "import p.ini --from fifo" "edit fifo"; do
@@ -173,9 +216,20 @@ expect_err "--strict"
 # its section along; delete-section, rename-section (lines that do not read move too).
 run 2 profile delete d.ini Uninstall Caption
 expect_err "pick one with --int or --struct"
+# Each choice removes its entry whole (no size key is left to warn of) and keeps the other kind.
+while read -r choice gone kept value; do
+    cp d.ini one-kind.ini
+    run 0 profile delete one-kind.ini Uninstall Caption "$choice"
+    run 1 profile "$gone" one-kind.ini Uninstall Caption
+    run 0 profile "$kept" one-kind.ini Uninstall Caption
+    expect_out "$value"
+    run 0 profile export one-kind.ini
+    [[ -s $work/err ]] && fail "delete $choice left lines that do not read: $(cat "$work/err")"
+done <<'CASES'
+--int get-int get Remove now?
+--struct get get-int -7
+CASES
 run 0 profile delete d.ini Uninstall Caption --int
-run 1 profile get-int d.ini Uninstall Caption
-run 0 profile get d.ini Uninstall Caption
 run 0 profile delete d.ini Uninstall Caption
 run 1 profile delete d.ini Uninstall Caption
 run 0 profile delete d.ini Other Long
@@ -267,11 +321,18 @@ EDITOR=$work/endtool.sh run 143 profile edit e.ini
 no_edit_left "qaxutil ended by a signal"
 cmp -s e.ini e-before.ini || fail "an ended edit changed the profile"
 
-# A key file that others may read gets a warning; the key is never shown.
+# A key file that its group or others may read or write gets a warning, whatever the bits; one
+# that only its owner may use does not. The key is never shown.
 printf '00112233445566778899aabbccddeeff\n' >open.key
-chmod 644 open.key
-run 3 profile --key-file open.key get e.ini Uninstall Caption
-expect_err "warning: the key file open.key: its mode 0644"
+for mode in 0644 0604 0640 0660 0606 0600 0400; do
+    chmod "$mode" open.key
+    run 3 profile --key-file open.key get e.ini Uninstall Caption
+    if [[ $mode == 0600 || $mode == 0400 ]]; then
+        grep -q "warning" "$work/err" && fail "a key file of mode $mode warned: $(cat "$work/err")"
+    else
+        expect_err "warning: the key file open.key: its mode $mode"
+    fi
+done
 expect_key_never_shown A4E19D7C35B0481d9E6F27C05B83D14A 00112233445566778899aabbccddeeff
 
 finish "profile authoring"
