@@ -78,6 +78,26 @@ row 3 "" "p.ini reads under this key: is it the key" profile --key-file other.ke
 row 3 "" "Nothing written" profile --key-file other.key set p.ini Uninstall Caption X
 row 3 "" "reads under this key" profile --key-file other.key export p.ini
 
+# new-key: 64 hex digits and a line feed, in a new file only; what it keys reads on both sides.
+row 0 "" "" profile new-key new.key
+row 1 "" "exists already: a key file is never overwritten" profile new-key new.key
+for side in linux windows; do
+  grep -qxE '[0-9a-f]{64}' "$dir/$side/new.key" && [ "$(wc -c <"$dir/$side/new.key")" = 65 ] ||
+    fail "$side: new-key wrote '$(cat "$dir/$side/new.key")'"
+done
+cmp -s "$dir/linux/new.key" "$dir/windows/new.key" && fail "both sides made the same key"
+[ "$(stat -c %a "$dir/linux/new.key")" = 600 ] || fail "linux: new-key's file is not mode 0600"
+row 0 "" "" profile --key-file new.key set-int keyed.ini S Count 7 --allow-new-key
+mv "$dir/linux/keyed.ini" "$dir/keyed-by-linux.ini"
+mv "$dir/windows/keyed.ini" "$dir/linux/keyed.ini"
+mv "$dir/keyed-by-linux.ini" "$dir/windows/keyed.ini"
+mv "$dir/linux/new.key" "$dir/new-by-linux.key"
+mv "$dir/windows/new.key" "$dir/linux/new.key"
+mv "$dir/new-by-linux.key" "$dir/windows/new.key"
+# Wine gives the file a Unix mode of its own making (0750), which the Linux side warns of.
+chmod 600 "$dir/linux/new.key"
+row 0 "7" "" profile --key-file new.key get-int keyed.ini S Count
+
 # A read-only profile is refused with the reason, and nothing is written.
 cp "$dir/linux/p.ini" "$dir/linux/ro.ini"
 cp "$dir/windows/p.ini" "$dir/windows/ro.ini"

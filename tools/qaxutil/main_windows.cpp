@@ -6,7 +6,8 @@ int main(int argc, char** argv) {
     using namespace qaxutils;
     const auto app = MakeToolCommandLine("qaxutil: the profile and platform commands on Windows.");
     CCommandAction chosen;
-    AddProfileCommands(*app, &chosen);
+    const CProfileGroup profile = AddProfileCommands(*app, &chosen);
+    AddProfileNewKeyCommand(profile);
     AddPlatformCommand(*app, &chosen);
     return RunToolCommandLine(*app, argc, argv, chosen);
 }

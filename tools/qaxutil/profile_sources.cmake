@@ -19,6 +19,7 @@ list(TRANSFORM QAXUTIL_FORM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/forms/)
 set(QAXUTIL_COMMAND_SOURCES
   tool_command_line.cpp
   file_operand.cpp
+  profile_new_key_command.cpp
   platform_commands.cpp
   profile_commands.cpp
   profile_whole_commands.cpp
