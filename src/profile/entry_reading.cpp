@@ -13,6 +13,20 @@ DWORD ReadStoredByteCount(LPCSTR section, LPCSTR sizeKey, LPCSTR file) {
     return stored <= kMaxWritableByteCount ? stored : 0;
 }
 
+std::optional<DWORD> ParsePlainByteCount(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.front() == '0') {
+        return std::nullopt;
+    }
+    DWORD count = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        count = count * 10 + static_cast<DWORD>(digit - '0');
+    }
+    return count <= kMaxWritableByteCount ? std::optional<DWORD>(count) : std::nullopt;
+}
+
 bool ReadStructBytes(CCipherHolder& holder, LPCSTR section, LPCSTR sizeKey, LPCSTR structKey,
                      LPCSTR file, CBlockBuffers& buffers, DWORD* byteCount) {
     const DWORD count = ReadStoredByteCount(section, sizeKey, file);

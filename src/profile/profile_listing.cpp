@@ -104,22 +104,6 @@ private:
     bool m_hasFoldingNames = false;
 };
 
-// The byte count of a size value in the plain decimal form that every platform reads alike, no
-// sign, blank or leading zero, and at most what a block may hold; none for any other text.
-std::optional<DWORD> PlainByteCount(std::string_view text) {
-    if (text.empty() || text.size() > 9 || text.front() == '0') {
-        return std::nullopt;
-    }
-    DWORD count = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        count = count * 10 + static_cast<DWORD>(digit - '0');
-    }
-    return count <= kMaxWritableByteCount ? std::optional<DWORD>(count) : std::nullopt;
-}
-
 // Lists the pairs of one section. A value is taken from its listed line where a read through the
 // key name would find that very line and the line holds the value in exactly the struct form;
 // any other value is read again through its key name, as a single read would. Names are not
@@ -161,7 +145,7 @@ public:
             if (name.m_canonical && suffix == kSizeSuffix) {
                 m_sizeKeyOf = key;
                 m_sizeKeyName.assign(digits);
-                m_sizeCount = isFirst ? PlainByteCount(stored) : std::nullopt;
+                m_sizeCount = isFirst ? ParsePlainByteCount(stored) : std::nullopt;
             }
             return;
         }

@@ -208,7 +208,7 @@ CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string&
     // A file that cannot be read (a folder, one this user may not read) says so.
     ReadWholeFile(file);
     CheckKeyReadsProfile(profile, file, false);
-    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, &section), 0};
+    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, {&section}), 0};
     // A section of which no entry reads is named by its enciphered name in the reports.
     std::set<std::string> names{section};
     for (const std::string& hexSection : FindFileSections(profile, section, file)) {
@@ -426,12 +426,12 @@ void AddListCommands(const CProfileGroup& group) {
             CheckKeyReadsProfile(profile, operands->m_file, false);
             if (IsJsonForm(operands->m_format)) {
                 const CWholeProfile read =
-                    ReadWholeProfile(profile, operands->m_file, &operands->m_section);
+                    ReadWholeProfile(profile, operands->m_file, {&operands->m_section});
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
                     FailNothingInSection(profile, operands->m_file, operands->m_section);
                 }
-                PrintJson(FormatJsonSection(read.m_content.m_sections.front()));
+                WriteOutput(FormatJsonSection(read.m_content.m_sections.front()));
                 return;
             }
             BYTE* list = nullptr;

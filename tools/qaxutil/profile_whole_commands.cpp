@@ -41,7 +41,8 @@ void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (operands.m_textconv) {
         // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
         const std::string fileText = ReadWholeFile(operands.m_file);
-        WriteOutput(FormatTextconvProfile(ReadWholeProfile(profile, operands.m_file), fileText));
+        WriteOutput(FormatTextconvProfile(
+            ReadWholeProfile(profile, operands.m_file, {nullptr, true}), fileText));
         return;
     }
     const CWholeProfile read = ReadProfileForExport(profile, operands.m_file);

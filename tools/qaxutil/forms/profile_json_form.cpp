@@ -237,21 +237,93 @@ json FormatJsonSectionName(const std::string& name) {
     return object;
 }
 
-json FormatJsonSection(const CProfileSection& section) {
-    json object = FormatJsonSectionName(section.m_name);
-    object["entries"] = json::array();
-    for (const CProfileEntry& entry : section.m_entries) {
-        object["entries"].push_back(FormatJsonEntry(entry));
+namespace {
+// The layout of nlohmann's dump(2), written piece by piece: a whole profile never stands as one
+// json tree, whose nodes cost many times its text and whose destruction allocates (so that
+// memory running out there would end the process).
+class CJsonTextWriter {
+public:
+    explicit CJsonTextWriter(std::string& out) : m_out(out) {}
+
+    void Indent(std::size_t depth) { m_out.append(2 * depth, ' '); }
+
+    // A field with a text value, or its hex form when the text is not UTF-8; then "," unless
+    // last, and the line's end.
+    void TextField(std::size_t depth, std::string_view field, std::string_view text, bool last) {
+        if (IsValidUtf8(text)) {
+            Field(depth, field, json(text).dump(), last);
+        } else {
+            Field(depth, std::string(field) + "_hex", json(FormatHexBytes(text)).dump(), last);
+        }
     }
-    return object;
+    void Field(std::size_t depth, std::string_view field, std::string_view value, bool last) {
+        Indent(depth);
+        m_out.append(json(field).dump()).append(": ").append(value);
+        m_out.append(last ? "\n" : ",\n");
+    }
+
+    void Entry(std::size_t depth, const CProfileEntry& entry, bool last) {
+        Indent(depth);
+        m_out.append("{\n");
+        TextField(depth + 1, "key", entry.m_key, false);
+        Field(depth + 1, "kind", json(NameEntryKind(entry.m_kind)).dump(), false);
+        switch (entry.m_kind) {
+        case EEntryKind::Text:
+            TextField(depth + 1, "value", entry.m_bytes, true);
+            break;
+        case EEntryKind::Integer:
+            Field(depth + 1, "value", std::to_string(entry.m_integer), true);
+            break;
+        case EEntryKind::Bytes:
+            Field(depth + 1, "value", json(FormatHexBytes(entry.m_bytes)).dump(), true);
+            break;
+        }
+        Indent(depth);
+        m_out.append(last ? "}\n" : "},\n");
+    }
+
+    // The section's object, its opening brace where the caller stands.
+    void Section(std::size_t depth, const CProfileSection& section) {
+        m_out.append("{\n");
+        TextField(depth + 1, "name", section.m_name, false);
+        if (section.m_entries.empty()) {
+            Field(depth + 1, "entries", "[]", true);
+        } else {
+            Indent(depth + 1);
+            m_out.append("\"entries\": [\n");
+            for (std::size_t at = 0; at < section.m_entries.size(); ++at) {
+                Entry(depth + 2, section.m_entries[at], at + 1 == section.m_entries.size());
+            }
+            Indent(depth + 1);
+            m_out.append("]\n");
+        }
+        Indent(depth);
+        m_out.append("}");
+    }
+
+private:
+    std::string& m_out;
+};
+} // namespace
+
+std::string FormatJsonSection(const CProfileSection& section) {
+    std::string text;
+    CJsonTextWriter(text).Section(0, section);
+    return text + "\n";
 }
 
 std::string FormatJsonProfile(const CProfileContent& content) {
-    json document = {{"sections", json::array()}};
-    for (const CProfileSection& section : content.m_sections) {
-        document["sections"].push_back(FormatJsonSection(section));
+    if (content.m_sections.empty()) {
+        return "{\n  \"sections\": []\n}\n";
     }
-    return document.dump(2) + "\n";
+    std::string text = "{\n  \"sections\": [\n";
+    CJsonTextWriter writer(text);
+    for (std::size_t at = 0; at < content.m_sections.size(); ++at) {
+        writer.Indent(2);
+        writer.Section(2, content.m_sections[at]);
+        text += at + 1 == content.m_sections.size() ? "\n" : ",\n";
+    }
+    return text + "  ]\n}\n";
 }
 
 CProfileContent ParseJsonProfile(std::string_view text) {

@@ -19,7 +19,8 @@ nlohmann::ordered_json FormatJsonEntry(const CProfileEntry& entry);
 // One entry with its section's name first ("section" or "section_hex"), as get gives it.
 nlohmann::ordered_json FormatJsonSectionEntry(const std::string& section,
                                               const CProfileEntry& entry);
-nlohmann::ordered_json FormatJsonSection(const CProfileSection& section);
+// The section's object as text, in the layout of FormatJsonProfile, with a final line feed.
+std::string FormatJsonSection(const CProfileSection& section);
 // The section's name alone, as the sections listing gives it.
 nlohmann::ordered_json FormatJsonSectionName(const std::string& name);
 std::string FormatJsonProfile(const CProfileContent& content);

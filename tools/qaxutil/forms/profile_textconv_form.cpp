@@ -46,9 +46,7 @@ std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fi
         if (ReadHeader(line, &header)) {
             section = header;
             // A header of entries read is shown by them.
-            const std::string sectionLines = NameEntryLine(section, "");
-            const auto first = read.m_entryLines.lower_bound(sectionLines);
-            if (first != read.m_entryLines.end() && first->starts_with(sectionLines)) {
+            if (read.m_entrySections.contains(NameEntryLine(section, ""))) {
                 continue;
             }
         } else if (const std::size_t equals = line.find('=');

@@ -6,9 +6,9 @@
 
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,9 +25,17 @@ struct CUnreadableLine {
 struct CWholeProfile {
     CProfileContent m_content;
     std::vector<CUnreadableLine> m_unreadable;
-    // The lines of the entries read, as "SECTION=NAME" with the enciphered names in lowercase
-    // digits, as they stand in the file.
-    std::set<std::string> m_entryLines;
+    // With CWholeProfileChoice::m_withEntryLines: the lines of the entries read, as
+    // "SECTION=NAME" with the enciphered names in lowercase digits, as they stand in the file,
+    // and the sections that hold them, by their names in the same form.
+    std::unordered_set<std::string> m_entryLines;
+    std::unordered_set<std::string> m_entrySections;
+};
+
+struct CWholeProfileChoice {
+    // That section alone.
+    const std::string* m_onlySection = nullptr;
+    bool m_withEntryLines = false;
 };
 
 // The key of a line in CWholeProfile::m_entryLines.
@@ -45,11 +53,11 @@ auto CheckedProfileRead(Read&& read) {
     return answer;
 }
 
-// Every section that holds an entry, every entry in the order of its first line in the file.
-// Raises only on exhausted memory.
-// With onlySection, that section alone.
+// Every section that holds an entry, every entry in the order of its first line in the file, all
+// from one state of the file. Raises on exhausted memory, and a CCommandFailure when the file is
+// there but cannot be read.
 CWholeProfile ReadWholeProfile(CEncryptedProfile& profile, const std::string& file,
-                               const std::string* onlySection = nullptr);
+                               const CWholeProfileChoice& choice = {});
 
 // The name that enciphered digits of the file stand for under the profile's key; nullopt when
 // they stand for none, also when they are not the canonical form of the name they decipher to.
