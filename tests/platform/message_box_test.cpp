@@ -147,6 +147,9 @@ TEST_F(MessageBox, WhenNoWayCanShowTheBoxOneLineSaysWhyAndItReturnsAtOnce) {
         {"127.0.0.1:59000", nullptr, "the display 127.0.0.1:59000 does not answer"},
         {nullptr, "none", "QAXUTILS_MESSAGEBOX_PROGRAM=none"},
         {nullptr, "xmessage", "QAXUTILS_MESSAGEBOX_PROGRAM=\"xmessage\" names no dialog program"},
+        // A path relative to the working folder would start the working folder's program.
+        {":59000", "./zenity", "QAXUTILS_MESSAGEBOX_PROGRAM=\"./zenity\" names no dialog program"},
+        {":59000", "fake/zenity", "QAXUTILS_MESSAGEBOX_PROGRAM=\"fake/zenity\" names no dialog"},
     };
     for (const Case& c : cases) {
         CChildProcess<CUnshownBox> child([&] {
@@ -225,10 +228,16 @@ TEST_F(MessageBox, TheSettingAnswersUnattendedRuns) {
         {"yes", MB_YESNO | MB_DEFBUTTON2, IDYES},
         {"no", MB_YESNO, IDNO},
         {"default", MB_YESNO | MB_DEFBUTTON2, IDNO},
-        {"YES", MB_YESNO, IDYES},
+        {"retry", MB_ABORTRETRYIGNORE, IDRETRY},
         {"yes", MB_ICONERROR, IDOK}, // a button the box lacks: its default button
         {"none", MB_YESNO, 0},
+        // Only the names, exactly: a letter, another case or a blank names no button.
         {"perhaps", MB_YESNO, 0},
+        {"y", MB_YESNO, 0},
+        {"Y", MB_YESNO, 0},
+        {"YES", MB_YESNO, 0},
+        {" yes", MB_YESNO, 0},
+        {"yes ", MB_YESNO, 0},
     };
     for (const Case& c : cases) {
         setenv("QAXUTILS_MESSAGEBOX_ANSWER", c.answer, 1);

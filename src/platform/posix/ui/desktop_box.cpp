@@ -30,15 +30,13 @@ std::vector<CCandidate> Candidates(const std::string& program, std::string& reas
         return candidates;
     }
     const EDialogKind kind = *KindOfProgram(program);
-    std::string path = program.find('/') == std::string::npos ? FindInSearchPath(program)
-                       : IsProgramFile(program)               ? program
-                                                              : std::string();
-    if (!path.empty()) {
+    if (std::string path = FindProgram(program); !path.empty()) {
         candidates.push_back({kind, std::move(path)});
     }
     reason = program + " is not found";
     return candidates;
 }
+
 // Its answer read from its output, its error output (GTK's warnings) dropped.
 CProgramStart DialogProgramStart(const CCandidate& candidate, std::vector<std::string> argv) {
     CProgramStart start;

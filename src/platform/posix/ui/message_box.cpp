@@ -5,6 +5,7 @@
 #include "platform/posix/ui/box_layout.h"
 #include "platform/posix/ui/desktop_box.h"
 #include "platform/posix/ui/message_box_overrides.h"
+#include "platform/posix/ui/message_box_settings.h"
 #include "platform/posix/ui/terminal_box.h"
 #include "platform/posix/ui/terminal_text.h"
 #include "platform/win32.h"
@@ -18,64 +19,37 @@ using qaxutils::posix::CBoxLayout;
 using qaxutils::posix::EscapedForTerminal;
 
 namespace {
-constexpr const char* kAnswerSetting = "QAXUTILS_MESSAGEBOX_ANSWER";
-constexpr const char* kProgramSetting = "QAXUTILS_MESSAGEBOX_PROGRAM";
+using qaxutils::posix::CAnswerSetting;
+using qaxutils::posix::kAnswerSetting;
 
-std::string Setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? qaxutils::posix::Trimmed(value) : "";
-}
-
-// "yes", "no", "ok", ... picks that button (the default one when the box lacks it), "default"
-// the default button, "none" acts as if no box could be shown.
-int AnswerBySetting(const std::string& answer, const char* text, const char* caption,
+// A button's name picks that button (the default one when the box lacks it), "default" the
+// default button, "none" acts as if no box could be shown.
+int AnswerBySetting(const CAnswerSetting& answer, const char* text, const char* caption,
                     const CBoxLayout& layout) {
     std::fputs(qaxutils::posix::DrawBox(text, caption, layout).c_str(), stderr);
     int id = 0;
-    if (answer == "none") {
-        id = 0;
-    } else if (answer == "default") {
+    switch (answer.m_kind) {
+    case CAnswerSetting::EKind::kButton:
+        id = layout.HasButton(answer.m_button) ? answer.m_button : layout.DefaultId();
+        break;
+    case CAnswerSetting::EKind::kDefault:
         id = layout.DefaultId();
-    } else if (FindButton(qaxutils::posix::EveryButton(), answer)) {
-        id = FindButton(layout.Buttons(), answer).value_or(layout.DefaultId());
-    } else {
+        break;
+    case CAnswerSetting::EKind::kNoButton:
         std::fprintf(stderr, "\nqaxutils: %s=\"%s\" names no button; the box is left unanswered\n",
-                     kAnswerSetting, EscapedForTerminal(answer).c_str());
+                     kAnswerSetting, EscapedForTerminal(answer.m_value).c_str());
         return 0;
+    case CAnswerSetting::EKind::kNone:
+    case CAnswerSetting::EKind::kUnset:
+        break;
     }
-    std::fprintf(stderr, "%s (%s)\n", answer.c_str(), kAnswerSetting);
+    std::fprintf(stderr, "%s (%s)\n", answer.m_value.c_str(), kAnswerSetting);
     return id;
 }
 
-// Where the box may be shown, as QAXUTILS_MESSAGEBOX_PROGRAM chooses.
-struct CWays {
-    bool m_desktop = true;
-    std::string m_program; // empty: the first dialog program found
-    bool m_terminal = true;
-    std::string m_reason; // why neither, when the setting rules both out
-};
-
-CWays WaysBySetting() {
-    const std::string setting = Setting(kProgramSetting);
-    CWays ways;
-    if (setting.empty() || setting == "auto") {
-        return ways;
-    }
-    if (setting == "terminal") {
-        ways.m_desktop = false;
-        ways.m_reason = std::string(kProgramSetting) + "=terminal";
-    } else if (setting == "none") {
-        ways = {false, {}, false, std::string(kProgramSetting) + "=none"};
-    } else if (qaxutils::posix::KindOfProgram(setting)) {
-        ways.m_program = setting;
-    } else {
-        ways = {false,
-                {},
-                false,
-                std::string(kProgramSetting) + "=\"" + EscapedForTerminal(setting) +
-                    "\" names no dialog program (zenity, yad, kdialog), terminal or none"};
-    }
-    return ways;
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 // An HWND on Linux holds the owner's X11 window id; anything wider is no window, and without an
@@ -110,10 +84,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return responder(owner, text, caption, type);
     }
     const CBoxLayout layout(type);
-    if (const std::string answer = Setting(kAnswerSetting); !answer.empty()) {
+    if (const CAnswerSetting answer = qaxutils::posix::ReadAnswerSetting();
+        answer.m_kind != CAnswerSetting::EKind::kUnset) {
         return AnswerBySetting(answer, text, caption, layout);
     }
-    const CWays ways = WaysBySetting();
+    const qaxutils::posix::CBoxWays ways = qaxutils::posix::ReadProgramSetting();
     std::string reason = ways.m_reason;
     if (ways.m_desktop) {
         const qaxutils::posix::CBoxRequest request{
