@@ -126,6 +126,37 @@ TEST_F(MessageBox, ShowsControlCharactersAndEscapeSequencesEscaped) {
     EXPECT_NE(unattended.find("One\nTwo"), std::string::npos) << unattended;
 }
 
+// Every C1 control character (U+0080 to U+009F) is escaped, byte by byte, on the terminal and in
+// the line of an unattended answer; U+00A0, the first character after them, stays.
+TEST_F(MessageBox, EveryC1ControlCharacterIsEscaped) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    std::string shown;
+    for (int code = 0x80; code <= 0x9F; ++code) {
+        text += std::string("\xC2") + static_cast<char>(code) + " ";
+        shown += std::string("\\xc2\\x") + kDigits[code >> 4] + kDigits[code & 0xF] + " ";
+    }
+    text += "\xC2\xA0";
+    shown += "\xC2\xA0";
+    const auto expectEscaped = [&](const std::string& output) {
+        EXPECT_NE(output.find(shown), std::string::npos) << output;
+        for (int code = 0x80; code <= 0x9F; ++code) {
+            EXPECT_EQ(output.find(std::string("\xC2") + static_cast<char>(code)), std::string::npos)
+                << "U+00" << std::hex << code << " shown as it stands:\n"
+                << output;
+        }
+    };
+    const CTerminalRun run = RunOnPseudoTerminal(
+        [&] { return MessageBoxA(nullptr, text.c_str(), "C1", MB_YESNO); }, "n\n");
+    EXPECT_EQ(run.m_exitCode, IDNO);
+    expectEscaped(run.m_output);
+
+    setenv("QAXUTILS_MESSAGEBOX_ANSWER", "no", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "C1", MB_YESNO), IDNO);
+    expectEscaped(testing::internal::GetCapturedStderr());
+}
+
 // What a process outside any terminal writes to stderr and returns, within a deadline.
 struct CUnshownBox {
     int m_button = -1;

@@ -61,9 +61,10 @@ grep -qxF '["[Odd] = #name"]' first.ini || fail "section name not quoted: $(cat 
 grep -qxF 'text " key " = "  "' first.ini || fail "blank-edged key not quoted"
 
 # The escapes of export, byte by byte, as one table: every C0 control byte and DEL is \xNN but
-# for \t \n \r, so is every byte of what is not well-formed UTF-8, and well-formed UTF-8 stays;
-# a zero byte makes the entry bytes. Each VALUE is stored as a text (its bytes and two zeros)
-# under the key K followed by its hex, and exported once.
+# for \t \n \r, so is each byte of a C1 control character (U+0080 to U+009F) and every byte of
+# what is not well-formed UTF-8, and other well-formed UTF-8 stays; a zero byte makes the entry
+# bytes. Each VALUE is stored as a text (its bytes and two zeros) under the key K followed by its
+# hex, and exported once, in both forms.
 escapes=()
 for byte in $(seq 1 31) 127; do
     hex=$(printf '%02x' "$byte")
@@ -75,7 +76,12 @@ for byte in $(seq 1 31) 127; do
     esac
     escapes+=("$hex|text K$hex = \"$shown\"")
 done
+for byte in $(seq 128 159); do
+    hex=$(printf 'c2%02x' "$byte")
+    escapes+=("$hex|text K$hex = \"\\xc2\\x${hex#c2}\"")
+done
 escapes+=(
+    $'c2a0|text Kc2a0 = "\xc2\xa0"' # U+00A0, the first character after C1: kept
     '61ff62|text K61ff62 = "a\xffb"'                           # never in UTF-8
     'c361|text Kc361 = "\xc3a"'                                # a lead byte without its trail
     '80|text K80 = "\x80"'                                     # a trail byte alone
@@ -92,9 +98,22 @@ run 0 profile export escapes.ini
 for row in "${escapes[@]}"; do
     grep -qxF -- "${row#*|}" out || fail "export of ${row%%|*}: not '${row#*|}': $(grep "K${row%%|*} " out)"
 done
+run 0 profile export escapes.ini --format json
+python3 -c '
+import json, sys
+raw = open(sys.argv[1], "rb").read()
+assert not any(b == 0x7F or (a == 0xC2 and 0x80 <= b <= 0x9F) for a, b in zip(raw, raw[1:])), raw
+for entry in json.loads(raw)["sections"][0]["entries"]:
+    if entry["kind"] == "text":
+        value = entry["value"].encode().hex() if "value" in entry else entry["value_hex"]
+        assert value == entry["key"][1:], entry
+' out || fail "json export of controls: $(cat out)"
+# Names are quoted where they hold what is escaped.
 run 0 profile set escapes.ini S $'del\x7f' v
+run 0 profile set escapes.ini S $'c1\xc2\x9b' v
 run 0 profile export escapes.ini
 grep -qxF 'text "del\x7f" = "v"' out || fail "a name holding DEL: $(grep del out)"
+grep -qxF 'text "c1\xc2\x9b" = "v"' out || fail "a name holding CSI: $(grep c1 out)"
 
 # Round trip: export, import into a new file, rekey, export under the new key: the same text;
 # each entry reads back as written.

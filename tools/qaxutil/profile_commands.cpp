@@ -48,7 +48,7 @@ void AddEntryOperands(CLI::App& command, CEntryOperands& operands) {
 }
 
 void PrintJson(const nlohmann::ordered_json& value) {
-    WriteOutput(value.dump(2) + "\n");
+    WriteOutput(FormatJsonText(value));
 }
 
 void PrintEntryJson(const CEntryOperands& operands, const CProfileEntry& entry) {

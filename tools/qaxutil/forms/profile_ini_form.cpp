@@ -30,8 +30,11 @@ bool CanStandBare(std::string_view name) {
     return true;
 }
 
+// Written bare only where quoting would escape nothing either: a C1 control character reads back
+// bare, but is never shown as it stands.
 std::string FormatName(std::string_view name) {
-    return CanStandBare(name) ? std::string(name) : QuoteText(name);
+    std::string quoted = QuoteText(name);
+    return CanStandBare(name) && quoted.size() == name.size() + 2 ? std::string(name) : quoted;
 }
 
 void AppendEntry(const CProfileEntry& entry, std::string* text) {

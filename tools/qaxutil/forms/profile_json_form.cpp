@@ -1,5 +1,6 @@
 #include "profile_json_form.h"
 
+#include "text/hex_digits.h"
 #include "text_escapes.h"
 
 #include <algorithm>
@@ -12,6 +13,34 @@ namespace qaxutils {
 
 namespace {
 using json = nlohmann::ordered_json;
+
+// The value's json text; DEL and the C1 control characters, which json strings may hold as they
+// stand, escaped as \u00XX like the C0 ones, so that no text steers the terminal.
+std::string DumpJson(const json& value, int indent = -1) {
+    std::string dumped = value.dump(indent);
+    if (dumped.find_first_of("\x7F\xC2") == std::string::npos) {
+        return dumped;
+    }
+    std::string text;
+    text.reserve(dumped.size());
+    for (std::size_t at = 0; at < dumped.size(); ++at) {
+        const auto c = static_cast<unsigned char>(dumped[at]);
+        // The dump is well-formed UTF-8: 0xC2 then 0x80 to 0x9F is always one C1 character.
+        const unsigned next =
+            at + 1 < dumped.size() ? static_cast<unsigned char>(dumped[at + 1]) : 0U;
+        const bool isC1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (c != 0x7F && !isC1) {
+            text += static_cast<char>(c);
+            continue;
+        }
+        const unsigned code = isC1 ? next : c;
+        at += isC1 ? 1 : 0;
+        text += "\\u00";
+        text += kLowerHexDigits[code >> 4];
+        text += kLowerHexDigits[code & 0xF];
+    }
+    return text;
+}
 
 void PutText(json& object, const std::string& field, std::string_view text) {
     if (IsValidUtf8(text)) {
@@ -251,7 +280,7 @@ public:
     // last, and the line's end.
     void TextField(std::size_t depth, std::string_view field, std::string_view text, bool last) {
         if (IsValidUtf8(text)) {
-            Field(depth, field, json(text).dump(), last);
+            Field(depth, field, DumpJson(json(text)), last);
         } else {
             Field(depth, std::string(field) + "_hex", json(FormatHexBytes(text)).dump(), last);
         }
@@ -324,6 +353,10 @@ std::string FormatJsonProfile(const CProfileContent& content) {
         text += at + 1 == content.m_sections.size() ? "\n" : ",\n";
     }
     return text + "  ]\n}\n";
+}
+
+std::string FormatJsonText(const json& value) {
+    return DumpJson(value, 2) + "\n";
 }
 
 CProfileContent ParseJsonProfile(std::string_view text) {

@@ -24,6 +24,10 @@ std::string FormatJsonSection(const CProfileSection& section);
 // The section's name alone, as the sections listing gives it.
 nlohmann::ordered_json FormatJsonSectionName(const std::string& name);
 std::string FormatJsonProfile(const CProfileContent& content);
+// A json value as the tool prints it: indented by two, and DEL and the C1 control characters,
+// which json strings may hold as they stand, escaped as \u00XX like the C0 ones, so that no
+// text steers the terminal.
+std::string FormatJsonText(const nlohmann::ordered_json& value);
 
 // Raises a CCommandFailure with what and where (a line for syntax, the section and entry
 // otherwise) on a problem.

@@ -1,17 +1,34 @@
 #include "text_escapes.h"
 
+#include "text/control_characters.h"
 #include "text/hex_digits.h"
 #include "text/utf8_sequence.h"
 
 namespace qaxutils {
 
 namespace {
-// The length of the well-formed UTF-8 sequence that starts at text[at], or 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    bool wellFormed = true;
-    std::size_t end = at;
-    DecodeUtf8(text, end, wellFormed);
-    return wellFormed ? end - at : 0;
+void AppendEscapedByte(std::string& quoted, unsigned char c) {
+    switch (c) {
+    case '\\':
+        quoted += "\\\\";
+        break;
+    case '"':
+        quoted += "\\\"";
+        break;
+    case '\t':
+        quoted += "\\t";
+        break;
+    case '\n':
+        quoted += "\\n";
+        break;
+    case '\r':
+        quoted += "\\r";
+        break;
+    default:
+        quoted += "\\x";
+        quoted += kLowerHexDigits[c >> 4];
+        quoted += kLowerHexDigits[c & 0xF];
+    }
 }
 } // namespace
 
@@ -26,40 +43,16 @@ bool IsValidUtf8(std::string_view text) {
 std::string QuoteText(std::string_view text) {
     std::string quoted = "\"";
     for (std::size_t at = 0; at < text.size();) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c >= 0x80) {
-            const std::size_t length = Utf8SequenceLength(text, at);
-            if (length > 0) {
-                quoted.append(text.substr(at, length));
-                at += length;
-                continue;
-            }
+        const std::size_t start = at;
+        bool wellFormed = true;
+        const char32_t code = DecodeUtf8(text, at, wellFormed);
+        if (wellFormed && !IsControlCharacter(code) && code != '\\' && code != '"') {
+            quoted.append(text.substr(start, at - start));
+            continue;
         }
-        ++at;
-        switch (c) {
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                quoted += "\\x";
-                quoted += kLowerHexDigits[c >> 4];
-                quoted += kLowerHexDigits[c & 0xF];
-            } else {
-                quoted += static_cast<char>(c);
-            }
+        // A C1 control character's two bytes each, like any byte that is no character.
+        for (const char c : text.substr(start, at - start)) {
+            AppendEscapedByte(quoted, static_cast<unsigned char>(c));
         }
     }
     return quoted + "\"";

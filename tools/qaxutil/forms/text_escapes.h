@@ -12,8 +12,9 @@ namespace qaxutils {
 // Whether the bytes are well-formed UTF-8 (the narrow encoding on POSIX).
 bool IsValidUtf8(std::string_view text);
 
-// The text in double quotes: \\ \" \t \n \r for those, \xNN for other control bytes and for
-// bytes that are not part of well-formed UTF-8; everything else as it is.
+// The text in double quotes: \\ \" \t \n \r for those, \xNN for each byte of the other control
+// characters (C0, DEL and the two bytes of a C1 one) and for bytes that are not part of
+// well-formed UTF-8; everything else as it is.
 std::string QuoteText(std::string_view text);
 
 // Reads a quoted text that starts at line[*at] (a double quote), leaving *at after the closing

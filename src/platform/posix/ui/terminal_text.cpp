@@ -2,6 +2,7 @@
 #include "platform/posix/ui/terminal_text.h"
 
 #include "platform/posix/kernel/utf_conversion.h"
+#include "text/control_characters.h"
 #include "text/hex_digits.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 
 namespace qaxutils::posix {
 namespace {
-bool IsControl(char32_t code) {
-    return (code < 0x20 && code != '\n' && code != '\t') || (code >= 0x7F && code <= 0x9F);
-}
-
 void AppendEscaped(std::string& shown, std::string_view bytes) {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
@@ -34,7 +31,7 @@ std::string EscapedForTerminal(std::string_view text) {
         if (code == '\r' && at < text.size() && text[at] == '\n') {
             continue; // a Windows line end: its "\n" ends the line
         }
-        if (IsControl(code) || !wellFormed) {
+        if ((IsControlCharacter(code) && code != '\n' && code != '\t') || !wellFormed) {
             AppendEscaped(shown, bytes);
         } else {
             shown.append(bytes);
