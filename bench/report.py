@@ -446,14 +446,15 @@ def main(arguments):
     while len(arguments) >= 2 and arguments[0] in paths:
         paths[arguments[0]], arguments = arguments[1], arguments[2:]
     rows = load_rows(arguments)
-    if paths["--svg"]:
-        write_svg(rows, paths["--svg"])
     text = io.StringIO()
     with contextlib.redirect_stdout(text):
         report(rows)
     print(text.getvalue(), end="")
+    # The page first: it names the commit, which the picture's new bytes would mark as changed.
     if paths["--page"]:
         write_page(text.getvalue(), paths["--page"])
+    if paths["--svg"]:
+        write_svg(rows, paths["--svg"])
     return 0
 
 if __name__ == "__main__":
