@@ -16,7 +16,6 @@ import json
 import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -420,11 +419,11 @@ def write_page(text, path):
     _, end, after = rest.partition(PAGE_END)
     if not (begin and end):
         raise SystemExit(f"report.py: {path} lacks the markers {PAGE_BEGIN} and {PAGE_END}")
-    commit = subprocess.run(["git", "describe", "--always", "--dirty"], capture_output=True,
-                            text=True, check=False).stdout.strip() or "unknown"
+    # No commit named: a rebase gives the measured tree another one; the page's own history
+    # says which tree it was.
     measured_on = (f"Run of {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC,"
-                   f" commit {commit}, {os.cpu_count()} processors, load average"
-                   f" {os.getloadavg()[0]:.1f} at the end.")
+                   f" {os.cpu_count()} processors, load average {os.getloadavg()[0]:.1f} at the"
+                   " end.")
     block = f"{begin}\n{measured_on}\n\n```text\n{text.rstrip()}\n```\n{end}"
     # A new file beside the page, put in its place whole, with the page's mode.
     descriptor, scratch = tempfile.mkstemp(dir=os.path.dirname(os.path.abspath(path)),
