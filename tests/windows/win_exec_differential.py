@@ -9,6 +9,7 @@ same programs under the same names, so that one line means the same on both syst
 
 import os
 import random
+import select
 import shutil
 import stat
 import subprocess
@@ -134,9 +135,11 @@ class Side:
         """The result of WinExec, and the started program's arguments (None when none started)."""
         self.process.stdin.write(line + "\n")
         self.process.stdin.flush()
-        answer = self.process.stdout.readline()
+        # One answer a line is asked for, so nothing waits in the pipe's buffer unseen.
+        ready, _, _ = select.select([self.process.stdout], [], [], STARTED_DEADLINE)
+        answer = self.process.stdout.readline() if ready else ""
         if not answer:
-            raise RuntimeError(f"{self.name} host ended at {line!r}")
+            raise RuntimeError(f"{self.name} host gave no answer to {line!r}")
         result = int(answer.strip())
         if result <= 31:
             return result, None

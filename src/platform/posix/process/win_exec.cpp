@@ -52,12 +52,8 @@ std::string PathOfProgram(std::string_view program) {
     return path.find('/') == std::string::npos ? qaxutils::posix::FindInSearchPath(path) : path;
 }
 
-// A reading of an unquoted program that names a file to start: no folder, and no quote in it,
-// which no Windows file name holds. No reading longer than a path can be is tried.
+// A reading of an unquoted program that names a file to start, one that is no folder.
 bool NamesAFile(std::string_view program, std::string& path) {
-    if (program.size() >= PATH_MAX || program.find('"') != std::string_view::npos) {
-        return false;
-    }
     path = PathOfProgram(program);
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -82,6 +78,12 @@ UINT ChooseProgram(std::string_view commandLine, std::string& path,
         return path.empty() ? ERROR_FILE_NOT_FOUND : CheckProgramFile(path);
     }
     do {
+        // No Windows file name holds a quote, and none is longer than a path can be; every
+        // longer reading would be the same.
+        if (readings.Program().size() >= PATH_MAX ||
+            readings.Program().find('"') != std::string_view::npos) {
+            break;
+        }
         if (NamesAFile(readings.Program(), path)) {
             parts = readings.Split();
             return CheckProgramFile(path);
