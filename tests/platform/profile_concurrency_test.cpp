@@ -13,8 +13,10 @@
 namespace qaxutils {
 namespace {
 
-constexpr int kWriters = 4;
-constexpr int kKeysEach = 25;
+// Enough writers that each lock file is removed while others wait on it, and made afresh by one
+// while another puts it right.
+constexpr int kWriters = 8;
+constexpr int kKeysEach = 100;
 
 std::string KeyOf(int writer, int key) {
     return "w" + std::to_string(writer) + "k" + std::to_string(key);

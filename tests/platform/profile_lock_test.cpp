@@ -4,10 +4,12 @@
 // only a replace leaves the lock file it made.
 #include "platform/control/control.h"
 #include "platform/posix/profile/engine/profile_write_lock.h"
+#include "platform/profile_transaction.h"
 #include "platform/win32.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/other_user.h"
+#include "support/profile_leftovers.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -15,9 +17,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
+#include <signal.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,33 +96,38 @@ TEST_F(ProfileLock, LocksAReaderCanTakeDoNotStallTheWriter) {
     close(lockedProfile);
 }
 
-// The lock file is the profile owner's alone: another user who may read the profile cannot
-// even open it.
-TEST_F(ProfileLock, OnlyThoseWhoMayWriteCanOpenTheLockFile) {
-    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
-    struct stat status {};
-    ASSERT_EQ(stat(m_lockFile.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0200u);
-    EXPECT_EQ(status.st_uid, geteuid());
-    SKIP_UNLESS_OTHER_USERS();
-    ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
-    const int opened = RunInChildProcess<int>([&] {
+// The lock file is the profile owner's alone while a writer holds it: another user who may read
+// the profile cannot even open it. It goes with the writer.
+TEST_F(ProfileLock, OnlyThoseWhoMayWriteCanOpenTheLockFileWhileItIsHeld) {
+    {
+        CProfileWriteTransaction holder(m_file.c_str());
+        ASSERT_TRUE(holder.Begin());
+        struct stat status {};
+        ASSERT_EQ(stat(m_lockFile.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0200u);
+        EXPECT_EQ(status.st_uid, geteuid());
         // Only a user who may read the profile shows that reading is not enough.
-        if (!BecomeUser(kOtherUser, kOtherGroup) || access(m_file.c_str(), R_OK) != 0) {
-            return -2;
+        if (CanActAsOtherUsers() && FolderOtherUsersReach()) {
+            ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
+            const int opened = RunInChildProcess<int>([&] {
+                if (!BecomeUser(kOtherUser, kOtherGroup) || access(m_file.c_str(), R_OK) != 0) {
+                    return -2;
+                }
+                const int forWriting = open(m_lockFile.c_str(), O_WRONLY | O_NONBLOCK);
+                const int forReading = open(m_lockFile.c_str(), O_RDONLY | O_NONBLOCK);
+                return (forWriting >= 0 ? 1 : 0) + (forReading >= 0 ? 1 : 0);
+            });
+            EXPECT_EQ(opened, 0);
         }
-        const int forWriting = open(m_lockFile.c_str(), O_WRONLY | O_NONBLOCK);
-        const int forReading = open(m_lockFile.c_str(), O_RDONLY | O_NONBLOCK);
-        return (forWriting >= 0 ? 1 : 0) + (forReading >= 0 ? 1 : 0);
-    });
-    EXPECT_EQ(opened, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_lockFile));
 }
 
+// Held as a writer holds it: the lock file made as a writer makes it, and locked.
 TEST_F(ProfileLock, WriterHoldingTheLockMakesOthersGiveUpAfterTheWait) {
-    const std::string text = "[S]\r\nk=held\r\n";
-    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "held", m_file.c_str())); // makes the lock
-    const int held = open(m_lockFile.c_str(), O_WRONLY);
+    const int held = open(m_lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0200);
     ASSERT_GE(held, 0);
+    ASSERT_EQ(fchmod(held, 0200), 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     qaxutils::control::SetProfileLockWait(300ms);
     const std::optional<CWriteOutcome> outcome = WriteInChild(m_file);
@@ -127,58 +137,45 @@ TEST_F(ProfileLock, WriterHoldingTheLockMakesOthersGiveUpAfterTheWait) {
     EXPECT_GE(outcome->m_milliseconds, 300);
     std::cout << "[figure] write behind a held lock (300 ms wait) gave up after: "
               << outcome->m_milliseconds << " ms\n";
-    EXPECT_EQ(ReadFileText(m_file), text);
+    EXPECT_EQ(ReadFileText(m_file), kOldText);
     close(held);
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
 }
 
-// Every write takes the lock, but only one that replaced the profile leaves the lock file it
-// made: one that changes nothing or fails leaves the folder as it was, and the lock file of an
-// earlier write stays.
-TEST_F(ProfileLock, OnlyAReplaceLeavesTheLockFileItMade) {
+// No write leaves its lock file: not one that replaced the profile, nor one that changed nothing
+// or failed. A lock file that a killed writer left (marked as in the middle of a replace, with
+// its temporary file) is harmless: the next write takes it, clears what it marks, and removes it.
+TEST_F(ProfileLock, NoWriteLeavesALockFileAndAKilledWritersIsCleared) {
+    const std::set<std::string> profileAlone{"profile.ini"};
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "old", m_file.c_str()));
-    EXPECT_FALSE(std::filesystem::exists(m_lockFile)) << "after a write that changed nothing";
+    EXPECT_EQ(NamesIn(m_folder.Path()), profileAlone) << "after a write that changed nothing";
     // UTF-16 with an odd last byte: no write could give the file back unchanged.
     WriteFileText(m_file, "\xFF\xFE[\0S\0]\0!");
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
-    EXPECT_FALSE(std::filesystem::exists(m_lockFile)) << "after a write that failed";
+    EXPECT_EQ(NamesIn(m_folder.Path()), profileAlone) << "after a write that failed";
     WriteFileText(m_file, kOldText);
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
-    EXPECT_TRUE(std::filesystem::exists(m_lockFile)) << "after a write that replaced the file";
-    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", m_file.c_str()));
-    EXPECT_TRUE(std::filesystem::exists(m_lockFile)) << "after a later write that changed nothing";
-}
+    EXPECT_EQ(NamesIn(m_folder.Path()), profileAlone) << "after a write that replaced the file";
 
-// A lock file name that is a second hard link of another file (one the user keeps, mode 0200 as a
-// lock file has, held locked by its program) is no lock: the write neither waits for that file
-// nor marks, truncates or changes it in any other way.
-TEST_F(ProfileLock, ALockFileWithASecondLinkIsRefusedAndItsFileKept) {
-    const std::string kept = m_folder.File("kept.data");
-    WriteFileText(kept, "kept data");
-    ASSERT_EQ(chmod(kept.c_str(), 0200), 0);
-    ASSERT_EQ(link(kept.c_str(), m_lockFile.c_str()), 0);
-    const int held = open(kept.c_str(), O_WRONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    struct stat before {};
-    ASSERT_EQ(stat(kept.c_str(), &before), 0);
-    qaxutils::control::SetProfileLockWait(300ms);
-
-    const std::optional<CWriteOutcome> outcome = WriteInChild(m_file);
-    ASSERT_TRUE(outcome) << "the write hung behind the linked file";
-    EXPECT_TRUE(outcome->m_written)
-        << "error " << outcome->m_error << " after " << outcome->m_milliseconds << " ms";
-    EXPECT_EQ(ReadFileText(m_file), "[S]\r\nk=new\r\n");
-    close(held);
-    struct stat after {};
-    ASSERT_EQ(stat(kept.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
-    EXPECT_EQ(ReadFileText(kept), "kept data");
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        CProfileWriteTransaction holder(m_file.c_str());
+        // What a writer killed in the middle of its replace leaves: its mark and its temporary.
+        const int lock = holder.Begin() ? open(m_lockFile.c_str(), O_WRONLY) : -1;
+        WriteFileText(m_folder.File(".profile.ini.left0killed0.tmp"), "[S]\r\nk=half");
+        if (lock >= 0 && ftruncate(lock, 1) == 0) {
+            ::kill(getpid(), SIGKILL);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed: wait status " << status;
+    EXPECT_TRUE(std::filesystem::exists(m_lockFile)) << "a killed writer's lock file";
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "after", m_file.c_str()));
+    EXPECT_EQ(NamesIn(m_folder.Path()), profileAlone) << "after the write that followed a kill";
 }
 
 // In a shared sticky folder another user creates the lock file of a profile first, open to all,

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
@@ -181,9 +182,9 @@ TEST(ProfileKilledWriter, FileAlwaysHoldsOneWholeGeneration) {
         generation = std::stoi(value + 3);
         ASSERT_EQ(ReadFileText(file), LayoutWith(ValueOf(generation))) << "after kill " << kill;
     }
-    // What killed writers left is cleared by the next write.
+    // What killed writers left (temporary files, the lock file) is cleared by the next write.
     ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "last", file.c_str()));
-    EXPECT_EQ(LeftoversBeside(file), 0u);
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"profile.ini"});
 }
 
 } // namespace

@@ -207,7 +207,7 @@ expect_err "check passed: 1 entries in 1 sections"
 run 0 profile set p.ini S first "one"
 python3 -c '
 import fcntl, os, sys, time
-fd = os.open(".p.ini.lock", os.O_WRONLY)
+fd = os.open(".p.ini.lock", os.O_WRONLY | os.O_CREAT, 0o200)
 fcntl.flock(fd, fcntl.LOCK_EX)
 open("locked", "w").close()
 time.sleep(20)' &

@@ -154,7 +154,6 @@ BOOL CProfileScope::Commit() {
         error != 0) {
         return FailProfileWrite(error);
     }
-    m_lock->KeepLockFile();
     // The rename changed the new file's change time; still the file written if the inode is,
     // and still as written if its stamp is.
     struct stat renamed {};

@@ -14,7 +14,7 @@ namespace {
 
 std::atomic<std::chrono::milliseconds::rep> g_lockWait{kDefaultProfileLockWait.count()};
 
-// A lock file removed or replaced while we waited for it is opened afresh this many times.
+// A lock file that another user planted is put right this many times before a writer gives up.
 constexpr int kOpenAttempts = 8;
 
 bool IsSoundLockFile(const struct stat& status, uid_t owner) {
@@ -32,12 +32,21 @@ void SetProfileLockWait(std::chrono::milliseconds wait) {
     g_lockWait.store(wait.count());
 }
 
-// Removed while still locked: a writer waiting on this file then finds that its name leads
-// elsewhere, and opens the lock file afresh.
+// Removed while still locked, so that nothing stays beside the profile: a writer waiting on this
+// file then finds that its name leads nowhere, or to a fresh one, and opens it afresh. A lock
+// file marked by a killed writer stays until a replace has cleared what that writer left.
 CProfileWriteLock::~CProfileWriteLock() {
-    if (m_created) {
+    if (m_locked && !PreviousWriteUnfinished() && NameLeadsToLockFile()) {
         ::unlinkat(m_folder.Get(), m_lockName.c_str(), 0);
     }
+}
+
+bool CProfileWriteLock::NameLeadsToLockFile() const {
+    struct stat locked {};
+    struct stat named {};
+    return ::fstat(m_lockFile.Get(), &locked) == 0 &&
+           ::fstatat(m_folder.Get(), m_lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(locked, named);
 }
 
 int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFile) {
@@ -56,33 +65,38 @@ int CProfileWriteLock::Acquire(const std::string& profilePath, bool createLockFi
         return errno;
     }
     const uid_t owner = target.m_existing ? target.m_existing->st_uid : ::geteuid();
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        if ((error = OpenLockFile(owner, createLockFile)) == 0 && !m_lockFile.IsOpen()) {
+    // One wait for the whole: each writer that goes before removes the file that the others
+    // locked after it, and they open the next one within the same wait.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockWait.load());
+    for (;;) {
+        error = OpenLockFile(owner, createLockFile);
+        if (error == 0 && !m_lockFile.IsOpen()) {
             return 0; // a check, and no lock file that a writer could hold
         }
-        if (error != 0 || (error = WaitForLock()) != 0) {
-            m_created = false; // not locked by this writer: another may be using it
+        if (error == 0 && (error = WaitForLock(deadline)) == 0) {
+            // The lock counts only if the name still leads to the file we locked: the writer
+            // before may have removed it, or another put a fresh one in place of one it could not
+            // trust.
+            if (NameLeadsToLockFile()) {
+                m_locked = true;
+                return 0;
+            }
+            error = kChangedMeanwhile;
+        }
+        if (error != kChangedMeanwhile) {
             return error;
         }
-        // The lock counts only if the name still leads to the file we locked: another writer may
-        // have put a fresh lock file in place of one it could not trust.
-        struct stat locked {};
-        struct stat named {};
-        if (::fstat(m_lockFile.Get(), &locked) == 0 &&
-            ::fstatat(m_folder.Get(), m_lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(locked, named)) {
-            return 0;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return EWOULDBLOCK;
         }
-        m_created = false;
     }
-    return EWOULDBLOCK;
 }
 
 int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
     constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int folder = m_folder.Get();
     const char* name = m_lockName.c_str();
-    m_created = false;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         m_lockFile.Reset(::openat(folder, name, kFlags));
         if (m_lockFile.IsOpen()) {
@@ -94,16 +108,16 @@ int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
                 return 0;
             }
             m_lockFile.Reset();
+            if (status.st_nlink == 0) {
+                return kChangedMeanwhile; // its holder removed it: the name leads elsewhere now
+            }
         } else if (errno == ENOENT) {
             if (!create) {
                 return 0;
             }
             m_lockFile.Reset(::openat(folder, name, kFlags | O_CREAT | O_EXCL, S_IWUSR));
             if (!m_lockFile.IsOpen()) {
-                if (errno == EEXIST) {
-                    continue;
-                }
-                return errno;
+                return errno == EEXIST ? kChangedMeanwhile : errno;
             }
             // Nobody else can have opened it yet: give it to the profile's owner alone.
             const int fd = m_lockFile.Get();
@@ -113,15 +127,20 @@ int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
                 ::unlinkat(folder, name, 0);
                 return error;
             }
-            m_created = true;
             return 0;
         } else if (errno != EACCES && errno != EPERM && errno != ELOOP) {
             return errno;
         }
         // A lock file that others may have open (a link, another user's file, wider permissions)
-        // locks nothing: put a fresh one in its place where the folder allows it.
+        // locks nothing: put a fresh one in its place where the folder allows it, unless the name
+        // leads by now to a sound one that another writer put there (or its holder removed it).
         if (!create) {
             return 0;
+        }
+        struct stat named {};
+        if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            IsSoundLockFile(named, owner)) {
+            return kChangedMeanwhile;
         }
         if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) {
             return EWOULDBLOCK;
@@ -130,9 +149,8 @@ int CProfileWriteLock::OpenLockFile(uid_t owner, bool create) {
     return EWOULDBLOCK;
 }
 
-int CProfileWriteLock::WaitForLock() {
+int CProfileWriteLock::WaitForLock(std::chrono::steady_clock::time_point deadline) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(g_lockWait.load());
     // Polled, since a blocking flock cannot be given a deadline without signals; the first polls
     // come quickly, as writers hold the lock for one write.
     auto pause = std::chrono::microseconds(20);

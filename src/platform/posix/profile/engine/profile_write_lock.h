@@ -17,10 +17,11 @@ void SetProfileLockWait(std::chrono::milliseconds wait);
 // owner and writable by that owner alone (mode 0200). Only those who may write the profile (its
 // owner, and root) can open it, so no reader can take the lock and stall the writers; a writer
 // that holds it longer than the wait makes the others give up rather than hang. The lock file
-// keeps its inode when the profile is renamed over, and exists before the profile does.
-// Held for as long as the object lives: a transaction keeps one across several replaces. A lock
-// file that this writer created goes again with the lock unless a replace made use of it, so a
-// write that fails or changes nothing leaves nothing beside the profile.
+// is not the profile, so the rename of a replace leaves it, and it can exist before the profile.
+// Held for as long as the object lives: a transaction keeps one across several replaces. The
+// file lives only while it is held: a writer that has locked it checks that its name still leads
+// to it (else it takes the lock again), and removes it before it unlocks, so that nothing stays
+// beside the profile; one that a killed writer left is taken, cleared and removed by the next.
 class CProfileWriteLock {
 public:
     CProfileWriteLock() = default;
@@ -44,18 +45,22 @@ public:
     // knows when a killed writer left one behind.
     bool PreviousWriteUnfinished() const;
     void MarkWriting(bool writing) const;
-    // The profile was replaced: the lock file stays beside it for the writers to come.
-    void KeepLockFile() { m_created = false; }
 
 private:
+    // Opens the lock file that a writer may trust, making it when there is none: 0 with the file
+    // open, or for a check without one where there is none; kChangedMeanwhile when another writer
+    // removed or made it meanwhile (open again); else an errno, EWOULDBLOCK for a planted file
+    // that cannot be put right.
+    static constexpr int kChangedMeanwhile = -1;
     int OpenLockFile(uid_t owner, bool create);
-    int WaitForLock();
+    int WaitForLock(std::chrono::steady_clock::time_point deadline);
+    bool NameLeadsToLockFile() const;
 
     std::string m_target;
     std::string m_lockName;
     posix::CFileDescriptor m_folder;
     posix::CFileDescriptor m_lockFile; // the lock goes with the descriptor
-    bool m_created = false;            // by this writer, which holds the lock on it
+    bool m_locked = false;             // this writer holds the lock on the file at its name
 };
 
 } // namespace qaxutils::profile_engine
