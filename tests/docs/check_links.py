@@ -15,17 +15,14 @@ HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
 
 
 def prose_lines(path):
-    """(line number, text) of the lines outside fenced and indented code blocks."""
+    """(line number, text) of the lines outside fenced code blocks. Indented code is read too: a
+    list item's continuation looks the same, and a link's form never occurs in our code."""
     fenced = False
-    previous_blank = True
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if FENCE.match(line):
             fenced = not fenced
-            continue
-        indented_code = previous_blank and line.startswith("    ") and not line.lstrip().startswith(("-", "*", "|"))
-        if not fenced and not indented_code:
+        elif not fenced:
             yield number, line
-        previous_blank = not line.strip() or (indented_code and previous_blank)
 
 
 def slug(heading):
