@@ -6,11 +6,15 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace qaxutils::posix {
 namespace {
-// Time for a dialog program to start and print its version on a loaded machine.
-constexpr auto kVersionDeadline = std::chrono::seconds(10);
+using Clock = std::chrono::steady_clock;
+// One deadline for all that comes before the question is shown: the display's probe and each
+// dialog program's version, so that a display that answers anything, or programs that hang,
+// hold up the box no longer than this before it falls back to the terminal.
+constexpr auto kQuestionDeadline = std::chrono::seconds(5);
 
 struct CCandidate {
     EDialogKind m_kind;
@@ -49,14 +53,21 @@ CProgramStart DialogProgramStart(const CCandidate& candidate, std::vector<std::s
 } // namespace
 
 CDesktopAnswer AskOnDesktop(const CBoxRequest& request, const std::string& program) {
-    const CDisplayProbe display = ProbeDisplay();
+    const Clock::time_point end = Clock::now() + kQuestionDeadline;
+    const CDisplayProbe display = ProbeDisplay(end);
     if (!display.m_answers) {
         return {std::nullopt, display.m_reason};
     }
     CDesktopAnswer answer;
     for (const CCandidate& candidate : Candidates(program, answer.m_reason)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) {
+            answer.m_reason = "no dialog program answered within " +
+                              std::to_string(kQuestionDeadline.count()) + " s";
+            break;
+        }
         CProgramStart asking = DialogProgramStart(candidate, VersionArguments(candidate.m_kind));
-        asking.m_deadline = kVersionDeadline;
+        asking.m_deadline = left;
         const CProgramRun version = RunProgram(asking);
         const auto cannotStart = [&candidate](int error) {
             return candidate.m_path + " cannot be started: " + std::strerror(error);

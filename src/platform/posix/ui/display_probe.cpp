@@ -20,7 +20,6 @@
 namespace qaxutils::posix {
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto kProbeDeadline = std::chrono::milliseconds(2000);
 constexpr int kFirstTcpPort = 6000;
 
 int MillisecondsUntil(Clock::time_point end) {
@@ -177,12 +176,11 @@ std::optional<CXDisplayName> ParseXDisplay(const std::string& display) {
     return name;
 }
 
-bool XServerAnswers(const std::string& display) {
+bool XServerAnswers(const std::string& display, Clock::time_point end) {
     const auto name = ParseXDisplay(display);
     if (!name) {
         return false;
     }
-    const Clock::time_point end = Clock::now() + kProbeDeadline;
     CFileDescriptor connection;
     if (name->m_host.empty() || name->m_host == "unix") {
         // Linux servers listen on an abstract socket beside the file in /tmp/.X11-unix.
@@ -198,7 +196,7 @@ bool XServerAnswers(const std::string& display) {
 }
 
 // A name relative to XDG_RUNTIME_DIR, or an absolute path.
-bool WaylandAnswers(const std::string& display) {
+bool WaylandAnswers(const std::string& display, Clock::time_point end) {
     std::string path = display;
     if (!display.starts_with('/')) {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -207,7 +205,7 @@ bool WaylandAnswers(const std::string& display) {
         }
         path = std::string(runtime) + "/" + display;
     }
-    const CFileDescriptor connection(ConnectLocal(path, false, Clock::now() + kProbeDeadline));
+    const CFileDescriptor connection(ConnectLocal(path, false, end));
     return connection.IsOpen();
 }
 
@@ -217,13 +215,14 @@ std::string Setting(const char* name) {
 }
 } // namespace
 
-CDisplayProbe ProbeDisplay() {
+CDisplayProbe ProbeDisplay(std::chrono::steady_clock::time_point end) {
     const std::string x = Setting("DISPLAY");
     const std::string wayland = Setting("WAYLAND_DISPLAY");
     if (x.empty() && wayland.empty()) {
         return {false, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"};
     }
-    if ((!x.empty() && XServerAnswers(x)) || (!wayland.empty() && WaylandAnswers(wayland))) {
+    if ((!x.empty() && XServerAnswers(x, end)) ||
+        (!wayland.empty() && WaylandAnswers(wayland, end))) {
         return {true, {}};
     }
     return {false, "the display " + (x.empty() ? wayland : x) + " does not answer"};

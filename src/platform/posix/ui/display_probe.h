@@ -2,6 +2,7 @@
 // display library: the X server's or Wayland compositor's socket is connected to directly.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace qaxutils::posix {
@@ -14,8 +15,8 @@ struct CDisplayProbe {
 
 // DISPLAY first (an X server, also XWayland, which every dialog program can use), then
 // WAYLAND_DISPLAY. An X server answers when it replies to a connection set-up (whether it lets
-// us in does not matter: the dialog program brings its own credentials) within a short deadline,
-// so a stale DISPLAY or a hung server never holds up the box.
-CDisplayProbe ProbeDisplay();
+// us in does not matter: the dialog program brings its own credentials) before `end`, so a stale
+// DISPLAY or a hung server never holds up the box.
+CDisplayProbe ProbeDisplay(std::chrono::steady_clock::time_point end);
 
 } // namespace qaxutils::posix
