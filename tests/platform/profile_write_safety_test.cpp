@@ -14,9 +14,11 @@
 #include <set>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,55 @@ TEST_F(ProfileFaultTest, RefusedWritesLeaveTheFile) {
         EXPECT_EQ(GetLastError(), c.m_lastError);
         EXPECT_EQ(ReadFileText(m_file), kOldText);
     }
+}
+
+// The system calls that make a replace durable are all really made, in their order, each finding
+// the file system as the call before it left it: the new text written whole to the temporary
+// file, that file synced, the profile still the old one until the rename, then the folder synced
+// with the new profile in place and no temporary file beside it.
+TEST_F(ProfileFaultTest, DurableCallsComeInTheirOrder) {
+    using qaxutils::control::ProfileFileCall;
+    struct CSeen {
+        std::string m_call; // "write", "sync file", "rename", "sync folder"
+        int m_fd;
+        std::string m_profile;
+        std::vector<std::string> m_temporaries;
+    };
+    std::vector<CSeen> seen;
+    qaxutils::control::ObserveProfileFileCalls([&](ProfileFileCall call, int fd) {
+        struct stat status {};
+        EXPECT_EQ(fstat(fd, &status), 0);
+        const char* name = call == ProfileFileCall::Write    ? "write"
+                           : call == ProfileFileCall::Rename ? "rename"
+                           : S_ISDIR(status.st_mode)         ? "sync folder"
+                                                             : "sync file";
+        CSeen now{name, fd, ReadFileText(m_file), {}};
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+            if (entry.path().extension() == ".tmp") {
+                now.m_temporaries.push_back(ReadFileText(entry.path().string()));
+            }
+        }
+        // One write() or several: the same step.
+        if (seen.empty() || seen.back().m_call != now.m_call || now.m_call != "write") {
+            seen.push_back(std::move(now));
+        }
+    });
+    const BOOL written = WritePrivateProfileStringA("S", "k", "new", m_file.c_str());
+    qaxutils::control::ObserveProfileFileCalls({});
+    ASSERT_TRUE(written);
+
+    std::vector<std::string> calls;
+    for (const CSeen& call : seen) {
+        calls.push_back(call.m_call);
+    }
+    ASSERT_EQ(calls, (std::vector<std::string>{"write", "sync file", "rename", "sync folder"}));
+    const std::vector<std::string> whole = {kNewText};
+    EXPECT_EQ(seen[1].m_fd, seen[0].m_fd) << "another file synced than the one written";
+    EXPECT_EQ(seen[1].m_temporaries, whole) << "synced before it was written whole";
+    EXPECT_EQ(seen[2].m_profile, kOldText) << "replaced before the rename";
+    EXPECT_EQ(seen[2].m_temporaries, whole) << "changed after its sync";
+    EXPECT_EQ(seen[3].m_profile, kNewText) << "the folder synced before the rename";
+    EXPECT_TRUE(seen[3].m_temporaries.empty());
 }
 
 TEST_F(ProfileFaultTest, FailedFolderSyncIsReportedThoughTheFileIsReplaced) {

@@ -1,11 +1,12 @@
-// Control of the POSIX layer: private-profile files (the parse counter of the file cache, and
-// faults injected into the file-system steps of a profile write).
+// Control of the POSIX layer: private-profile files (the parse counter of the file cache, faults
+// injected into the file-system steps of a profile write, and the system calls it makes).
 #pragma once
 
 #include "platform/posix/profile/engine/profile_fault_point.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace qaxutils::control {
 
@@ -20,6 +21,13 @@ void SetProfileFaultHook(ProfileFaultHook hook);
 // Shorthand: counting from now, the step with this index (0 is the next step taken) fails with
 // the errno value; every other step runs normally.
 void FailProfileStep(unsigned stepIndex, int error);
+
+// The system calls of the durable steps of profile writes, each reported to the observer (with
+// the descriptor it acts on: the file written or synced, or the folder synced or renamed in)
+// just before it is made; an empty observer stops the reports.
+enum class ProfileFileCall { Write, Sync, Rename };
+using ProfileFileCallObserver = std::function<void(ProfileFileCall call, int fd)>;
+void ObserveProfileFileCalls(ProfileFileCallObserver observer);
 
 // How long a profile writer waits for another writer's lock before the write fails with
 // ERROR_SHARING_VIOLATION (5 seconds unless set).

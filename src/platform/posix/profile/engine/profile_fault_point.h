@@ -1,9 +1,11 @@
-// POSIX: where the profile write path asks the installed fault hook what each step should do.
+// POSIX: where the profile write path asks the installed fault hook what each step should do,
+// and the system calls through which it makes its durable steps.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <sys/types.h>
 
 namespace qaxutils::profile_engine {
 
@@ -24,5 +26,18 @@ void InstallProfileFaultHook(ProfileFaultHook hook);
 
 // What the step should do: nothing special unless a test installed a hook.
 CProfileStepFault CheckProfileStep(ProfileFileStep step);
+
+// The system calls that write, sync and rename a replace's files. A write makes each through
+// these, so that a test can see every call really made, in its order (a hook consulted before a
+// step cannot tell whether the step then made its call). The real calls unless a test installed
+// others, which must make them in turn.
+struct CProfileFileCalls {
+    ssize_t (*m_write)(int fd, const void* bytes, std::size_t count);
+    int (*m_fsync)(int fd);
+    int (*m_renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+};
+const CProfileFileCalls& ProfileFileCalls();
+// Calls that live as long as the process; nullptr puts the real ones back.
+void InstallProfileFileCalls(const CProfileFileCalls* calls);
 
 } // namespace qaxutils::profile_engine

@@ -52,7 +52,7 @@ int WriteAll(int fd, std::string_view bytes) {
             return fault.m_error;
         }
         const std::size_t chunk = std::min(bytes.size(), fault.m_writeLimit);
-        const ssize_t written = ::write(fd, bytes.data(), chunk);
+        const ssize_t written = ProfileFileCalls().m_write(fd, bytes.data(), chunk);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -146,7 +146,8 @@ int WriteTemporary(int fd, const CProfileWriteTarget& target, std::string_view b
     }
     struct timespec stamp {};
     stamped = StampModificationTime(fd, stamp);
-    if ((error = RunStep(ProfileFileStep::Sync, [&] { return ::fsync(fd); })) != 0) {
+    if ((error = RunStep(ProfileFileStep::Sync, [&] { return ProfileFileCalls().m_fsync(fd); })) !=
+        0) {
         return error;
     }
     if (::fstat(fd, &written) != 0) {
@@ -220,7 +221,8 @@ int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
     }
     if (error == 0) {
         error = RunStep(ProfileFileStep::Rename, [&] {
-            return ::renameat(folder, temporary.c_str(), folder, profileName.c_str());
+            return ProfileFileCalls().m_renameat(folder, temporary.c_str(), folder,
+                                                 profileName.c_str());
         });
     }
     if (error != 0) {
@@ -230,7 +232,7 @@ int ReplaceProfileFile(const CProfileWriteLock& lock, const std::string& target,
     }
     lock.MarkWriting(false);
     // Without this the rename itself may be lost in a power cut.
-    return RunStep(ProfileFileStep::SyncFolder, [&] { return ::fsync(folder); });
+    return RunStep(ProfileFileStep::SyncFolder, [&] { return ProfileFileCalls().m_fsync(folder); });
 }
 
 } // namespace qaxutils::profile_engine
