@@ -22,4 +22,7 @@ struct CFirstLineRead {
 CFirstLineRead ReadFirstLine(const std::string& path, std::uint64_t maxBytes,
                              std::chrono::milliseconds wait);
 
+// The same of standard input, a regular file read from where it stands or a pipe.
+CFirstLineRead ReadFirstLineOfStandardInput(std::uint64_t maxBytes, std::chrono::milliseconds wait);
+
 } // namespace qaxutils

@@ -52,13 +52,15 @@ CKeyTextRead TakeKeyLine(std::string text, const std::string& origin) {
     return {std::move(text), {}};
 }
 
-CKeyTextRead ReadKeyFile(const std::string& path, std::chrono::milliseconds wait) {
-    const std::string origin = "the key file " + path;
-    CFirstLineRead read = ReadFirstLine(path, kMaxKeyLineBytes, wait);
+CKeyTextRead TakeReadKeyLine(CFirstLineRead read, const std::string& origin) {
     if (!read.m_line) {
         return Failure("cannot read " + origin + " (" + read.m_failure + ")");
     }
     return TakeKeyLine(std::move(*read.m_line), origin);
+}
+
+CKeyTextRead ReadKeyFile(const std::string& path, std::chrono::milliseconds wait) {
+    return TakeReadKeyLine(ReadFirstLine(path, kMaxKeyLineBytes, wait), "the key file " + path);
 }
 
 } // namespace qaxutils

@@ -2,6 +2,8 @@
 // setting (QAXUTILS_PROFILE_KEY_FILE) and the tool's --key-file and --key-command alike.
 #pragma once
 
+#include "platform/first_line_read.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -31,5 +33,12 @@ CKeyTextRead TakeKeyLine(std::string text, const std::string& origin);
 // The key text of a key file: a regular file or a pipe (POSIX), its first line read as
 // TakeKeyLine does.
 CKeyTextRead ReadKeyFile(const std::string& path, std::chrono::milliseconds wait = kKeyWait);
+
+// The key text of a first line read from origin, or why there is none.
+CKeyTextRead TakeReadKeyLine(CFirstLineRead read, const std::string& origin);
+
+// The key text of standard input's first line, read as ReadKeyFile reads a pipe's. Apart from
+// the key file's read (standard_input_key.cpp), which the module links alone.
+CKeyTextRead ReadStandardInputKey(std::chrono::milliseconds wait);
 
 } // namespace qaxutils

@@ -22,6 +22,9 @@ set(allowed
   KERNEL32.DLL:WritePrivateProfileStructA
   # kernel32: the key file of QAXUTILS_PROFILE_KEY_FILE, read at load (all three since NT 3.1)
   KERNEL32.DLL:CreateFileA KERNEL32.DLL:GetFileType KERNEL32.DLL:ReadFile
+  # ... and when it names a pipe, looked into and waited for by the tick count (all since NT 3.1)
+  KERNEL32.DLL:GetTickCount KERNEL32.DLL:PeekNamedPipe KERNEL32.DLL:SetFilePointer
+  KERNEL32.DLL:WaitNamedPipeA
   # kernel32: the compiler runtime (start-up, thread-safe statics, exception support)
   KERNEL32.DLL:CreateSemaphoreA KERNEL32.DLL:CreateSemaphoreW KERNEL32.DLL:GetCurrentThreadId
   KERNEL32.DLL:GetModuleHandleW KERNEL32.DLL:LoadLibraryW KERNEL32.DLL:ReleaseSemaphore

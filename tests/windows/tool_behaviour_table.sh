@@ -14,9 +14,20 @@ mkdir -p "$dir/linux/sub" "$dir/windows/sub" || exit 1
 : >"$dir/empty-input"
 input=$dir/empty-input
 
-# run SIDE ARGS...: the side's qaxutil in its folder (or below it, in $at), on $input.
+# run SIDE ARGS...: the side's qaxutil in its folder (or below it, in $at), with $input as its
+# standard input (through a pipe when $piped is 1).
 at=.
+piped=0
 run() {
+  local side=$1
+  shift
+  if [ "$piped" = 1 ]; then
+    cat "$input" | run_in_folder "$side" "$@"
+  else
+    run_in_folder "$side" "$@" <"$input"
+  fi
+}
+run_in_folder() {
   local side=$1
   shift
   (
@@ -26,7 +37,7 @@ run() {
     else
       run_on_windows "$windows" "$@"
     fi
-  ) <"$input" >"$dir/out" 2>"$dir/err"
+  ) >"$dir/out" 2>"$dir/err"
 }
 
 # row EXIT STDOUT STDERR ARGS...: on each side, ARGS exit with EXIT, print STDOUT (its comment and
@@ -77,6 +88,33 @@ cp "$dir/linux/other.key" "$dir/windows/other.key"
 row 3 "" "p.ini reads under this key: is it the key" profile --key-file other.key get p.ini Uninstall Caption
 row 3 "" "Nothing written" profile --key-file other.key set p.ini Uninstall Caption X
 row 3 "" "reads under this key" profile --key-file other.key export p.ini
+
+# Values from standard input: one final line end (LF or CRLF) dropped, the rest byte for byte; the
+# key's line and the value on one standard input, from a file or a pipe.
+printf 'two\r\nlines\r\n' >"$dir/value"
+input=$dir/value
+for piped in 0 1; do
+  row 0 "" "" profile set p.ini Values Lines --stdin
+  row 0 '[Uninstall]
+text Caption = "Remove QAX"
+integer Count = 3
+bytes Blob = 00ff10
+text MSI = "/x {1} /qn"
+[Values]
+text Lines = "two\r\nlines"' "" profile export p.ini
+  row 0 "" "" profile delete-section p.ini Values
+done
+printf '00112233445566778899aabbccddeeff\r\nsecret\r\n' >"$dir/key-and-value"
+input=$dir/key-and-value
+for piped in 0 1; do
+  row 0 "" "" profile --key-file - set other.ini S Secret --stdin --allow-new-key
+  row 0 "secret" "" profile --key-file - get other.ini S Secret
+done
+printf '00112233445566778899aabbccddeeff \n' >"$dir/blank-key"
+input=$dir/blank-key
+row 2 "" "the first line of standard input ends in a blank" profile --key-file - get other.ini S Secret
+input=$dir/empty-input
+row 2 "" "the first line of standard input is empty" profile --key-file - get other.ini S Secret
 
 # new-key: 64 hex digits and a line feed, in a new file only; what it keys reads on both sides.
 row 0 "" "" profile new-key new.key

@@ -2,8 +2,15 @@
 // system's own operations (windows_tool.cmake says what is left out and why).
 #include "commands.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
 int main(int argc, char** argv) {
     using namespace qaxutils;
+    // Standard input byte for byte, as on Linux: text mode would drop every CR and end the input
+    // at the first Ctrl+Z byte.
+    _setmode(_fileno(stdin), _O_BINARY);
     const auto app = MakeToolCommandLine("qaxutil: the profile and platform commands on Windows.");
     CCommandAction chosen;
     const CProfileGroup profile = AddProfileCommands(*app, &chosen);

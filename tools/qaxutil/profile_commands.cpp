@@ -114,7 +114,7 @@ void ReadValueOperand(const std::string& value, const char* valueName, CProfileE
 
 // The value given on the command line, else read from standard input (--stdin, or the value
 // '-'), which keeps a secret out of process listings and the shell's history: its one final
-// line feed is not part of it. An empty input is refused unless allowed: it is what a failed
+// line end is not part of it. An empty input is refused unless allowed: it is what a failed
 // producer gives (false | qaxutil profile set ... --stdin), not a value.
 struct CValueOperand {
     std::optional<std::string> m_given;
@@ -132,8 +132,13 @@ struct CValueOperand {
             return *m_given;
         }
         std::string text = ReadStandardInput();
+        // One final line end, a line feed or the CR and line feed that Windows programs write,
+        // is no part of the value.
         if (text.ends_with('\n')) {
             text.pop_back();
+            if (text.ends_with('\r')) {
+                text.pop_back();
+            }
         }
         if (text.empty() && !m_allowEmpty) {
             Fail(std::string("the ") + valueName +
@@ -155,7 +160,7 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
                     std::string(valueDescription) + "; '-' reads it from standard input")
         ->type_name("");
     command.App().add_flag("--stdin", value->m_fromInput,
-                           "read the value from standard input (a final line feed is dropped), "
+                           "read the value from standard input (a final line end is dropped), "
                            "so that no process listing shows it");
     if (kind == EEntryKind::Text) {
         command.App().add_flag("--allow-empty", value->m_allowEmpty,
@@ -523,8 +528,10 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
     // or after it.
     auto options = std::make_shared<CProfileGroupOptions>();
     CLI::Option* keyFile = TakeFileNames(
-        app.add_option("--key-file", options->m_key.m_keyFile,
-                       "profile commands: the file (or pipe) whose first line is the key text")
+        app.add_option(
+               "--key-file", options->m_key.m_keyFile,
+               "profile commands: the file (or pipe; - for standard input) whose first line is "
+               "the key text")
             ->type_name("PATH"),
         true);
     CLI::Option* keyCommand =

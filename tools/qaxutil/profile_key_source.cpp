@@ -16,10 +16,14 @@ void WarnOfExposure(const std::string& origin, const std::string& path) {
 
 // The key text that the choice names, with where it came from; empty on failure.
 CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
+    const std::chrono::seconds wait(choice.m_waitSeconds);
+    if (choice.m_keyFile && *choice.m_keyFile == "-") {
+        *origin = "standard input";
+        return ReadStandardInputKey(wait);
+    }
     if (choice.m_keyFile) {
         *origin = "the key file " + *choice.m_keyFile;
-        CKeyTextRead read =
-            ReadKeyFile(*choice.m_keyFile, std::chrono::seconds(choice.m_waitSeconds));
+        CKeyTextRead read = ReadKeyFile(*choice.m_keyFile, wait);
         if (read.m_keyText) {
             WarnOfExposure(*origin, *choice.m_keyFile);
         }
@@ -27,8 +31,7 @@ CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
     }
     if (choice.m_keyCommand) {
         *origin = "the key command";
-        return {RunKeyCommand(*choice.m_keyCommand, std::chrono::seconds(choice.m_waitSeconds)),
-                {}};
+        return {RunKeyCommand(*choice.m_keyCommand, wait), {}};
     }
     const CProfileKeySetting& setting = GetProfileKeySetting();
     *origin = setting.m_origin;

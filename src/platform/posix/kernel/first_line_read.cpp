@@ -89,4 +89,9 @@ CFirstLineRead ReadFirstLine(const std::string& path, std::uint64_t maxBytes,
     }
 }
 
+CFirstLineRead ReadFirstLineOfStandardInput(std::uint64_t maxBytes,
+                                            std::chrono::milliseconds wait) {
+    return ReadFirstLine("/dev/stdin", maxBytes, wait);
+}
+
 } // namespace qaxutils
