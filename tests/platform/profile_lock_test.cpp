@@ -1,7 +1,7 @@
 // The writers' lock of a profile: nobody who may only read the profile can take it, a writer that
 // holds it too long makes the others give up with ERROR_SHARING_VIOLATION instead of hanging, a
 // lock file planted by another user or linked to another file is replaced or refused at once, and
-// only a replace leaves the lock file it made.
+// no write leaves the lock file it made.
 #include "platform/control/control.h"
 #include "platform/posix/profile/engine/profile_write_lock.h"
 #include "platform/profile_transaction.h"
@@ -176,6 +176,37 @@ TEST_F(ProfileLock, NoWriteLeavesALockFileAndAKilledWritersIsCleared) {
     EXPECT_TRUE(std::filesystem::exists(m_lockFile)) << "a killed writer's lock file";
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "after", m_file.c_str()));
     EXPECT_EQ(NamesIn(m_folder.Path()), profileAlone) << "after the write that followed a kill";
+}
+
+// A lock file name that is a second hard link of another file (one the user keeps, mode 0200 as a
+// lock file has, held locked by its program) is no lock: the write neither waits for that file
+// nor marks, truncates or changes it in any other way.
+TEST_F(ProfileLock, ALockFileWithASecondLinkIsRefusedAndItsFileKept) {
+    const std::string kept = m_folder.File("kept.data");
+    WriteFileText(kept, "kept data");
+    ASSERT_EQ(chmod(kept.c_str(), 0200), 0);
+    ASSERT_EQ(link(kept.c_str(), m_lockFile.c_str()), 0);
+    const int held = open(kept.c_str(), O_WRONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(kept.c_str(), &before), 0);
+    qaxutils::control::SetProfileLockWait(300ms);
+
+    const std::optional<CWriteOutcome> outcome = WriteInChild(m_file);
+    ASSERT_TRUE(outcome) << "the write hung behind the linked file";
+    EXPECT_TRUE(outcome->m_written)
+        << "error " << outcome->m_error << " after " << outcome->m_milliseconds << " ms";
+    EXPECT_EQ(ReadFileText(m_file), "[S]\r\nk=new\r\n");
+    close(held);
+    struct stat after {};
+    ASSERT_EQ(stat(kept.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileText(kept), "kept data");
 }
 
 // In a shared sticky folder another user creates the lock file of a profile first, open to all,
