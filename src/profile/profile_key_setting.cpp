@@ -38,14 +38,15 @@ CProfileKeySetting ReadProfileKeySetting() {
     return setting;
 }
 
-// Read once, as the module is loaded: every profile that a running module reads is read under
-// one key, whatever later becomes of the process's environment or the key file. Other threads
-// may still read it while the process ends.
-const qaxutils::CModuleLifetime<CProfileKeySetting> g_profileKeySetting(ReadProfileKeySetting());
 } // namespace
 
+// Read once, when a key is first needed: a process that needs none never opens the key file
+// (which may be a pipe that gives its line once, or a FIFO without a writer), and every profile
+// that a running process reads is read under one key, whatever later becomes of its environment
+// or the key file. Other threads may still read it while the process ends.
 const CProfileKeySetting& GetProfileKeySetting() {
-    return g_profileKeySetting.Object();
+    static const CModuleLifetime<CProfileKeySetting> setting(ReadProfileKeySetting());
+    return setting.Object();
 }
 
 LPCSTR GetProfileKeyText() {

@@ -7,7 +7,7 @@
 
 namespace qaxutils {
 
-// Where the setting's key text came from, read once when the module is loaded.
+// Where the setting's key text came from, read once, when a key is first needed.
 struct CProfileKeySetting {
     std::string m_keyText;  // empty when the key file could not be read: no key set-up takes it
     std::string m_origin;   // "QAXUTILS_PROFILE_KEY_FILE (k.txt)", "QAXUTILS_PROFILE_KEY", ...

@@ -20,7 +20,7 @@ TEST(ProfileKeySettingChild, DISABLED_GivesTheTextExpected) {
     ASSERT_NE(expected, nullptr);
     // Compared without showing either: the key text is a secret.
     EXPECT_TRUE(std::string(GetProfileKeyText()) == expected) << "another key text";
-    // The setting was read at load: a later change of the environment does not reach it.
+    // The setting was read once: a later change of the environment does not reach it.
     setenv(kVariable, "00112233445566778899aabbccddeeff", 1);
     EXPECT_TRUE(std::string(GetProfileKeyText()) == expected) << "the key text followed the change";
 }

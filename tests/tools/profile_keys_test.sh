@@ -106,6 +106,20 @@ QAXUTILS_PROFILE_KEY_FILE: cannot read the key file missing.key|missing.key|
 QAXUTILS_PROFILE_KEY_FILE: the first line of the key file blank-end.key ends|blank-end.key|
 CASES
 
+# The key-file setting is read when a key is needed, once in the process: a command that needs no
+# key never opens it (a FIFO without a writer holds up nothing), and the module, loaded later,
+# reads the same pipe that the tool would have read.
+start=$SECONDS
+for words in "--version" "--help" "profile --help" "classes" "profile new-key unneeded.key"; do
+    # shellcheck disable=SC2086
+    QAXUTILS_PROFILE_KEY_FILE=lonely.fifo run 0 $words
+done
+((SECONDS - start < 10)) || fail "commands that need no key waited for the key-file setting"
+run 0 profile set u.ini Uninstall Caption "Caption from the profile" --key-file k.key
+QAXUTILS_MESSAGEBOX_ANSWER=no QAXUTILS_PROFILE_KEY_FILE=<(cat k.key) run 0 uninstall \
+    --profile u.ini --msi
+expect_err "== Caption from the profile =="
+
 # The key command's end is the program's end: a child that it leaves holding its output is ended
 # with it and keeps nobody waiting; what follows the key line is not looked at.
 start=$SECONDS
