@@ -108,6 +108,21 @@ for entry in json.loads(raw)["sections"][0]["entries"]:
         value = entry["value"].encode().hex() if "value" in entry else entry["value_hex"]
         assert value == entry["key"][1:], entry
 ' out || fail "json export of controls: $(cat out)"
+# Listings show every byte of those as \xNN, a C1 one too; so do the section names.
+run 0 profile set escapes.ini $'C1\xc2\x9b' K v
+for words in "list escapes.ini S" "sections escapes.ini"; do
+    # shellcheck disable=SC2086
+    run 0 profile $words
+    python3 -c '
+import sys
+raw = open(sys.argv[1], "rb").read()
+assert not any(b < 0x20 and b != 0x0A or b == 0x7F for b in raw), raw
+assert not any(a == 0xC2 and 0x80 <= b <= 0x9F for a, b in zip(raw, raw[1:])), raw
+' out || fail "$words showed a control character as it stands: $(cat out)"
+done
+grep -qxF 'C1\xc2\x9b' out || fail "sections of a name holding CSI: $(cat out)"
+run 0 profile list escapes.ini S
+grep -qxF 'Kc29b=\xc2\x9b' out || fail "list of CSI: $(grep Kc29b out)"
 # Names are quoted where they hold what is escaped.
 run 0 profile set escapes.ini S $'del\x7f' v
 run 0 profile set escapes.ini S $'c1\xc2\x9b' v

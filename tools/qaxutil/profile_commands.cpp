@@ -13,7 +13,6 @@
 #include "profile_whole_commands.h"
 #include "text_escapes.h"
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -59,30 +58,15 @@ void PrintHex(const BYTE* bytes, std::size_t count) {
     WriteOutput(FormatHexBytes({reinterpret_cast<const char*>(bytes), count}) + "\n");
 }
 
-// One listed text a line: control characters (a name deciphered under a wrong key is noise)
-// are shown as \xNN so that they neither break lines nor steer the terminal.
+// One listed text a line: control characters and bytes outside UTF-8 (a name deciphered under a
+// wrong key is noise) are shown as \xNN so that they neither break lines nor steer the terminal.
 void PrintListedTexts(const BYTE* list) {
     // Written out in pieces of about 64 KiB, so that a long list never stands twice in memory.
     constexpr std::size_t kPieceBytes = 64 * 1024;
     std::string shown;
     for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
          text += std::strlen(text) + 1) {
-        // Runs of printable characters are copied whole.
-        const char* run = text;
-        for (const char* at = text;; ++at) {
-            const unsigned char c = static_cast<unsigned char>(*at);
-            if (c >= 0x20 && c != 0x7F) {
-                continue;
-            }
-            shown.append(run, static_cast<std::size_t>(at - run));
-            run = at + 1;
-            if (c == '\0') {
-                break;
-            }
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            shown += escaped;
-        }
+        AppendListedText(shown, text);
         shown += '\n';
         if (shown.size() >= kPieceBytes) {
             WriteOutput(shown);

@@ -7,27 +7,57 @@
 namespace qaxutils {
 
 namespace {
-void AppendEscapedByte(std::string& quoted, unsigned char c) {
-    switch (c) {
-    case '\\':
-        quoted += "\\\\";
-        break;
-    case '"':
-        quoted += "\\\"";
-        break;
-    case '\t':
-        quoted += "\\t";
-        break;
-    case '\n':
-        quoted += "\\n";
-        break;
-    case '\r':
-        quoted += "\\r";
-        break;
-    default:
-        quoted += "\\x";
-        quoted += kLowerHexDigits[c >> 4];
-        quoted += kLowerHexDigits[c & 0xF];
+// How a text is shown: in quotes (with \\ \" \t \n \r named) or as a listed line (every
+// escape \xNN, quotes and backslashes as they are).
+enum class EShownAs { Quoted, Listed };
+
+void AppendEscapedByte(std::string& shown, unsigned char c, EShownAs form) {
+    const char* named = nullptr;
+    if (form == EShownAs::Quoted) {
+        switch (c) {
+        case '\\':
+            named = "\\\\";
+            break;
+        case '"':
+            named = "\\\"";
+            break;
+        case '\t':
+            named = "\\t";
+            break;
+        case '\n':
+            named = "\\n";
+            break;
+        case '\r':
+            named = "\\r";
+            break;
+        default:
+            break;
+        }
+    }
+    if (named != nullptr) {
+        shown += named;
+        return;
+    }
+    shown += "\\x";
+    shown += kLowerHexDigits[c >> 4];
+    shown += kLowerHexDigits[c & 0xF];
+}
+
+// Appends the text with each byte of a control character (a C1 one has two) and of what is not
+// well-formed UTF-8 escaped, and in quotes the quote and the backslash too.
+void AppendShown(std::string& shown, std::string_view text, EShownAs form) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        bool wellFormed = true;
+        const char32_t code = DecodeUtf8(text, at, wellFormed);
+        const bool special = form == EShownAs::Quoted && (code == '\\' || code == '"');
+        if (wellFormed && !IsControlCharacter(code) && !special) {
+            shown.append(text.substr(start, at - start));
+            continue;
+        }
+        for (const char c : text.substr(start, at - start)) {
+            AppendEscapedByte(shown, static_cast<unsigned char>(c), form);
+        }
     }
 }
 } // namespace
@@ -42,20 +72,12 @@ bool IsValidUtf8(std::string_view text) {
 
 std::string QuoteText(std::string_view text) {
     std::string quoted = "\"";
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = at;
-        bool wellFormed = true;
-        const char32_t code = DecodeUtf8(text, at, wellFormed);
-        if (wellFormed && !IsControlCharacter(code) && code != '\\' && code != '"') {
-            quoted.append(text.substr(start, at - start));
-            continue;
-        }
-        // A C1 control character's two bytes each, like any byte that is no character.
-        for (const char c : text.substr(start, at - start)) {
-            AppendEscapedByte(quoted, static_cast<unsigned char>(c));
-        }
-    }
+    AppendShown(quoted, text, EShownAs::Quoted);
     return quoted + "\"";
+}
+
+void AppendListedText(std::string& shown, std::string_view text) {
+    AppendShown(shown, text, EShownAs::Listed);
 }
 
 bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error) {

@@ -17,6 +17,10 @@ bool IsValidUtf8(std::string_view text);
 // well-formed UTF-8; everything else as it is.
 std::string QuoteText(std::string_view text);
 
+// Appends the text as a line of a listing shows it: each byte of a control character (C0, DEL
+// and C1) and of what is not well-formed UTF-8 as \xNN, everything else as it is.
+void AppendListedText(std::string& shown, std::string_view text);
+
 // Reads a quoted text that starts at line[*at] (a double quote), leaving *at after the closing
 // quote. On a problem returns false and says what is wrong in *error.
 bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error);
