@@ -34,53 +34,9 @@ const CTempDir& DiskFolder() {
     return folder;
 }
 
-// Sections of 100 entries: texts, integers and bytes in turn, the sizes of a product's texts.
-std::string IniProfileText(int entryCount) {
-    std::string text;
-    for (int index = 0; index < entryCount; ++index) {
-        char line[160];
-        if (index % 100 == 0) {
-            std::snprintf(line, sizeof line, "[Section %d]\n", index / 100);
-            text += line;
-        }
-        switch (index % 3) {
-        case 0:
-            std::snprintf(line, sizeof line, "text Text%d = \"The text of entry %d, in words.\"\n",
-                          index, index);
-            break;
-        case 1:
-            std::snprintf(line, sizeof line, "integer Number%d = %d\n", index, index * 7919);
-            break;
-        default:
-            std::snprintf(line, sizeof line, "bytes Bytes%d = 00112233445566778899%08x\n", index,
-                          index);
-        }
-        text += line;
-    }
-    return text;
-}
-
-bool WriteBytesOnce(const std::string& bytes, const std::string& file) {
-    const std::string temporary = file + ".new";
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool written =
-        write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    const bool synced = fsync(descriptor) == 0;
-    const bool closed = close(descriptor) == 0;
-    if (!written || !synced || !closed || rename(temporary.c_str(), file.c_str()) != 0) {
-        return false;
-    }
-    const int folder = open(DiskFolder().Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool folderSynced = folder >= 0 && fsync(folder) == 0;
-    return close(folder) == 0 && folderSynced;
-}
-
 void ImportIni(benchmark::State& state) {
     const int entryCount = static_cast<int>(state.range(0));
-    const std::string text = IniProfileText(entryCount);
+    const std::string text = BenchIniForm(entryCount);
     const std::string file = DiskFolder().File("import.ini");
     const std::string copy = DiskFolder().File("import-copy.ini");
     CKeyedProfile profile;
@@ -117,7 +73,7 @@ void ImportIni(benchmark::State& state) {
 // enciphered, written through the platform's write call one by one in one transaction; beside
 // the same floor. What an import through the platform's interface cannot go below.
 void PlatformWrites(benchmark::State& state) {
-    const std::string text = IniProfileText(static_cast<int>(state.range(0)));
+    const std::string text = BenchIniForm(static_cast<int>(state.range(0)));
     const CImportFloor floor(kBenchKeyText);
     const std::string bytes = floor.EncipherForm(text);
     struct CLine {

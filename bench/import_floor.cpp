@@ -4,7 +4,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace qaxutils {
@@ -128,6 +132,51 @@ std::string CImportFloor::EncipherForm(std::string_view form) const {
         }
     }
     return out;
+}
+
+std::string BenchIniForm(int entryCount) {
+    std::string text;
+    for (int index = 0; index < entryCount; ++index) {
+        char line[160];
+        if (index % 100 == 0) {
+            std::snprintf(line, sizeof line, "[Section %d]\n", index / 100);
+            text += line;
+        }
+        switch (index % 3) {
+        case 0:
+            std::snprintf(line, sizeof line, "text Text%d = \"The text of entry %d, in words.\"\n",
+                          index, index);
+            break;
+        case 1:
+            std::snprintf(line, sizeof line, "integer Number%d = %d\n", index,
+                          index % 200000 * 7919);
+            break;
+        default:
+            std::snprintf(line, sizeof line, "bytes Bytes%d = 00112233445566778899%08x\n", index,
+                          index);
+        }
+        text += line;
+    }
+    return text;
+}
+
+bool WriteBytesOnce(const std::string& bytes, const std::string& file) {
+    const std::string temporary = file + ".new";
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written =
+        write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool synced = fsync(descriptor) == 0;
+    const bool closed = close(descriptor) == 0;
+    if (!written || !synced || !closed || rename(temporary.c_str(), file.c_str()) != 0) {
+        return false;
+    }
+    const std::string folderPath = std::filesystem::path(file).parent_path().string();
+    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool folderSynced = folder >= 0 && fsync(folder) == 0;
+    return close(folder) == 0 && folderSynced;
 }
 
 } // namespace qaxutils

@@ -21,4 +21,12 @@ private:
     twofish_ctx m_schedule{};
 };
 
+// The ini form of the import benchmarks: sections of 100 entries, texts, integers and bytes in
+// turn, the sizes of a product's texts.
+std::string BenchIniForm(int entryCount);
+
+// Writes the bytes the way every profile replace lands: a new file beside it, written, flushed,
+// renamed over the old one, the folder flushed.
+bool WriteBytesOnce(const std::string& bytes, const std::string& file);
+
 } // namespace qaxutils

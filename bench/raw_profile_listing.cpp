@@ -59,6 +59,15 @@ CRawProfileLister::CRawProfileLister(std::string_view keyText) {
 
 std::string CRawProfileLister::ListSection(const std::string& file,
                                            std::string_view section) const {
+    return List(file, &section);
+}
+
+std::string CRawProfileLister::ListEverySection(const std::string& file) const {
+    return List(file, nullptr);
+}
+
+std::string CRawProfileLister::List(const std::string& file,
+                                    const std::string_view* section) const {
     const std::string text = ReadWholeFile(file);
     std::string list;
     std::vector<std::uint8_t> name;
@@ -74,7 +83,10 @@ std::string CRawProfileLister::ListSection(const std::string& file,
         }
         if (!line.empty() && line.front() == '[') {
             Decipher(m_schedule, line.substr(1, line.size() - 2), name);
-            inSection = TextOf(name) == section;
+            inSection = section == nullptr || TextOf(name) == *section;
+            if (section == nullptr) {
+                list.append("[").append(TextOf(name)).append("]").push_back('\0');
+            }
             continue;
         }
         const std::size_t equals = line.find('=');

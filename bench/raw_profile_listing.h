@@ -14,7 +14,11 @@ public:
 
     // Every "key=value" pair of the section, each with its zero byte, then one more zero byte.
     std::string ListSection(const std::string& file, std::string_view section) const;
+    // Every section the same way, each after its name in brackets and a zero byte.
+    std::string ListEverySection(const std::string& file) const;
 
 private:
+    std::string List(const std::string& file, const std::string_view* section) const;
+
     twofish_ctx m_schedule;
 };

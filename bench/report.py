@@ -34,6 +34,9 @@ PICTURE_SERIES = (
     ("profile/ReadSection", "ReadSection", "Nettle listing"),
     ("tool/ProfileList", "qaxutil profile list", "Nettle listing program"),
     ("tool/ImportIni", "qaxutil profile import", "Nettle import"),
+    ("tool/Export", "qaxutil profile export", "Nettle export program"),
+    ("tool/Rekey", "qaxutil profile rekey", "Nettle rekey program"),
+    ("tool/ImportReplace", "qaxutil profile import --replace", "Nettle import program"),
 )
 
 
@@ -234,6 +237,8 @@ def check_targets(rows):
                "not measured" if replaces is None else f"{replaces:g} replaces per import",
                None if replaces is None else replaces == 1)
 
+    yield from whole_profile_targets(rows)
+
     for operation in ("profile/ReadStruct", "profile/ReadInt", "profile/ReadSection",
                       "profile/ReadSectionNames"):
         row = measured(rows, operation, "10000")
@@ -241,6 +246,40 @@ def check_targets(rows):
         yield (f"{operation} on an unchanged file does not re-parse it",
                "not measured" if parses is None else f"{parses:g} parses per call",
                None if parses is None else parses == 0)
+
+
+# The whole-profile commands, whole processes beside their floors (bench/tool_whole_bench.cpp).
+WHOLE_COMMANDS = (("tool/Export", "qaxutil profile export"),
+                  ("tool/ExportJson", "qaxutil profile export --format json"),
+                  ("tool/ExportTextconv", "qaxutil profile export --textconv"),
+                  ("tool/Rekey", "qaxutil profile rekey"),
+                  ("tool/ImportReplace", "qaxutil profile import --replace"))
+WHOLE_SIZES = ("10000", "100000", "300000")
+
+
+def whole_profile_targets(rows):
+    """Each whole-profile command at most 2x its floor at every size, its time per entry at
+    300,000 at most that at 10,000 (linear) beside its floor's, export's peak at most 2x the
+    file."""
+    for operation, command in WHOLE_COMMANDS:
+        for size in WHOLE_SIZES:
+            row = measured(rows, operation, size)
+            yield (f"{command} {size} entries (whole process) at most 2x its floor",
+                   f"{row.own / row.baseline:.2f}x" if row else "not measured",
+                   row.own <= 2 * row.baseline if row else None)
+        small = measured(rows, operation, WHOLE_SIZES[0])
+        large = measured(rows, operation, WHOLE_SIZES[-1])
+        yield (f"{command}: no worse beside its floor at 300000 entries than at 10000",
+               f"{large.own / large.baseline:.2f}x against {small.own / small.baseline:.2f}x"
+               if small and large else "not measured",
+               large.own / large.baseline <= 1.1 * small.own / small.baseline
+               if small and large else None)
+    for size in WHOLE_SIZES:
+        row = measured(rows, "memory/Export", size)
+        yield (f"qaxutil profile export {size} entries: peak resident size at most 2x the file's",
+               f"{row.own / row.counters['file_bytes']:.2f}x (the floor:"
+               f" {row.baseline / row.counters['file_bytes']:.2f}x)" if row else "not measured",
+               row.own <= 2 * row.counters["file_bytes"] if row else None)
 
 
 SCALING_SIZES = ("1000", "10000", "100000", "300000")

@@ -1,5 +1,6 @@
 #include "profile_file_lines.h"
 
+#include "platform/profile_emptying.h"
 #include "platform/win32.h"
 #include "profile/growing_buffer.h"
 
@@ -78,12 +79,7 @@ bool RemoveFileSection(const std::string& section, const std::string& file) {
 }
 
 bool RemoveAllFileSections(const std::string& file) {
-    for (const std::string& section : ListFileSectionNames(file)) {
-        if (!RemoveFileSection(section, file)) {
-            return false;
-        }
-    }
-    return true;
+    return RemoveEveryProfileSection(file.c_str()) != 0;
 }
 
 } // namespace qaxutils

@@ -1,0 +1,65 @@
+#include "process_run.h"
+
+#include "paired_run.h"
+#include "profile_fixture.h"
+#include "support/file_text.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qaxutils {
+
+CProcessRun RunProgram(std::vector<std::string> arguments, const std::string& output,
+                       const std::string& peakFile) {
+    if (!peakFile.empty()) {
+        arguments.insert(arguments.begin(), {QAXUTILS_BENCH_PEAK_RESIDENT, peakFile});
+    }
+    std::vector<std::string> environment = {std::string("QAXUTILS_PROFILE_KEY=") + kBenchKeyText};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).starts_with("QAXUTILS_") == false) {
+            environment.emplace_back(*variable);
+        }
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    CProcessRun run;
+    int status = 0;
+    if (spawned == 0 && ::waitpid(child, &status, 0) == child) {
+        run.m_succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (run.m_succeeded && !peakFile.empty()) {
+        run.m_peakBytes = std::atoll(ReadFileText(peakFile).c_str());
+        run.m_succeeded = run.m_peakBytes > 0;
+    }
+    return run;
+}
+
+void RunProgramsPaired(benchmark::State& state, const std::vector<std::string>& own,
+                       const std::vector<std::string>& floor) {
+    bench::RunPaired(
+        state, [&] { return RunProgram(own, "/dev/null").m_succeeded; },
+        [&] { return RunProgram(floor, "/dev/null").m_succeeded; });
+}
+
+} // namespace qaxutils

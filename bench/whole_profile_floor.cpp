@@ -1,0 +1,56 @@
+// The floors under qaxutil's whole-profile commands, as a program of their own, with Nettle
+// alone:
+//   export FILE KEYTEXT             every entry of every section deciphered and printed
+//   rekey FILE KEYTEXT NEWKEYTEXT FORM OUT
+//                                   the same deciphering, then the profile's ini form FORM
+//                                   enciphered under the new key and written to OUT once
+//   import FORM KEYTEXT OUT         the ini form FORM enciphered and written to OUT once
+// Writes land as every profile replace does (see WriteBytesOnce).
+#include "import_floor.h"
+#include "raw_profile_listing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadText(const char* path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+bool Print(const std::string& list) {
+    std::string out;
+    out.reserve(list.size());
+    for (const char* text = list.c_str(); *text != '\0'; text += std::strlen(text) + 1) {
+        out.append(text).push_back('\n');
+    }
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+}
+
+bool Encipher(const char* form, const char* key, const char* out) {
+    const std::string bytes = qaxutils::CImportFloor(key).EncipherForm(ReadText(form));
+    return !bytes.empty() && qaxutils::WriteBytesOnce(bytes, out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "export" && argc == 4) {
+        return Print(CRawProfileLister(argv[3]).ListEverySection(argv[2])) ? 0 : 1;
+    }
+    if (mode == "rekey" && argc == 7) {
+        const std::string list = CRawProfileLister(argv[3]).ListEverySection(argv[2]);
+        return list.size() > 1 && Encipher(argv[5], argv[4], argv[6]) ? 0 : 1;
+    }
+    if (mode == "import" && argc == 5) {
+        return Encipher(argv[2], argv[3], argv[4]) ? 0 : 1;
+    }
+    return 2;
+}
