@@ -3,12 +3,15 @@
 # qaxutil.exe under Wine. Each side works in a folder of its own and runs the same rows in the same
 # order, so a row that behaves differently on one side fails there. Rows use names relative to the
 # side's folder, which both read the same way; a row's stderr must hold its text.
-# Arguments: Linux qaxutil, Windows qaxutil, the Wine program, a scratch folder.
+# Arguments: Linux qaxutil, Windows qaxutil, the Wine program, a scratch folder, the Windows
+# program that stands in for key commands and editors (scripted_program.c), the Windows file holder.
 set -u
 linux=$1
 windows=$2
 wine=$3
 dir=$4
+scripted=$5
+holder=$6
 . "$(dirname "$0")/wine_script.sh"
 mkdir -p "$dir/linux/sub" "$dir/windows/sub" || exit 1
 : >"$dir/empty-input"
@@ -27,15 +30,42 @@ run() {
     run_in_folder "$side" "$@" <"$input"
   fi
 }
+# A program that a row names as "@WHAT ARGS" (a key command, $editor), as each side spells it: a
+# shell tool on Linux, the scripted program on Windows.
+spell() { # side text
+  local what=${2#@}
+  if [ "$1" = windows ]; then
+    printf '%s %s' "$(windows_path "$scripted")" "$what"
+    return
+  fi
+  case $what in
+    print\ *) printf 'cat %s' "${what#print }" ;;
+    exit\ *) printf "sh -c 'exit %s'" "${what#exit }" ;;
+    sleep\ *) printf 'sleep %s' "$((${what#sleep } / 1000))" ;;
+    copy\ *) printf 'cp %s' "${what#copy }" ;;
+  esac
+}
+editor=
 run_in_folder() {
-  local side=$1
+  local side=$1 arg
   shift
+  local args=()
+  for arg in "$@"; do
+    case $arg in
+      @*) args+=("$(spell "$side" "$arg")") ;;
+      *) args+=("$arg") ;;
+    esac
+  done
   (
     cd "$dir/$side/$at" || exit 99
+    if [ -n "$editor" ]; then
+      export EDITOR
+      EDITOR=$(spell "$side" "$editor")
+    fi
     if [ "$side" = linux ]; then
-      "$linux" "$@"
+      "$linux" "${args[@]}"
     else
-      run_on_windows "$windows" "$@"
+      run_on_windows "$windows" "${args[@]}"
     fi
   ) >"$dir/out" 2>"$dir/err"
 }
@@ -84,6 +114,7 @@ row 1 "" "no section 'Other'" profile get p.ini Other Caption
 
 # A wrong key: nothing reads under it, so reads and writes fail with exit 3.
 printf '00112233445566778899aabbccddeeff\r\n' >"$dir/linux/other.key"
+chmod 600 "$dir/linux/other.key"
 cp "$dir/linux/other.key" "$dir/windows/other.key"
 row 3 "" "p.ini reads under this key: is it the key" profile --key-file other.key get p.ini Uninstall Caption
 row 3 "" "Nothing written" profile --key-file other.key set p.ini Uninstall Caption X
@@ -115,6 +146,26 @@ input=$dir/blank-key
 row 2 "" "the first line of standard input ends in a blank" profile --key-file - get other.ini S Secret
 input=$dir/empty-input
 row 2 "" "the first line of standard input is empty" profile --key-file - get other.ini S Secret
+
+# The three key sources: a key file, a key command's first output line, the setting; a key
+# command that fails or takes too long gives no key.
+row 0 "secret" "" profile --key-command "@print other.key" get other.ini S Secret
+row 2 "" "exited with 4" profile --key-command "@exit 4" get other.ini S Secret
+row 2 "" "did not end within 1 s" profile --key-wait 1 --key-command "@sleep 5000" get other.ini S Secret
+QAXUTILS_PROFILE_KEY=00112233445566778899aabbccddeeff row 0 "secret" "" profile get other.ini S Secret
+QAXUTILS_PROFILE_KEY_FILE=other.key row 0 "secret" "" profile get other.ini S Secret
+
+# edit: the editor's saved text written back; an editor that fails writes nothing.
+printf '[S]\ntext Secret = "edited"\ninteger Count = 2\n' >"$dir/linux/edited.ini"
+cp "$dir/linux/edited.ini" "$dir/windows/edited.ini"
+editor="@copy edited.ini"
+row 0 "" "" profile --key-file other.key edit other.ini
+editor="@exit 3"
+row 1 "" "exited with 3; nothing written" profile --key-file other.key edit other.ini
+editor=
+row 0 '[S]
+text Secret = "edited"
+integer Count = 2' "" profile --key-file other.key export other.ini
 
 # new-key: 64 hex digits and a line feed, in a new file only; what it keys reads on both sides.
 row 0 "" "" profile new-key new.key

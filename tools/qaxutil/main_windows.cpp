@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     const auto app = MakeToolCommandLine("qaxutil: the profile and platform commands on Windows.");
     CCommandAction chosen;
     const CProfileGroup profile = AddProfileCommands(*app, &chosen);
+    AddProfileEditCommand(profile);
     AddProfileNewKeyCommand(profile);
     AddPlatformCommand(*app, &chosen);
     return RunToolCommandLine(*app, argc, argv, chosen);

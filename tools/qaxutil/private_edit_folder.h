@@ -1,7 +1,8 @@
-// POSIX: where the clear text of an edit lives while the editor has it: a folder of its own
-// (mode 0700) holding one file (mode 0600), removed with whatever the editor left beside the
-// file when the owner goes, and also when a signal ends the process. SIGKILL cannot be caught;
-// nothing else leaves it behind.
+// Where the clear text of an edit lives while the editor has it: a folder of its own that only the
+// user may enter, holding one file, removed with whatever the editor left beside the file when
+// the owner goes. POSIX (private_edit_folder.cpp): mode 0700 and 0600, removed also when a signal
+// ends the process; SIGKILL cannot be caught, nothing else leaves it behind. Windows
+// (private_edit_folder_windows.cpp): an access list that grants the user alone.
 #pragma once
 
 #include <string>
@@ -25,9 +26,9 @@ public:
 
     const std::string& FilePath() const { return m_filePath; }
 
-    // Runs $VISUAL, else $EDITOR, else vi, on the file, through the shell as editors are
-    // configured ("code --wait"). While it runs, interrupts from the terminal go to the editor
-    // alone; a signal that ends this process ends the editor too and removes the folder.
+    // Runs $VISUAL, else $EDITOR, else vi (notepad.exe on Windows), on the file, through the shell
+    // as editors are configured ("code --wait"). While it runs, interrupts from the terminal go to
+    // the editor alone; a signal that ends this process ends the editor too and removes the folder.
     CEditorOutcome RunEditor() const;
 
     // Leaves the folder and its file for the user, whose edited text it holds.

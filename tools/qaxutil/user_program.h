@@ -5,17 +5,12 @@
 #pragma once
 
 #include "platform/posix/process/program_start.h"
+#include "user_program_run.h"
 
 #include <string>
 #include <vector>
 
 namespace qaxutils {
-
-struct CUserProgramRun {
-    bool m_done = false; // exited with 0
-    std::string m_problem;
-    std::string m_output; // what it printed, when its output was taken and it was done
-};
 
 // Runs words[0], found through the absolute folders of PATH when it names no folder, with the
 // settings of `start` (its path, argv and watch are set here). `name` is for messages: "the
