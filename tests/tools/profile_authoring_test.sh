@@ -123,6 +123,9 @@ done
 grep -qxF 'C1\xc2\x9b' out || fail "sections of a name holding CSI: $(cat out)"
 run 0 profile list escapes.ini S
 grep -qxF 'Kc29b=\xc2\x9b' out || fail "list of CSI: $(grep Kc29b out)"
+# So do messages, of names from the command line too.
+run 1 profile get escapes.ini $'S\x1b]0;title\x07\xc2\x9b2J' K
+expect_err "no section 'S\x1b]0;title\x07\xc2\x9b2J' in escapes.ini"
 # Names are quoted where they hold what is escaped.
 run 0 profile set escapes.ini S $'del\x7f' v
 run 0 profile set escapes.ini S $'c1\xc2\x9b' v

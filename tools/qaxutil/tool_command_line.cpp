@@ -2,6 +2,7 @@
 
 #include "status/com_error.h"
 #include "status_text.h"
+#include "text_escapes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -326,7 +327,7 @@ int RunToolCommandLine(CLI::App& app, int argc, char** argv, const CCommandActio
             // CLI11 gives each kind of usage error its own code; the tool has one.
             code = app.exit(error, output, problem) == 0 ? static_cast<int>(EExitCode::Done)
                                                          : static_cast<int>(EExitCode::Usage);
-            std::fputs(problem.str().c_str(), stderr);
+            std::fputs(ShowMessage(problem.str()).c_str(), stderr);
             WriteOutput(output.str());
         }
         errno = 0;
@@ -334,7 +335,7 @@ int RunToolCommandLine(CLI::App& app, int argc, char** argv, const CCommandActio
         return code;
     } catch (...) {
         const CCommandFailure failure = DescribeFailure(std::current_exception());
-        std::fprintf(stderr, "qaxutil: %s\n", failure.what());
+        std::fprintf(stderr, "qaxutil: %s\n", ShowMessage(failure.what()).c_str());
         return static_cast<int>(failure.Code());
     }
 }

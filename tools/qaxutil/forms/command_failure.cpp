@@ -1,5 +1,7 @@
 #include "command_failure.h"
 
+#include "text_escapes.h"
+
 #include <cstdio>
 
 namespace qaxutils {
@@ -9,11 +11,11 @@ void Fail(const std::string& message, EExitCode code) {
 }
 
 void ReportWarning(const std::string& message) {
-    std::fprintf(stderr, "qaxutil: warning: %s\n", message.c_str());
+    std::fprintf(stderr, "qaxutil: warning: %s\n", ShowMessage(message).c_str());
 }
 
 void ReportNote(const std::string& message) {
-    std::fprintf(stderr, "qaxutil: %s\n", message.c_str());
+    std::fprintf(stderr, "qaxutil: %s\n", ShowMessage(message).c_str());
 }
 
 } // namespace qaxutils

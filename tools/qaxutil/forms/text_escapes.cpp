@@ -7,9 +7,10 @@
 namespace qaxutils {
 
 namespace {
-// How a text is shown: in quotes (with \\ \" \t \n \r named) or as a listed line (every
-// escape \xNN, quotes and backslashes as they are).
-enum class EShownAs { Quoted, Listed };
+// How a text is shown: in quotes (with \\ \" \t \n \r named), as a listed line (every
+// escape \xNN, quotes and backslashes as they are), or as a message (the same, but its line
+// feeds and tabs stay, and so do bytes outside UTF-8).
+enum class EShownAs { Quoted, Listed, Message };
 
 void AppendEscapedByte(std::string& shown, unsigned char c, EShownAs form) {
     const char* named = nullptr;
@@ -51,7 +52,9 @@ void AppendShown(std::string& shown, std::string_view text, EShownAs form) {
         bool wellFormed = true;
         const char32_t code = DecodeUtf8(text, at, wellFormed);
         const bool special = form == EShownAs::Quoted && (code == '\\' || code == '"');
-        if (wellFormed && !IsControlCharacter(code) && !special) {
+        const bool kept =
+            form == EShownAs::Message && (!wellFormed || code == '\n' || code == '\t');
+        if ((kept || (wellFormed && !IsControlCharacter(code))) && !special) {
             shown.append(text.substr(start, at - start));
             continue;
         }
@@ -78,6 +81,12 @@ std::string QuoteText(std::string_view text) {
 
 void AppendListedText(std::string& shown, std::string_view text) {
     AppendShown(shown, text, EShownAs::Listed);
+}
+
+std::string ShowMessage(std::string_view message) {
+    std::string shown;
+    AppendShown(shown, message, EShownAs::Message);
+    return shown;
 }
 
 bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error) {

@@ -21,6 +21,12 @@ std::string QuoteText(std::string_view text);
 // and C1) and of what is not well-formed UTF-8 as \xNN, everything else as it is.
 void AppendListedText(std::string& shown, std::string_view text);
 
+// A message as the tool writes it to stderr: its control characters as \xNN, but line feeds and
+// tabs. Names in a message come from the command line and the file, and may hold anything; bytes
+// outside UTF-8 stay, as a name given on the command line is in the user's own encoding (the
+// ANSI code page on Windows), and one read from the file comes quoted.
+std::string ShowMessage(std::string_view message);
+
 // Reads a quoted text that starts at line[*at] (a double quote), leaving *at after the closing
 // quote. On a problem returns false and says what is wrong in *error.
 bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error);
