@@ -3,6 +3,7 @@
 
 #include "command_failure.h"
 #include "command_words.h"
+#include "descriptor_tree_removal.h"
 #include "posix_file_io.h"
 #include "user_program.h"
 
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,59 +20,23 @@ namespace qaxutils {
 
 namespace {
 
-// What the signal handler removes: a fixed buffer, since a handler may not allocate.
-char g_folderPath[PATH_MAX];
+// What the signal handler removes: the parent's descriptor and the folder's name in a fixed
+// buffer, since a handler may not allocate.
+volatile int g_parent = -1;
+char g_folderName[NAME_MAX + 1];
 volatile std::sig_atomic_t g_armed = 0;
-
-bool IsDotEntry(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Removes the folder with everything in it, with calls that a signal handler may make: editors
-// leave backup, swap and recovery files of the clear text beside the file.
-void RemoveFolder(const char* folder) noexcept {
-    const int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor >= 0) {
-        alignas(dirent64) char entries[4096];
-        // Removing entries while the folder is read may hide others from that reading: read it
-        // again until a reading removes nothing.
-        for (bool removed = true; removed;) {
-            removed = false;
-            lseek(descriptor, 0, SEEK_SET);
-            ssize_t count = 0;
-            while ((count = getdents64(descriptor, entries, sizeof entries)) > 0) {
-                for (ssize_t offset = 0; offset < count;) {
-                    const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-                    offset += entry->d_reclen;
-                    if (!IsDotEntry(entry->d_name) &&
-                        (unlinkat(descriptor, entry->d_name, 0) == 0 ||
-                         unlinkat(descriptor, entry->d_name, AT_REMOVEDIR) == 0)) {
-                        removed = true;
-                    }
-                }
-            }
-        }
-        close(descriptor);
-    }
-    rmdir(folder);
-}
 
 // Run by an ending signal after the editor has ended: an editor told to end may still write a
 // recovery file of the clear text.
 void RemoveArmedFolder() noexcept {
     if (g_armed != 0) {
-        RemoveFolder(g_folderPath);
+        RemoveTreeAt(g_parent, g_folderName);
     }
 }
 
-std::string TemporaryRoot() {
-    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] == '/') {
-            return value;
-        }
-    }
-    return "/tmp";
+void Disarm() noexcept {
+    g_armed = 0;
+    SetEndingCleanup(nullptr);
 }
 
 std::string EditorCommand() {
@@ -87,37 +51,44 @@ std::string EditorCommand() {
 
 } // namespace
 
-CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::string& text) {
-    std::string pattern = TemporaryRoot() + "/qaxutil-edit-XXXXXX";
-    // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
-    if (mkdtemp(pattern.data()) == nullptr) {
-        Fail(WithErrno("cannot make a private folder in " + TemporaryRoot()));
-    }
-    m_folderPath = pattern;
-    m_filePath = m_folderPath + "/" + fileName;
-    if (m_folderPath.size() >= sizeof g_folderPath || m_filePath.size() >= PATH_MAX) {
-        rmdir(m_folderPath.c_str());
+CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::string& text)
+    : m_parent(ChooseEditFolderParent()), m_name(NewEditFolderName()), m_fileName(fileName) {
+    RemoveEditLeftovers(m_parent);
+    const int parent = m_parent.m_folder.Get();
+    const std::string folderPath = m_parent.m_path + "/" + m_name;
+    m_filePath = folderPath + "/" + m_fileName;
+    if (m_name.size() >= sizeof g_folderName || m_filePath.size() >= PATH_MAX) {
         Fail("the private folder's path is too long: " + m_filePath);
     }
-    std::memcpy(g_folderPath, m_folderPath.c_str(), m_folderPath.size() + 1);
+    if (mkdirat(parent, m_name.c_str(), 0700) != 0) {
+        Fail(WithErrno("cannot make a private folder in " + m_parent.m_path));
+    }
+    std::memcpy(g_folderName, m_name.c_str(), m_name.size() + 1);
+    g_parent = parent;
     g_armed = 1;
     SetEndingCleanup(RemoveArmedFolder);
-    const int descriptor =
-        open(m_filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
+    m_folder.Reset(openat(parent, m_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!m_folder.IsOpen() || fstat(m_folder.Get(), &status) != 0) {
+        Abandon(WithErrno("cannot open " + folderPath));
+    }
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
+    posix::CFileDescriptor file(openat(m_folder.Get(), m_fileName.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.IsOpen()) {
         Abandon(WithErrno("cannot make " + m_filePath));
     }
-    const bool written = WriteAll(descriptor, text);
+    const bool written = WriteAll(file.Get(), text);
     const std::string problem = WithErrno("cannot write " + m_filePath);
-    if (close(descriptor) != 0 || !written) {
+    if (file.Close() != 0 || !written) {
         Abandon(problem);
     }
 }
 
 void CPrivateEditFolder::Abandon(const std::string& problem) {
     Remove();
-    g_armed = 0;
-    SetEndingCleanup(nullptr);
+    Disarm();
     Fail(problem);
 }
 
@@ -125,17 +96,22 @@ CPrivateEditFolder::~CPrivateEditFolder() {
     if (!m_kept) {
         Remove();
     }
-    g_armed = 0;
-    SetEndingCleanup(nullptr);
+    Disarm();
 }
 
 void CPrivateEditFolder::Remove() noexcept {
-    RemoveFolder(m_folderPath.c_str());
+    RemoveTreeAt(m_parent.m_folder.Get(), m_name.c_str());
 }
 
 void CPrivateEditFolder::Keep() {
+    const std::string kept = KeptEditFolderName(m_name);
+    if (renameat(m_parent.m_folder.Get(), m_name.c_str(), m_parent.m_folder.Get(), kept.c_str()) ==
+        0) {
+        m_name = kept;
+        m_filePath = m_parent.m_path + "/" + m_name + "/" + m_fileName;
+    }
     m_kept = true;
-    g_armed = 0;
+    Disarm();
 }
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
@@ -151,6 +127,39 @@ CEditorOutcome CPrivateEditFolder::RunEditor() const {
     start.m_handTerminal = true;
     const CUserProgramRun run = RunUserProgram(name, *words, start);
     return {run.m_done, run.m_problem};
+}
+
+std::optional<std::string> CPrivateEditFolder::ReadEditedText() const {
+    // The editor wrote by the path: it must still lead to the folder that is read here.
+    struct stat atPath {};
+    if (fstatat(m_parent.m_folder.Get(), m_name.c_str(), &atPath, AT_SYMLINK_NOFOLLOW) != 0 ||
+        atPath.st_dev != m_device || atPath.st_ino != m_inode) {
+        Fail("the private folder " + m_parent.m_path + "/" + m_name +
+             " was replaced while the editor was open; nothing written");
+    }
+    posix::CFileDescriptor file(
+        openat(m_folder.Get(), m_fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen() && errno == ENOENT) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (!file.IsOpen() || fstat(file.Get(), &status) != 0) {
+        Fail(WithErrno("cannot read " + m_filePath) + "; nothing written");
+    }
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1 ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        Fail(m_filePath + " is no longer a file of yours that only you may write; nothing written");
+    }
+    std::string text;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = read(file.Get(), buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+        text.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    if (got < 0) {
+        Fail(WithErrno("cannot read " + m_filePath) + "; nothing written");
+    }
+    return text;
 }
 
 } // namespace qaxutils

@@ -98,7 +98,7 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
     if (!outcome.m_done) {
         Fail(outcome.m_problem + "; nothing written");
     }
-    const std::optional<std::string> edited = ReadFileIfPresent(folder.FilePath());
+    const std::optional<std::string> edited = folder.ReadEditedText();
     if (!edited) {
         Fail("the editor left no file " + folder.FilePath() + "; nothing written");
     }

@@ -12,6 +12,14 @@ public:
     explicit CFileDescriptor(int fd) : m_fd(fd) {}
     CFileDescriptor(const CFileDescriptor&) = delete;
     CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    CFileDescriptor(CFileDescriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    CFileDescriptor& operator=(CFileDescriptor&& other) noexcept {
+        if (this != &other) {
+            Reset(other.m_fd);
+            other.m_fd = -1;
+        }
+        return *this;
+    }
     ~CFileDescriptor() { Reset(); }
 
     int Get() const { return m_fd; }
