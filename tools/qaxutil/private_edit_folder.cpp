@@ -4,6 +4,7 @@
 #include "command_failure.h"
 #include "command_words.h"
 #include "descriptor_tree_removal.h"
+#include "edit_folder_place.h"
 #include "posix_file_io.h"
 #include "user_program.h"
 
@@ -51,30 +52,41 @@ std::string EditorCommand() {
 
 } // namespace
 
+struct CPrivateEditFolder::CHeld {
+    CEditFolderParent m_parent;
+    std::string m_name;
+    std::string m_fileName;
+    posix::CFileDescriptor m_folder;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};
+
 CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::string& text)
-    : m_parent(ChooseEditFolderParent()), m_name(NewEditFolderName()), m_fileName(fileName) {
-    RemoveEditLeftovers(m_parent);
-    const int parent = m_parent.m_folder.Get();
-    const std::string folderPath = m_parent.m_path + "/" + m_name;
-    m_filePath = folderPath + "/" + m_fileName;
-    if (m_name.size() >= sizeof g_folderName || m_filePath.size() >= PATH_MAX) {
+    : m_held(new CHeld{ChooseEditFolderParent(), NewEditFolderName(), fileName, {}, 0, 0}) {
+    CHeld& held = *m_held;
+    RemoveEditLeftovers(held.m_parent);
+    const int parent = held.m_parent.m_folder.Get();
+    m_folderPath = held.m_parent.m_path + "/" + held.m_name;
+    m_filePath = m_folderPath + "/" + fileName;
+    if (held.m_name.size() >= sizeof g_folderName || m_filePath.size() >= PATH_MAX) {
         Fail("the private folder's path is too long: " + m_filePath);
     }
-    if (mkdirat(parent, m_name.c_str(), 0700) != 0) {
-        Fail(WithErrno("cannot make a private folder in " + m_parent.m_path));
+    if (mkdirat(parent, held.m_name.c_str(), 0700) != 0) {
+        Fail(WithErrno("cannot make a private folder in " + held.m_parent.m_path));
     }
-    std::memcpy(g_folderName, m_name.c_str(), m_name.size() + 1);
+    std::memcpy(g_folderName, held.m_name.c_str(), held.m_name.size() + 1);
     g_parent = parent;
     g_armed = 1;
     SetEndingCleanup(RemoveArmedFolder);
-    m_folder.Reset(openat(parent, m_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    held.m_folder.Reset(
+        openat(parent, held.m_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (!m_folder.IsOpen() || fstat(m_folder.Get(), &status) != 0) {
-        Abandon(WithErrno("cannot open " + folderPath));
+    if (!held.m_folder.IsOpen() || fstat(held.m_folder.Get(), &status) != 0) {
+        Abandon(WithErrno("cannot open " + m_folderPath));
     }
-    m_device = status.st_dev;
-    m_inode = status.st_ino;
-    posix::CFileDescriptor file(openat(m_folder.Get(), m_fileName.c_str(),
+    held.m_device = status.st_dev;
+    held.m_inode = status.st_ino;
+    posix::CFileDescriptor file(openat(held.m_folder.Get(), fileName.c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.IsOpen()) {
         Abandon(WithErrno("cannot make " + m_filePath));
@@ -100,15 +112,17 @@ CPrivateEditFolder::~CPrivateEditFolder() {
 }
 
 void CPrivateEditFolder::Remove() noexcept {
-    RemoveTreeAt(m_parent.m_folder.Get(), m_name.c_str());
+    RemoveTreeAt(m_held->m_parent.m_folder.Get(), m_held->m_name.c_str());
 }
 
 void CPrivateEditFolder::Keep() {
-    const std::string kept = KeptEditFolderName(m_name);
-    if (renameat(m_parent.m_folder.Get(), m_name.c_str(), m_parent.m_folder.Get(), kept.c_str()) ==
-        0) {
-        m_name = kept;
-        m_filePath = m_parent.m_path + "/" + m_name + "/" + m_fileName;
+    CHeld& held = *m_held;
+    const std::string kept = KeptEditFolderName(held.m_name);
+    const int parent = held.m_parent.m_folder.Get();
+    if (renameat(parent, held.m_name.c_str(), parent, kept.c_str()) == 0) {
+        held.m_name = kept;
+        m_folderPath = held.m_parent.m_path + "/" + held.m_name;
+        m_filePath = m_folderPath + "/" + held.m_fileName;
     }
     m_kept = true;
     Disarm();
@@ -131,14 +145,16 @@ CEditorOutcome CPrivateEditFolder::RunEditor() const {
 
 std::optional<std::string> CPrivateEditFolder::ReadEditedText() const {
     // The editor wrote by the path: it must still lead to the folder that is read here.
+    const CHeld& held = *m_held;
     struct stat atPath {};
-    if (fstatat(m_parent.m_folder.Get(), m_name.c_str(), &atPath, AT_SYMLINK_NOFOLLOW) != 0 ||
-        atPath.st_dev != m_device || atPath.st_ino != m_inode) {
-        Fail("the private folder " + m_parent.m_path + "/" + m_name +
+    if (fstatat(held.m_parent.m_folder.Get(), held.m_name.c_str(), &atPath, AT_SYMLINK_NOFOLLOW) !=
+            0 ||
+        atPath.st_dev != held.m_device || atPath.st_ino != held.m_inode) {
+        Fail("the private folder " + m_folderPath +
              " was replaced while the editor was open; nothing written");
     }
-    posix::CFileDescriptor file(
-        openat(m_folder.Get(), m_fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    posix::CFileDescriptor file(openat(held.m_folder.Get(), held.m_fileName.c_str(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen() && errno == ENOENT) {
         return std::nullopt;
     }

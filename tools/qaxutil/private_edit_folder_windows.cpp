@@ -6,6 +6,7 @@
 #include "owner_only_security.h"
 #include "platform/windows/disk_file_read.h"
 #include "private_edit_folder.h"
+#include "profile_command_support.h"
 #include "text/hex_digits.h"
 #include "windows_error_text.h"
 #include "windows_user_program.h"
@@ -83,6 +84,9 @@ std::string EditorCommand() {
 
 } // namespace
 
+// The folder is known by its path alone.
+struct CPrivateEditFolder::CHeld {};
+
 CPrivateEditFolder::CPrivateEditFolder(const std::string& fileName, const std::string& text) {
     COwnerOnlySecurity security;
     if (!security.Build(COwnerOnlySecurity::EInheritance::kPassedOn)) {
@@ -130,6 +134,10 @@ void CPrivateEditFolder::Remove() noexcept {
 
 void CPrivateEditFolder::Keep() {
     m_kept = true;
+}
+
+std::optional<std::string> CPrivateEditFolder::ReadEditedText() const {
+    return ReadFileIfPresent(m_filePath);
 }
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
