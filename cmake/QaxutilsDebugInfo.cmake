@@ -10,11 +10,14 @@ function(qaxutils_ship_stripped target)
   endif()
   set(file $<TARGET_FILE:${target}>)
   set_target_properties(${target} PROPERTIES QAXUTILS_DEBUG_FILE ${file}.debug)
+  # objcopy stamps a PE file it writes with SOURCE_DATE_EPOCH, else the time of day: 0, as the
+  # linker leaves it (cmake/QaxutilsReproducibleBuild.cmake).
+  set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
   # The link records the debug file's name without a folder: run beside it.
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-all ${file}
-    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file}
+    COMMAND ${objcopy} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${objcopy} --strip-all ${file}
+    COMMAND ${objcopy} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file}
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     COMMENT "Stripping $<TARGET_FILE_NAME:${target}>, debug information in its .debug file"
     VERBATIM)

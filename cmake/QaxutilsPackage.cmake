@@ -6,13 +6,29 @@
 #   libqaxutils-dev_VERSION-R_ARCH.deb  header, .so link, CMake and pkg-config files (development)
 #   qaxutil_VERSION-R_ARCH.deb          the tool and its manual page (tool)
 # On Windows, the ZIP package of the SDK instead.
+#
+# Either kind is rebuilt bit for bit from its commit: its times are SOURCE_DATE_EPOCH, by default
+# the commit's (package_epoch.cmake), and its bytes follow from its contents alone
+# (package_reproducible.cmake); SHA256SUMS is written beside the packages.
+set(package_contact "QAXUTILS developers <qaxutils@example.com>")
+find_program(QAXUTILS_PYTHON NAMES python3 REQUIRED)
+set(CPACK_QAXUTILS_PYTHON ${QAXUTILS_PYTHON})
+set(CPACK_QAXUTILS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_reproducible.cmake
+                             ${CMAKE_CURRENT_LIST_DIR}/package_checksums.cmake)
+# Each shipped binary's link map beside it (BINARY.map): the check of the packages' notices reads
+# from it what went into the binary.
+foreach(shipped IN ITEMS qaxutils qaxutil qaxutil_windows)
+  if(TARGET ${shipped})
+    target_link_options(${shipped} PRIVATE "LINKER:-Map=$<TARGET_FILE:${shipped}>.map")
+  endif()
+endforeach()
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/QaxutilsPackageWindows.cmake)
   return()
 endif()
 
 set(deb_release 2)
-set(deb_contact "QAXUTILS developers <qaxutils@example.com>")
 # The entry points' binary interface has been the same since this version.
 set(deb_abi_since 0.1.0)
 set(deb_soname libqaxutils.so.${PROJECT_VERSION_MAJOR})
@@ -71,13 +87,14 @@ if(CPACK_GENERATOR STREQUAL \"DEB\")
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX REPLACE \"^shlibs:Depends=\" \"\" CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS \"\${depends}\")
 endif()
+include(\"${CMAKE_CURRENT_LIST_DIR}/package_epoch.cmake\")
 ")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/deb/cpack-project-config.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qaxutils)
 set(CPACK_PACKAGE_VENDOR "QAXUTILS developers")
-set(CPACK_PACKAGE_CONTACT "${deb_contact}")
+set(CPACK_PACKAGE_CONTACT "${package_contact}")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -122,5 +139,4 @@ ${deb_about}
 This package holds qaxutil, which loads the library as a product's program
 does, writes and reads encrypted profiles, and prints the platform facts
 that the library reports.")
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_checksums.cmake)
 include(CPack)

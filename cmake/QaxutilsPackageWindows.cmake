@@ -14,6 +14,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/resources/qaxutils.def DESTINATION ${CMA
 install(FILES ${sdk_dir}/qaxutils-import-library.cmake DESTINATION ${config_dir}
         COMPONENT development)
 install(FILES ${sdk_dir}/README.txt DESTINATION . COMPONENT development)
+# Our license and the notices of what the DLL and the program are built from, with the way to
+# relink them with another Nettle.
+configure_file(${sdk_dir}/THIRD-PARTY-NOTICES.txt.in ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+               @ONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT runtime)
+install(FILES ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt DESTINATION . COMPONENT runtime)
 if(TARGET qaxutil_windows)
   install(TARGETS qaxutil_windows RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
@@ -30,5 +36,5 @@ set(CPACK_PACKAGE_VENDOR "QAXUTILS developers")
 set(CPACK_PACKAGE_FILE_NAME qaxutils-${PROJECT_VERSION}-win32)
 # The files are stripped as they are built, with the cross tools; CPack's strip is the host's.
 set(CPACK_STRIP_FILES OFF)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_checksums.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_epoch.cmake)
 include(CPack)

@@ -16,11 +16,19 @@ zip="$dir/qaxutils-$version-win32.zip"
   echo "failed: no $zip" >&2
   exit 1
 }
+# The checksum beside it names it and checks.
+[ "$(cut -d' ' -f3 "$dir/SHA256SUMS")" = "qaxutils-$version-win32.zip" ] &&
+  (cd "$dir" && sha256sum --check --strict --quiet SHA256SUMS) || {
+  echo "failed: SHA256SUMS does not check the zip: $(cat "$dir/SHA256SUMS")" >&2
+  exit 1
+}
 (cd "$dir/unpacked" && cmake -E tar xf "$zip") || exit 1
 top="qaxutils-$version-win32"
 expected=$(
   cat <<FILES
+$top/LICENSE.txt
 $top/README.txt
+$top/THIRD-PARTY-NOTICES.txt
 $top/bin/QAXUTILS.dll
 $top/bin/QAXUTILS.dll.debug
 $top/bin/qaxutil.exe
