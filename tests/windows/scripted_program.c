@@ -6,7 +6,10 @@
      print-and-leave FILE MARKER
                          print the file, then start a child that holds the output open and
                          writes MARKER after 3 s unless it is ended first; exit at once
-     copy FROM TO        put the bytes of FROM in TO (an editor that saves FROM's text) */
+     copy FROM TO        put the bytes of FROM in TO (an editor that saves FROM's text)
+     serve-pipe NAME FILE MS
+                         make the named pipe NAME, say "serving", and once a reader connects
+                         write the file to it after MS milliseconds */
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -59,6 +62,27 @@ int main(int argc, char** argv) {
         Sleep(3000);
         FILE* marker = fopen(argv[2], "wb");
         return marker && fclose(marker) == 0 ? 0 : 1;
+    }
+    if (argc >= 5 && strcmp(argv[1], "serve-pipe") == 0) {
+        HANDLE pipe = CreateNamedPipeA(argv[2], PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                       4096, 4096, 0, NULL);
+        if (pipe == INVALID_HANDLE_VALUE) {
+            return 1;
+        }
+        puts("serving");
+        fflush(stdout);
+        if (!ConnectNamedPipe(pipe, NULL) && GetLastError() != ERROR_PIPE_CONNECTED) {
+            return 1;
+        }
+        Sleep((DWORD)atoi(argv[4]));
+        FILE* file = fopen(argv[3], "rb");
+        char buffer[4096];
+        const size_t got = file ? fread(buffer, 1, sizeof buffer, file) : 0;
+        DWORD written = 0;
+        WriteFile(pipe, buffer, (DWORD)got, &written, NULL);
+        FlushFileBuffers(pipe);
+        CloseHandle(pipe);
+        return 0;
     }
     if (argc >= 4 && strcmp(argv[1], "copy") == 0) {
         return CopyFileA(argv[2], argv[3], FALSE) ? 0 : 1;

@@ -91,6 +91,23 @@ row() {
   done
 }
 
+# same ARGS...: both sides print the same and exit with 0.
+same() {
+  run linux "$@" || fail "linux: qaxutil $* exited with $?: $(cat "$dir/err")"
+  mv "$dir/out" "$dir/linux-out"
+  run windows "$@" || fail "windows: qaxutil $* exited with $?: $(cat "$dir/err")"
+  tr -d '\r' <"$dir/out" | cmp -s "$dir/linux-out" - ||
+    fail "qaxutil $* prints otherwise on Windows: $(tr -d '\r' <"$dir/out" | diff "$dir/linux-out" -)"
+}
+
+# Help: the profile commands and their options are the same in both, so neither offers what it
+# lacks.
+same profile --help
+for command in new-key set set-int set-bytes get get-int get-bytes sections list delete \
+  delete-section rename-section export import edit rekey; do
+  same profile "$command" --help
+done
+
 # Names: bare, .\ and ./, ..\ from a subfolder; one name is one file for every command.
 row 0 "" "" profile set p.ini Uninstall Caption "Remove QAX"
 row 0 "Remove QAX" "" profile get p.ini Uninstall Caption
@@ -155,6 +172,37 @@ row 2 "" "did not end within 1 s" profile --key-wait 1 --key-command "@sleep 500
 QAXUTILS_PROFILE_KEY=00112233445566778899aabbccddeeff row 0 "secret" "" profile get other.ini S Secret
 QAXUTILS_PROFILE_KEY_FILE=other.key row 0 "secret" "" profile get other.ini S Secret
 
+# Windows alone: a key command's children end with it, also one that holds its output open (the
+# child would leave its mark 3 s later; looked for at the end).
+[ "$(run_on_windows "$windows" profile --key-command \
+  "$(spell windows "@print-and-leave $(windows_path "$dir/windows/other.key") \
+    $(windows_path "$dir/windows/left-mark")")" get \
+  "$(windows_path "$dir/windows/other.ini")" S Secret </dev/null)" = secret ] ||
+  fail "windows: no key from a key command that leaves a child"
+
+# Windows alone: the key from a named pipe, whose writer has --key-wait to give it.
+serve_key() { # pipe delay
+  rm -f "$dir/serving"
+  "$wine" "$scripted" serve-pipe "$1" "$(windows_path "$dir/windows/other.key")" "$2" \
+    >"$dir/serving" 2>&1 &
+  server=$!
+  for _ in $(seq 300); do
+    grep -qs serving "$dir/serving" && break
+    sleep 0.1
+  done
+}
+serve_key '\\.\pipe\qaxutil-key' 0
+[ "$(run_on_windows "$windows" profile --key-file '\\.\pipe\qaxutil-key' get \
+  "$(windows_path "$dir/windows/other.ini")" S Secret </dev/null)" = secret ] ||
+  fail "windows: no key from a named pipe"
+wait "$server"
+serve_key '\\.\pipe\qaxutil-slow-key' 5000
+run_on_windows "$windows" profile --key-wait 1 --key-file '\\.\pipe\qaxutil-slow-key' get \
+  "$(windows_path "$dir/windows/other.ini")" S Secret </dev/null 2>"$dir/err"
+[ $? = 2 ] && grep -q "nothing came within 1 s" "$dir/err" ||
+  fail "windows: a named pipe's slow writer is waited for otherwise: $(cat "$dir/err")"
+wait "$server"
+
 # edit: the editor's saved text written back; an editor that fails writes nothing.
 printf '[S]\ntext Secret = "edited"\ninteger Count = 2\n' >"$dir/linux/edited.ini"
 cp "$dir/linux/edited.ini" "$dir/windows/edited.ini"
@@ -194,6 +242,40 @@ chmod a-w "$dir/linux/ro.ini"
 "$wine" attrib +r "$(windows_path "$dir/windows/ro.ini")" >/dev/null 2>&1
 row 1 "" "read-only" profile set ro.ini Uninstall Caption X
 row 0 "Remove QAX" "" profile get ro.ini Uninstall Caption
+
+# A locked profile is refused with the reason, and nothing is written: on Linux another writer
+# holds the writers' lock for the whole wait, on Windows another program holds the file open and
+# shares only its reading.
+cp "$dir/linux/p.ini" "$dir/linux/before.ini"
+cp "$dir/windows/p.ini" "$dir/windows/before.ini"
+python3 -c '
+import fcntl, os, sys, time
+lock = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT, 0o200)
+os.fchmod(lock, 0o200)
+fcntl.flock(lock, fcntl.LOCK_EX)
+print("held", flush=True)
+for _ in range(600):
+    if os.path.exists(sys.argv[2]):
+        break
+    time.sleep(0.1)
+' "$dir/linux/.p.ini.lock" "$dir/release-linux" >"$dir/held-linux" &
+linux_holder=$!
+"$wine" "$holder" "$(windows_path "$dir/windows/p.ini")" "$(windows_path "$dir/release-windows")" \
+  reads >"$dir/held-windows" 2>&1 &
+windows_holder=$!
+for _ in $(seq 300); do
+  grep -qs held "$dir/held-linux" && grep -qs held "$dir/held-windows" && break
+  sleep 0.1
+done
+row 1 "" "(ERROR_SHARING_VIOLATION)); nothing written" profile set p.ini Uninstall Caption X
+touch "$dir/release-linux" "$dir/release-windows"
+wait "$linux_holder" "$windows_holder"
+for side in linux windows; do
+  cmp -s "$dir/$side/p.ini" "$dir/$side/before.ini" || fail "$side: a refused write changed p.ini"
+done
+rm -f "$dir/linux/.p.ini.lock"
+
+[ -e "$dir/windows/left-mark" ] && fail "windows: the key command's child outlived the command"
 
 # Profiles written by one side read on the other, byte for byte the same.
 cmp -s "$dir/linux/p.ini" "$dir/windows/p.ini" || fail "the two sides wrote different profiles"
