@@ -103,10 +103,12 @@ TEST_F(UninstallCommand, FailuresAndUsageErrors) {
               std::string::npos)
         << missing.m_output;
 
-    // A profile key setting that is no key: the key set-up's status, no box, the key not shown.
+    // A profile key setting that is no key: a usage error that says so, no box, the key not
+    // shown.
     const CTerminalRun badKey = Run({"--profile", m_profile, "--msi"}, "y\n", "not-a-key-text");
-    EXPECT_EQ(badKey.m_exitCode, 1);
-    EXPECT_NE(badKey.m_output.find("qaxutil: uninstall: 0x80070057 (E_INVALIDARG)"),
+    EXPECT_EQ(badKey.m_exitCode, 2);
+    EXPECT_NE(badKey.m_output.find(
+                  "the profile key from QAXUTILS_PROFILE_KEY is not 32 to 64 hexadecimal digits"),
               std::string::npos)
         << badKey.m_output;
     EXPECT_EQ(badKey.m_output.find("Remove the demo?"), std::string::npos) << badKey.m_output;

@@ -5,17 +5,26 @@
 #include "profile_command_support.h"
 #include "tool_command_line.h"
 
+#include <memory>
 #include <string>
 
 namespace qaxutils {
 
+// --key-file, --key-command, --key-wait and --format, on the root: taken at every level of the
+// command line by the commands that read a profile, refused by the others.
+std::shared_ptr<CProfileGroupOptions> AddProfileOptions(CLI::App& app);
+
 // classes, location, launch-registered, launch-msi, uninstall: through the loaded module only,
-// the one that *modulePath names when the command runs.
-void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAction* chosen);
+// the one that *modulePath names when the command runs; uninstall takes the key options.
+void AddModuleCommands(CLI::App& app, const std::string* modulePath,
+                       const std::shared_ptr<CProfileGroupOptions>& options,
+                       CCommandAction* chosen);
 
 // profile ...: encrypted-profile authoring. Returns the group, to which the edit command is
 // added where the platform can start an editor and make a key.
-CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen);
+CProfileGroup AddProfileCommands(CLI::App& app,
+                                 const std::shared_ptr<CProfileGroupOptions>& options,
+                                 CCommandAction* chosen);
 
 // profile edit.
 void AddProfileEditCommand(const CProfileGroup& group);

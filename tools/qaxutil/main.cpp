@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
                         ", found through the tool's run path)")
         ->type_name("PATH");
     CCommandAction chosen;
-    AddModuleCommands(*app, &modulePath, &chosen);
-    const CProfileGroup profile = AddProfileCommands(*app, &chosen);
+    const auto profileOptions = AddProfileOptions(*app);
+    AddModuleCommands(*app, &modulePath, profileOptions, &chosen);
+    const CProfileGroup profile = AddProfileCommands(*app, profileOptions, &chosen);
     AddProfileEditCommand(profile);
     AddProfileNewKeyCommand(profile);
     AddPlatformCommand(*app, &chosen);

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     const auto app = MakeToolCommandLine("qaxutil: the profile and platform commands on Windows.");
     CCommandAction chosen;
-    const CProfileGroup profile = AddProfileCommands(*app, &chosen);
+    const CProfileGroup profile = AddProfileCommands(*app, AddProfileOptions(*app), &chosen);
     AddProfileEditCommand(profile);
     AddProfileNewKeyCommand(profile);
     AddPlatformCommand(*app, &chosen);

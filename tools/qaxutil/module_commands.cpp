@@ -2,13 +2,19 @@
 // profile-driven operations). They reach the library only through its entry points and
 // interface slots.
 #include "commands.h"
+#include "entry_read_failure.h"
 #include "module_command_line.h"
 #include "platform/posix/kernel/utf_conversion.h"
+#include "platform/posix/ui/message_box_settings.h"
+#include "profile/profile_buffer.h"
 #include "status_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <qaxutils/qaxutils.h>
@@ -75,6 +81,15 @@ struct CLaunchTexts {
     std::optional<std::string> m_arguments; // launch-msi: the installer's arguments
 };
 
+// A question that no setting could answer is refused before anything is asked: the module
+// would leave it unanswered and report that as done.
+void CheckQuestionSettings() {
+    const std::string fault = posix::FindMessageBoxSettingFault();
+    if (!fault.empty()) {
+        Fail(fault, EExitCode::Usage);
+    }
+}
+
 // registered: the registered uninstaller, else msiexec.
 void Launch(const CModuleHost& host, const char* command, bool registered,
             const CLaunchTexts& texts) {
@@ -104,6 +119,35 @@ struct CUninstallChoice {
     bool m_msi = false;
     bool m_registered = false;
 };
+
+// The module's operation reads its texts and its target from the profile's section Uninstall and
+// goes on without any that it cannot read: read here first, a profile that does not hold them
+// names its cause, and nothing is asked.
+void CheckUninstallProfile(CEncryptedProfile& profile, const CUninstallChoice& choice) {
+    constexpr char kSection[] = "Uninstall";
+    const char* file = choice.m_profile.c_str();
+    for (const char* key :
+         {"Caption", "Body", "FailedLaunched", choice.m_registered ? "InstallShield" : "MSI"}) {
+        BYTE* buffer = nullptr;
+        DWORD count = 0;
+        const BOOL read = CheckedProfileRead(
+            [&] { return profile.ReadStruct(kSection, key, &buffer, file, &count); });
+        const CByteArrayOwner owner(buffer);
+        if (!read) {
+            FailEntryNotRead(profile, choice.m_profile, kSection, key, false, 0, "; nothing asked");
+        }
+    }
+}
+
+// The module reads its key from its setting as it is loaded: given the key that the profile was
+// checked under, it reads what was checked, and reads no key file or pipe a second time. The
+// programs that it starts are given an environment without it.
+void HandKeyToModule(const std::string& keyText) {
+    if (::setenv("QAXUTILS_PROFILE_KEY", keyText.c_str(), 1) != 0 ||
+        ::unsetenv("QAXUTILS_PROFILE_KEY_FILE") != 0) {
+        Fail(std::string("cannot hand the key to the module (") + std::strerror(errno) + ")");
+    }
+}
 
 void UninstallFromProfile(const CModuleHost& host, const CUninstallChoice& choice) {
     HRESULT status = S_OK;
@@ -136,14 +180,20 @@ void AddLaunchCommand(CLI::App& app, const std::string* modulePath, CCommandActi
     } else {
         command->add_option("--args", texts->m_arguments, "the installer's arguments");
     }
-    SetCommandAction(*command, chosen,
-                     WithModule(modulePath, [name, registered, texts](const CModuleHost& host) {
-                         Launch(host, name, registered, *texts);
-                     }));
+    const CCommandAction run =
+        WithModule(modulePath, [name, registered, texts](const CModuleHost& host) {
+            Launch(host, name, registered, *texts);
+        });
+    SetCommandAction(*command, chosen, [run] {
+        CheckQuestionSettings();
+        run();
+    });
 }
 } // namespace
 
-void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAction* chosen) {
+void AddModuleCommands(CLI::App& app, const std::string* modulePath,
+                       const std::shared_ptr<CProfileGroupOptions>& options,
+                       CCommandAction* chosen) {
     CLI::App* classes = app.add_subcommand("classes", "one line per class: {CLASS-ID} name");
     SetCommandAction(*classes, chosen, WithModule(modulePath, ListClasses));
     CLI::App* location = app.add_subcommand("location", "the library's full path");
@@ -162,12 +212,18 @@ void AddModuleCommands(CLI::App& app, const std::string* modulePath, CCommandAct
         "--registered", choice->m_registered, "start the registered uninstaller (InstallShield)");
     msi->excludes(registered);
     registered->excludes(msi);
+    options->m_keyCommands.push_back(uninstall);
     const CCommandAction run = WithModule(
         modulePath, [choice](const CModuleHost& host) { UninstallFromProfile(host, *choice); });
-    SetCommandAction(*uninstall, chosen, [choice, run] {
+    SetCommandAction(*uninstall, chosen, [choice, options, run] {
         if (!choice->m_msi && !choice->m_registered) {
             FailUsage("one of --msi and --registered is needed");
         }
+        CheckQuestionSettings();
+        CEncryptedProfile profile;
+        const std::string keyText = KeyProfile(profile, options->m_key);
+        CheckUninstallProfile(profile, *choice);
+        HandKeyToModule(keyText);
         run();
     });
 }

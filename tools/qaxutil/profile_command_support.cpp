@@ -16,8 +16,8 @@
 
 namespace qaxutils {
 
-void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice) {
-    KeyProfileHolder(profile.m_cipherHolder, choice);
+std::string KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice) {
+    return KeyProfileHolder(profile.m_cipherHolder, choice);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qaxutils {
 
@@ -21,6 +22,9 @@ struct CProfileGroupOptions {
     CKeyChoice m_key;
     // --format given before the command; the command's own forms decide whether it is one.
     std::optional<std::string> m_format;
+    // The commands (groups) that take them; any other refuses them.
+    std::vector<const CLI::App*> m_keyCommands;
+    std::vector<const CLI::App*> m_formatCommands;
 };
 
 // The profile group's options and where the chosen command's action goes.
@@ -30,8 +34,9 @@ struct CProfileGroup {
     CCommandAction* m_chosen;
 };
 
-// Keys the profile as the choice says; a key that cannot be used is a usage failure.
-void KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice);
+// Keys the profile as the choice says, and returns the key text (a secret); a key that cannot be
+// used is a usage failure.
+std::string KeyProfile(CEncryptedProfile& profile, const CKeyChoice& choice);
 
 // A command of the group: keyed from the group's options before its action runs.
 class CProfileCommand {

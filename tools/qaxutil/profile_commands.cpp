@@ -1,5 +1,6 @@
 // qaxutil profile: the group and its one-entry commands (set, get, list, sections, delete).
 #include "commands.h"
+#include "entry_read_failure.h"
 #include "file_operand.h"
 #include "platform/profile_replace_transaction.h"
 #include "profile/encrypted_profile.h"
@@ -13,6 +14,7 @@
 #include "profile_whole_commands.h"
 #include "text_escapes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -181,98 +183,6 @@ void AddSetCommands(const CProfileGroup& group) {
                   "pairs of hex digits, at least one pair");
 }
 
-// What a command that found nothing in a section finds out about why: the file must be there, be
-// readable and read under the key (else exit 3), and the section must hold lines. Returns the
-// section's entries that read and the count of its lines that do not.
-struct CSectionDiagnosis {
-    CWholeProfile m_read;
-    std::size_t m_unreadable = 0;
-};
-
-CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string& file,
-                                  const std::string& section, const std::string& note) {
-    if (!FileExists(file)) {
-        Fail(file + ": no such file" + note);
-    }
-    // A file that cannot be read (a folder, one this user may not read) says so.
-    ReadWholeFile(file);
-    CheckKeyReadsProfile(profile, file, false);
-    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, {&section}), 0};
-    // A section of which no entry reads is named by its enciphered name in the reports.
-    std::set<std::string> names{section};
-    for (const std::string& hexSection : FindFileSections(profile, section, file)) {
-        names.insert("[" + hexSection + "]");
-    }
-    for (const CUnreadableLine& line : diagnosis.m_read.m_unreadable) {
-        diagnosis.m_unreadable += names.contains(line.m_section) ? 1U : 0U;
-    }
-    if (diagnosis.m_read.m_content.m_sections.empty() && diagnosis.m_unreadable == 0) {
-        Fail("no section '" + section + "' in " + file + note);
-    }
-    return diagnosis;
-}
-
-[[noreturn]] void FailUnreadableLines(const std::string& what, std::size_t count,
-                                      const std::string& note) {
-    Fail("no readable " + what + ": " + std::to_string(count) +
-         " line(s) of the section do not read under this key (damaged, or written under another "
-         "key; export names them)" +
-         note);
-}
-
-// Why a section gave no entries: those of DiagnoseSection, or lines that do not read.
-[[noreturn]] void FailNothingInSection(CEncryptedProfile& profile, const std::string& file,
-                                       const std::string& section, const std::string& what = "",
-                                       const std::string& note = "") {
-    const CSectionDiagnosis diagnosis = DiagnoseSection(profile, file, section, note);
-    const std::string where =
-        what.empty() ? "entries in section '" + section + "' of " + file : what;
-    if (diagnosis.m_unreadable != 0) {
-        FailUnreadableLines(where, diagnosis.m_unreadable, note);
-    }
-    Fail("no " + where + note);
-}
-
-// Why the entry that a command looked for did not read, by the first cause that holds: those of
-// DiagnoseSection, an entry of the other kind or of another size, lines of the section that do
-// not read, or no entry at all. note ends the message.
-[[noreturn]] void FailEntryNotRead(CEncryptedProfile& profile, const CEntryOperands& operands,
-                                   bool wantedInteger, DWORD wantedSize = 0,
-                                   const std::string& note = "") {
-    const CSectionDiagnosis diagnosis =
-        DiagnoseSection(profile, operands.m_file, operands.m_section, note);
-    const std::string entry =
-        "'" + operands.m_key + "' in section '" + operands.m_section + "' of " + operands.m_file;
-    const CProfileEntry* otherKind = nullptr;
-    for (const CProfileSection& section : diagnosis.m_read.m_content.m_sections) {
-        for (const CProfileEntry& found : section.m_entries) {
-            if (found.m_key != operands.m_key) {
-                continue;
-            }
-            if (found.IsStruct() == wantedInteger) {
-                otherKind = &found;
-            } else if (wantedSize != 0) {
-                // A text's block holds its two final zero bytes.
-                const std::size_t size =
-                    found.m_bytes.size() + (found.m_kind == EEntryKind::Text ? 2 : 0);
-                Fail(entry + " holds " + std::to_string(size) + " bytes, not " +
-                     std::to_string(wantedSize) + note);
-            }
-        }
-    }
-    if (otherKind != nullptr) {
-        Fail(entry + " is " +
-             (otherKind->m_kind == EEntryKind::Integer ? "an integer entry: use get-int"
-              : otherKind->m_kind == EEntryKind::Text  ? "a text entry: use get"
-                                                       : "a bytes entry: use get-bytes") +
-             note);
-    }
-    if (diagnosis.m_unreadable != 0) {
-        FailUnreadableLines("entry " + entry, diagnosis.m_unreadable, note);
-    }
-    Fail("no entry " + entry + note);
-}
-
 // Reads a struct entry; prints it as text or bytes. With a size, only an entry of exactly
 // that many bytes.
 void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
@@ -285,7 +195,8 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
                 return profile.ReadStructOfSize(operands.m_section.c_str(), operands.m_key.c_str(),
                                                 owner.get(), size, operands.m_file.c_str());
             })) {
-            FailEntryNotRead(profile, operands, false, size);
+            FailEntryNotRead(profile, operands.m_file, operands.m_section, operands.m_key, false,
+                             size);
         }
     } else {
         BYTE* buffer = nullptr;
@@ -293,7 +204,7 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
                 return profile.ReadStruct(operands.m_section.c_str(), operands.m_key.c_str(),
                                           &buffer, operands.m_file.c_str(), &count);
             })) {
-            FailEntryNotRead(profile, operands, false);
+            FailEntryNotRead(profile, operands.m_file, operands.m_section, operands.m_key, false);
         }
         owner.reset(buffer);
     }
@@ -327,7 +238,7 @@ void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, L
         WriteOutput(std::to_string(value) + "\n");
     }
     if (!found) {
-        FailEntryNotRead(profile, operands, true, 0,
+        FailEntryNotRead(profile, operands.m_file, operands.m_section, operands.m_key, true, 0,
                          IsJsonForm(operands.m_format) ? "" : "; printed the default");
     }
 }
@@ -504,30 +415,27 @@ void AddDeleteCommand(const CProfileGroup& group) {
 
 } // namespace
 
-CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
-    CLI::App* profile = app.add_subcommand("profile", "author encrypted profiles");
-    profile->footer(kKeySources);
-    profile->require_subcommand(1);
+std::shared_ptr<CProfileGroupOptions> AddProfileOptions(CLI::App& app) {
     // On the root, the options are taken at every level: before the group, before the command
     // or after it.
     auto options = std::make_shared<CProfileGroupOptions>();
     CLI::Option* keyFile = TakeFileNames(
-        app.add_option(
-               "--key-file", options->m_key.m_keyFile,
-               "profile commands: the file (or pipe; - for standard input) whose first line is "
-               "the key text")
+        app.add_option("--key-file", options->m_key.m_keyFile,
+                       "commands that read a profile: the file (or pipe; - for standard input) "
+                       "whose first line is the key text")
             ->type_name("PATH"),
         true);
     CLI::Option* keyCommand =
         app.add_option("--key-command", options->m_key.m_keyCommand,
-                       "profile commands: the command (run without a shell) whose first output "
-                       "line is the key text")
+                       "commands that read a profile: the command (run without a shell) whose "
+                       "first output line is the key text")
             ->type_name("CMD");
     keyFile->excludes(keyCommand);
     keyCommand->excludes(keyFile);
     CLI::Option* keyWait =
         app.add_option("--key-wait", options->m_key.m_waitSeconds,
-                       "profile commands: how long a key pipe or command may take (default " +
+                       "commands that read a profile: how long a key pipe or command may take "
+                       "(default " +
                            std::to_string(kKeyWait.count()) + ")")
             ->type_name("SECONDS")
             ->check(CLI::Range(1L, 3600L));
@@ -536,20 +444,37 @@ CProfileGroup AddProfileCommands(CLI::App& app, CCommandAction* chosen) {
                        "profile commands: the form of the command's text, as its own --format")
             ->type_name("FORM");
     // Given to another command, they would be ignored without a word.
-    app.parse_complete_callback(
-        [&app, profile, given = std::vector{keyFile, keyCommand, keyWait, format}] {
-            const std::vector<CLI::App*> parsed = app.get_subcommands();
-            if (parsed.empty() || parsed.front() == profile) {
-                return;
+    app.parse_complete_callback([&app, keyFile, keyCommand, keyWait, format, taken = options] {
+        const std::vector<CLI::App*> parsed = app.get_subcommands();
+        if (parsed.empty()) {
+            return;
+        }
+        const auto takes = [&parsed](const std::vector<const CLI::App*>& commands) {
+            return std::find(commands.begin(), commands.end(), parsed.front()) != commands.end();
+        };
+        for (const CLI::Option* option : {keyFile, keyCommand, keyWait, format}) {
+            if (option->count() != 0 &&
+                !takes(option == format ? taken->m_formatCommands : taken->m_keyCommands)) {
+                throw CLI::ValidationError(
+                    option->get_name(),
+                    std::string(option == format ? "an option of the profile commands"
+                                                 : "an option of the commands that read a "
+                                                   "profile") +
+                        ", not of '" + parsed.front()->get_name() + "'");
             }
-            for (const CLI::Option* option : given) {
-                if (option->count() != 0) {
-                    throw CLI::ValidationError(option->get_name(),
-                                               "an option of the profile commands, not of '" +
-                                                   parsed.front()->get_name() + "'");
-                }
-            }
-        });
+        }
+    });
+    return options;
+}
+
+CProfileGroup AddProfileCommands(CLI::App& app,
+                                 const std::shared_ptr<CProfileGroupOptions>& options,
+                                 CCommandAction* chosen) {
+    CLI::App* profile = app.add_subcommand("profile", "author encrypted profiles");
+    profile->footer(kKeySources);
+    profile->require_subcommand(1);
+    options->m_keyCommands.push_back(profile);
+    options->m_formatCommands.push_back(profile);
     const CProfileGroup group{profile, options, chosen};
     AddSetCommands(group);
     AddGetCommands(group);

@@ -50,9 +50,9 @@ CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
 
 } // namespace
 
-void KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice) {
+std::string KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice) {
     std::string origin;
-    const CKeyTextRead read = ReadChosenKey(choice, &origin);
+    CKeyTextRead read = ReadChosenKey(choice, &origin);
     if (!read.m_keyText) {
         Fail(read.m_failure, EExitCode::Usage);
     }
@@ -62,6 +62,7 @@ void KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice) {
         Fail("the profile key from " + origin + " is not 32 to 64 hexadecimal digits",
              EExitCode::Usage);
     }
+    return std::move(*read.m_keyText);
 }
 
 } // namespace qaxutils

@@ -19,10 +19,11 @@ struct CKeyChoice {
     long m_waitSeconds = kKeyWait.count(); // for a pipe or a command
 };
 
-// Keys the holder from the choice. A key that cannot be used raises a usage failure that says
-// where the key came from and what is wrong with it, without the key itself (nor the usage). A
-// key file that others may read gets a warning on stderr, as ssh gives for private keys.
-void KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice);
+// Keys the holder from the choice, and returns the key text (a secret) for what is to read under
+// the same key. A key that cannot be used raises a usage failure that says where the key came
+// from and what is wrong with it, without the key itself (nor the usage). A key file that others
+// may read gets a warning on stderr, as ssh gives for private keys.
+std::string KeyProfileHolder(CCipherHolder& holder, const CKeyChoice& choice);
 
 // Why others may read the key file (its mode lets them), or empty when they may not.
 std::string FindKeyFileExposure(const std::string& path);

@@ -22,6 +22,7 @@ set(QAXUTIL_COMMAND_SOURCES
   profile_new_key_command.cpp
   platform_commands.cpp
   profile_commands.cpp
+  entry_read_failure.cpp
   profile_whole_commands.cpp
   profile_command_support.cpp
   profile_key_source.cpp
