@@ -107,14 +107,17 @@ QAXUTILS_PROFILE_KEY_FILE: the first line of the key file blank-end.key ends|bla
 CASES
 
 # The key-file setting is read when a key is needed, once in the process: a command that needs no
-# key never opens it (a FIFO without a writer holds up nothing), and the module, loaded later,
-# reads the same pipe that the tool would have read.
+# key never opens it (a FIFO without a writer holds up nothing), and uninstall, whose check and
+# module both read under it, takes the pipe's line once.
 start=$SECONDS
 for words in "--version" "--help" "profile --help" "classes" "profile new-key unneeded.key"; do
     # shellcheck disable=SC2086
     QAXUTILS_PROFILE_KEY_FILE=lonely.fifo run 0 $words
 done
 ((SECONDS - start < 10)) || fail "commands that need no key waited for the key-file setting"
+for entry in Body FailedLaunched MSI; do
+    run 0 profile set u.ini Uninstall "$entry" "the $entry" --key-file k.key
+done
 run 0 profile set u.ini Uninstall Caption "Caption from the profile" --key-file k.key
 QAXUTILS_MESSAGEBOX_ANSWER=no QAXUTILS_PROFILE_KEY_FILE=<(cat k.key) run 0 uninstall \
     --profile u.ini --msi
