@@ -92,6 +92,24 @@ else
 fi
 cmp -s p.ini before.ini || fail "a refused write changed the profile"
 
+# A replace that fails at the end (here beyond the limit on the size of the files this process
+# writes, as on a full file system) says why, whichever command it ends, and writes nothing.
+{ echo "[S]"; for i in $(seq 60); do echo "text k$i = \"$(printf '%0100d' 0)\""; done
+  printf '[T]\ntext a = "b"\n'; } >many.txt
+run 0 profile import full.ini --from many.txt
+cp full.ini full.kept
+for words in "set full.ini S k1 x" "delete full.ini S k1" "delete-section full.ini T" \
+    "rename-section full.ini T U" "import full.ini --replace --from many.txt" \
+    "rekey full.ini --new-key-file wrong.key"; do
+    # shellcheck disable=SC2086
+    (trap '' XFSZ && ulimit -f 4 && exec timeout 20 "$qaxutil" profile $words) >out 2>err
+    status=$?
+    [[ $status == 1 ]] || fail "$words beyond the file size limit exited $status: $(cat err)"
+    expect_err "(the file system is full, or the file would be larger than this user may write"
+    expect_err "nothing written"
+    cmp -s full.ini full.kept || fail "$words beyond the file size limit changed the profile"
+done
+
 # An edit that adds comments is warned that they are not kept, and written.
 cat >comment.sh <<'SCRIPT'
 #!/bin/sh

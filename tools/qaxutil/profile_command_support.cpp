@@ -69,15 +69,27 @@ std::string DescribeWriteError(DWORD error, const std::string& file) {
         return "another writer held its lock for the whole wait: " + status;
     case ERROR_PATH_NOT_FOUND:
         return "its folder is missing: " + status;
+    case ERROR_DISK_FULL:
+        return "the file system is full, or the file would be larger than this user may write: " +
+               status;
     default:
         return status;
     }
 }
 
+std::string DescribeFailedWrite(const std::string& what, const std::string& file) {
+    return "cannot " + what + " (" + DescribeWriteError(GetLastError(), file) + ")";
+}
+
 void BeginWrite(CProfileReplaceTransaction& transaction, const std::string& file) {
     if (!transaction.Begin()) {
-        Fail("cannot write " + file + " (" + DescribeWriteError(GetLastError(), file) +
-             "); nothing written");
+        Fail(DescribeFailedWrite("write " + file, file) + "; nothing written");
+    }
+}
+
+void CommitWrite(CProfileReplaceTransaction& transaction, const std::string& file) {
+    if (!transaction.Commit()) {
+        Fail(DescribeFailedWrite("replace " + file, file) + "; nothing written");
     }
 }
 

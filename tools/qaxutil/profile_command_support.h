@@ -86,9 +86,17 @@ std::string DescribeWriteError(DWORD error, const std::string& file);
 // than the error.
 std::string FindWriteBarrier(DWORD error, const std::string& file);
 
+// "cannot WHAT (why)", for the write of the file that failed last: what ends in the words of
+// DescribeWriteError.
+std::string DescribeFailedWrite(const std::string& what, const std::string& file);
+
 // Takes the writers' lock and checks the right to write before anything is read or written: a
 // write that cannot land fails here, saying why, instead of reading as an empty profile.
 void BeginWrite(CProfileReplaceTransaction& transaction, const std::string& file);
+
+// Lands the transaction's writes; a replace that fails raises "cannot replace FILE (why); nothing
+// written".
+void CommitWrite(CProfileReplaceTransaction& transaction, const std::string& file);
 
 // The same check, for a write that comes later (after an editor), holding nothing meanwhile.
 void CheckMayWrite(const std::string& file);

@@ -169,8 +169,8 @@ void AddSetCommand(const CProfileGroup& group, const char* name, const char* des
         }
         if (!WriteProfileEntry(profile, operands->m_section, entry, transaction.Path()) ||
             !transaction.Commit()) {
-            Fail("cannot write the " + operands->Describe() + " (" +
-                 DescribeWriteError(GetLastError(), file) + ")");
+            Fail(DescribeFailedWrite("write the " + operands->Describe(), file) +
+                 "; nothing written");
         }
     });
 }
@@ -391,7 +391,7 @@ void DeleteEntry(CEncryptedProfile& profile, const CEntryOperands& operands,
     }
     if (!RemoveProfileEntry(profile, operands.m_section, operands.m_key, removeStruct, path) ||
         !transaction.Commit()) {
-        Fail("cannot remove the " + operands.Describe());
+        Fail(DescribeFailedWrite("remove the " + operands.Describe(), file) + "; nothing written");
     }
 }
 

@@ -125,7 +125,7 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
         }
         WriteContentChanges(profile, read.m_content, content, file, transaction.Path());
         if (!transaction.Commit()) {
-            Fail("cannot replace " + file);
+            Fail(DescribeFailedWrite("replace " + file, file));
         }
     } catch (const CCommandFailure& failure) {
         folder.Keep();

@@ -86,7 +86,7 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
         Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
     if (!RemoveAllFileSections(path)) {
-        Fail("cannot empty " + file + "; nothing written");
+        Fail(DescribeFailedWrite("empty " + file, file) + "; nothing written");
     }
     WriteProfileContent(rekeyed, read.m_content, file, path);
     // The pending writes read back under the new key before anything lands.
@@ -100,10 +100,7 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     }
     const std::string counts = std::to_string(entries) + " entries in " +
                                std::to_string(read.m_content.m_sections.size()) + " sections";
-    if (!transaction.Commit()) {
-        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
-             "); nothing written");
-    }
+    CommitWrite(transaction, file);
     if (operands.m_dryRun) {
         ReportNote("rekey check passed: " + counts +
                    " read back under the new key, and the file may be written; nothing written "
@@ -138,12 +135,10 @@ void DeleteSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
     const std::string& path = transaction.Path();
     for (const std::string& section : FindSectionsOrFail(profile, operands.m_section, file, path)) {
         if (!RemoveFileSection(section, path)) {
-            Fail("cannot remove the section; nothing written");
+            Fail(DescribeFailedWrite("remove the section", file) + "; nothing written");
         }
     }
-    if (!transaction.Commit()) {
-        Fail("cannot replace " + file + "; nothing written");
-    }
+    CommitWrite(transaction, file);
 }
 
 void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
@@ -168,12 +163,14 @@ void RenameSection(CEncryptedProfile& profile, const CWholeOperands& operands) {
         }
         if (!WritePrivateProfileStringA(newName.Text(), line.substr(0, equals).c_str(),
                                         line.substr(equals + 1).c_str(), path.c_str())) {
-            Fail("cannot write the renamed section; nothing written");
+            Fail(DescribeFailedWrite("write the renamed section", file) + "; nothing written");
         }
     }
-    if (!RemoveFileSection(found.front(), path) || !transaction.Commit()) {
-        Fail("cannot replace " + file + "; nothing written");
+    if (!RemoveFileSection(found.front(), path)) {
+        Fail(DescribeFailedWrite("remove the section under its old name", file) +
+             "; nothing written");
     }
+    CommitWrite(transaction, file);
 }
 
 // A command over the whole FILE, with what else addOptions gives it.
@@ -246,7 +243,7 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
     if (choice.m_replace) {
         CheckReplaceLosesNothing(profile, content, file, path, choice);
         if (!RemoveAllFileSections(path)) {
-            Fail("cannot empty " + file + "; nothing written");
+            Fail(DescribeFailedWrite("empty " + file, file) + "; nothing written");
         }
     }
     try {
@@ -254,10 +251,7 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
     } catch (const CCommandFailure& failure) {
         Fail(std::string(failure.what()) + "; nothing written");
     }
-    if (!transaction.Commit()) {
-        Fail("cannot replace " + file + " (" + DescribeWriteError(GetLastError(), file) +
-             "); nothing written");
-    }
+    CommitWrite(transaction, file);
 }
 
 void AddWholeProfileCommands(const CProfileGroup& group) {
