@@ -25,7 +25,7 @@ CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string&
     // A file that cannot be read (a folder, one this user may not read) says so.
     ReadWholeFile(file);
     CheckKeyReadsProfile(profile, file, false);
-    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, {&section}), 0};
+    CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, {.m_onlySection = &section}), 0};
     // A section of which no entry reads is named by its enciphered name in the reports.
     std::set<std::string> names{section};
     for (const std::string& hexSection : FindFileSections(profile, section, file)) {

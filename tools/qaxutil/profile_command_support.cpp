@@ -49,7 +49,7 @@ void CheckKeyReadsProfile(CEncryptedProfile& profile, const std::string& path,
 }
 
 void CheckKeyReadsProfile(const CWholeProfile& read, const std::string& file, bool writing) {
-    if (read.m_content.m_sections.empty() && !read.m_unreadable.empty()) {
+    if (read.m_sectionsRead == 0 && !read.m_unreadable.empty()) {
         FailNotUnderKey(file, writing);
     }
 }

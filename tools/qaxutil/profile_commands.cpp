@@ -325,8 +325,8 @@ void AddListCommands(const CProfileGroup& group) {
                 "section '" + operands->m_section + "' of " + operands->m_file;
             CheckKeyReadsProfile(profile, operands->m_file, false);
             if (IsJsonForm(operands->m_format)) {
-                const CWholeProfile read =
-                    ReadWholeProfile(profile, operands->m_file, {&operands->m_section});
+                const CWholeProfile read = ReadWholeProfile(
+                    profile, operands->m_file, {.m_onlySection = &operands->m_section});
                 ReportUnreadableLines(read);
                 if (read.m_content.m_sections.empty()) {
                     FailNothingInSection(profile, operands->m_file, operands->m_section);

@@ -9,6 +9,7 @@ set(QAXUTIL_FORM_SOURCES
   profile_content.cpp
   profile_content_writing.cpp
   profile_file_lines.cpp
+  profile_form_stream.cpp
   profile_ini_form.cpp
   profile_json_form.cpp
   profile_textconv_form.cpp

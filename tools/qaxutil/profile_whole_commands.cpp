@@ -1,10 +1,12 @@
 #include "profile_whole_commands.h"
 
 #include "file_operand.h"
+#include "platform/profile_file_view.h"
 #include "platform/profile_replace_transaction.h"
 #include "profile/hex_enciphered_name.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
+#include "profile_form_stream.h"
 #include "profile_textconv_form.h"
 #include "text_escapes.h"
 
@@ -28,29 +30,46 @@ struct CWholeOperands {
     std::string m_newSection;
 };
 
-// The whole profile for export: the unreadable lines reported on stderr.
-CWholeProfile ReadProfileForExport(CEncryptedProfile& profile, const std::string& file) {
-    ReadWholeFile(file);
-    CWholeProfile read = ReadWholeProfile(profile, file);
-    CheckKeyReadsProfile(read, file, false);
-    ReportUnreadableLines(read);
-    return read;
+// Reads the profile whole; a file that is not there, or cannot be read, fails saying why.
+CWholeProfile ReadExistingProfile(CEncryptedProfile& profile, const std::string& file,
+                                  const CWholeProfileChoice& choice) {
+    if (!FileExists(file)) {
+        ReadWholeFile(file);
+    }
+    try {
+        return ReadWholeProfile(profile, file, choice);
+    } catch (const CCommandFailure&) {
+        ReadWholeFile(file);
+        throw;
+    }
 }
 
 void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
+    const std::string& file = operands.m_file;
     if (operands.m_textconv) {
         // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
-        const std::string fileText = ReadWholeFile(operands.m_file);
-        WriteOutput(FormatTextconvProfile(
-            ReadWholeProfile(profile, operands.m_file, {nullptr, true}), fileText));
+        // The lines and the text they stand in are one state of the file where the platform
+        // holds the text; elsewhere the file is read beside them.
+        CProfileFileView view(file.c_str());
+        view.Read();
+        const CWholeProfile read = ReadExistingProfile(profile, file, {.m_withEntryLines = true});
+        const std::optional<std::string_view> held = view.Text();
+        const std::string fileText = held ? std::string() : ReadWholeFile(file);
+        WriteOutput(FormatTextconvProfile(read, held ? *held : fileText));
         return;
     }
-    const CWholeProfile read = ReadProfileForExport(profile, operands.m_file);
-    const std::string text = FormatProfileForm(operands.m_format, read.m_content);
-    WriteOutput(text);
+    // Each section is written out as it is read: a large profile never stands whole in memory.
+    CProfileFormStream stream(IsJsonForm(operands.m_format),
+                              [](std::string_view piece) { WriteOutput(piece); });
+    const CWholeProfile read = ReadExistingProfile(
+        profile, file,
+        {.m_onSection = [&stream](const CProfileSection& section) { stream.AddSection(section); }});
+    CheckKeyReadsProfile(read, file, false);
+    ReportUnreadableLines(read);
+    stream.Finish();
     if (!read.m_unreadable.empty() && operands.m_strict) {
-        Fail(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " +
-             operands.m_file + " (--strict)");
+        Fail(std::to_string(read.m_unreadable.size()) + " unreadable line(s) in " + file +
+             " (--strict)");
     }
 }
 

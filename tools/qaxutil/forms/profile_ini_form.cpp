@@ -214,13 +214,21 @@ bool ParseLine(std::string_view line, int lineNumber, CProfileContent* content,
 }
 } // namespace
 
+std::string_view IniFormHeader() {
+    return kHeader;
+}
+
+void AppendIniSection(const CProfileSection& section, std::string* text) {
+    *text += "\n[" + FormatName(section.m_name) + "]\n";
+    for (const CProfileEntry& entry : section.m_entries) {
+        AppendEntry(entry, text);
+    }
+}
+
 std::string FormatIniProfile(const CProfileContent& content) {
-    std::string text = kHeader;
+    std::string text(IniFormHeader());
     for (const CProfileSection& section : content.m_sections) {
-        text += "\n[" + FormatName(section.m_name) + "]\n";
-        for (const CProfileEntry& entry : section.m_entries) {
-            AppendEntry(entry, &text);
-        }
+        AppendIniSection(section, &text);
     }
     return text;
 }

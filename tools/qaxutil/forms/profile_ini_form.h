@@ -18,6 +18,10 @@
 namespace qaxutils {
 
 std::string FormatIniProfile(const CProfileContent& content);
+// The form in pieces, for a profile written out section by section: the header, then each
+// section.
+std::string_view IniFormHeader();
+void AppendIniSection(const CProfileSection& section, std::string* text);
 
 // Raises a CCommandFailure "line N: what" on a problem.
 CProfileContent ParseIniProfile(std::string_view text);

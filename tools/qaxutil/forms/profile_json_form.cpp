@@ -341,18 +341,23 @@ std::string FormatJsonSection(const CProfileSection& section) {
     return text + "\n";
 }
 
+void AppendJsonProfileSection(const CProfileSection& section, bool first, std::string* text) {
+    *text += first ? "{\n  \"sections\": [\n" : ",\n";
+    CJsonTextWriter writer(*text);
+    writer.Indent(2);
+    writer.Section(2, section);
+}
+
+std::string_view JsonProfileEnd(bool anySection) {
+    return anySection ? "\n  ]\n}\n" : "{\n  \"sections\": []\n}\n";
+}
+
 std::string FormatJsonProfile(const CProfileContent& content) {
-    if (content.m_sections.empty()) {
-        return "{\n  \"sections\": []\n}\n";
+    std::string text;
+    for (const CProfileSection& section : content.m_sections) {
+        AppendJsonProfileSection(section, &section == &content.m_sections.front(), &text);
     }
-    std::string text = "{\n  \"sections\": [\n";
-    CJsonTextWriter writer(text);
-    for (std::size_t at = 0; at < content.m_sections.size(); ++at) {
-        writer.Indent(2);
-        writer.Section(2, content.m_sections[at]);
-        text += at + 1 == content.m_sections.size() ? "\n" : ",\n";
-    }
-    return text + "  ]\n}\n";
+    return text.append(JsonProfileEnd(!content.m_sections.empty()));
 }
 
 std::string FormatJsonText(const json& value) {

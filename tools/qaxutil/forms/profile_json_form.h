@@ -24,6 +24,10 @@ std::string FormatJsonSection(const CProfileSection& section);
 // The section's name alone, as the sections listing gives it.
 nlohmann::ordered_json FormatJsonSectionName(const std::string& name);
 std::string FormatJsonProfile(const CProfileContent& content);
+// The form in pieces, for a profile written out section by section: each section (the first
+// opens the document), then the end.
+void AppendJsonProfileSection(const CProfileSection& section, bool first, std::string* text);
+std::string_view JsonProfileEnd(bool anySection);
 // A json value as the tool prints it: indented by two, and DEL and the C1 control characters,
 // which json strings may hold as they stand, escaped as \u00XX like the C0 ones, so that no
 // text steers the terminal.

@@ -216,7 +216,12 @@ private:
             if (m_choice.m_withEntryLines) {
                 m_result.m_entrySections.insert(NameEntryLine(hexSection, ""));
             }
-            m_result.m_content.m_sections.push_back(std::move(result));
+            ++m_result.m_sectionsRead;
+            if (m_choice.m_onSection) {
+                m_choice.m_onSection(result);
+            } else {
+                m_result.m_content.m_sections.push_back(std::move(result));
+            }
             return;
         }
         for (std::size_t at = firstReport; at < m_result.m_unreadable.size(); ++at) {

@@ -4,6 +4,7 @@
 #include "profile/encrypted_profile.h"
 #include "profile_content.h"
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct CUnreadableLine {
 
 struct CWholeProfile {
     CProfileContent m_content;
+    // The sections that hold entries read, also those handed to CWholeProfileChoice::m_onSection.
+    std::size_t m_sectionsRead = 0;
     std::vector<CUnreadableLine> m_unreadable;
     // With CWholeProfileChoice::m_withEntryLines: the lines of the entries read, as
     // "SECTION=NAME" with the enciphered names in lowercase digits, as they stand in the file,
@@ -36,6 +39,8 @@ struct CWholeProfileChoice {
     // That section alone.
     const std::string* m_onlySection = nullptr;
     bool m_withEntryLines = false;
+    // Each section that holds entries goes here as it is read, rather than into the content.
+    std::function<void(const CProfileSection&)> m_onSection = {};
 };
 
 // The key of a line in CWholeProfile::m_entryLines.
