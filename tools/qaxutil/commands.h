@@ -10,6 +10,10 @@
 
 namespace qaxutils {
 
+// The exit codes, as the tool's help gives them on every platform.
+constexpr char kExitCodesHelp[] = "Exit codes: 0 done, 1 failed or not found, 2 usage, 3 no line "
+                                  "of the profile reads under the key.";
+
 // --key-file, --key-command, --key-wait and --format, on the root: taken at every level of the
 // command line by the commands that read a profile, refused by the others.
 std::shared_ptr<CProfileGroupOptions> AddProfileOptions(CLI::App& app);

@@ -5,9 +5,9 @@
 int main(int argc, char** argv) {
     using namespace qaxutils;
     const auto app = MakeToolCommandLine(
-        "qaxutil: host of the QAXUTILS module and authoring tool for encrypted profiles.\n"
-        "Exit codes: 0 done, 1 failed or not found, 2 usage, 3 no line of the profile reads under "
-        "the key.");
+        std::string("qaxutil: host of the QAXUTILS module and authoring tool for encrypted "
+                    "profiles.\n") +
+        kExitCodesHelp);
     std::string modulePath = DefaultModulePath();
     app->add_option("--module", modulePath,
                     "the library that the module commands load (default: " + modulePath +

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     // Standard input byte for byte, as on Linux: text mode would drop every CR and end the input
     // at the first Ctrl+Z byte.
     _setmode(_fileno(stdin), _O_BINARY);
-    const auto app = MakeToolCommandLine("qaxutil: the profile and platform commands on Windows.");
+    const auto app = MakeToolCommandLine(
+        std::string("qaxutil: the profile and platform commands on Windows.\n") + kExitCodesHelp);
     CCommandAction chosen;
     const CProfileGroup profile = AddProfileCommands(*app, AddProfileOptions(*app), &chosen);
     AddProfileEditCommand(profile);

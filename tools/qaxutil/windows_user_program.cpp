@@ -125,11 +125,15 @@ BOOL WINAPI LeaveInterruptsToProgram(DWORD event) {
     return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
 }
 
-// Takes what the pipe holds, keeping at most limit bytes in all.
+// Takes what the pipe holds, up to a pipe's buffer at a time so that a program that writes on and
+// on cannot hold the wait past its deadline, keeping at most limit bytes in all.
 void TakeOutput(HANDLE pipe, std::size_t limit, std::string* output) {
     char buffer[4096];
     DWORD available = 0;
-    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    for (int reads = 0;
+         reads < 16 && PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) &&
+         available > 0;
+         ++reads) {
         DWORD got = 0;
         if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) ||
             got == 0) {
@@ -215,11 +219,11 @@ CUserProgramRun RunWindowsProgram(const std::string& name, const std::string& co
             wait = std::min(wait, passed >= start.m_deadline ? 0 : start.m_deadline - passed);
         }
         const DWORD waited = WaitForSingleObject(process.get(), wait);
-        if (takesOutput) {
-            TakeOutput(readEnd.get(), start.m_outputLimit, &outcome.m_output);
-        }
         if (waited == WAIT_OBJECT_0) {
             break;
+        }
+        if (takesOutput) {
+            TakeOutput(readEnd.get(), start.m_outputLimit, &outcome.m_output);
         }
         if (waited == WAIT_FAILED ||
             (start.m_deadline != INFINITE && GetTickCount() - began >= start.m_deadline)) {
@@ -227,11 +231,14 @@ CUserProgramRun RunWindowsProgram(const std::string& name, const std::string& co
             break;
         }
     }
-    // Whatever it started ends with it.
+    // Whatever it started ends with it; then what it wrote before it ended is taken.
     if (job) {
         TerminateJobObject(job.get(), 1);
     } else {
         TerminateProcess(process.get(), 1);
+    }
+    if (takesOutput) {
+        TakeOutput(readEnd.get(), start.m_outputLimit, &outcome.m_output);
     }
     SetConsoleCtrlHandler(LeaveInterruptsToProgram, FALSE);
     DWORD exitCode = 0;
