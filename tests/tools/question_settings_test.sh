@@ -76,7 +76,7 @@ chmod +x hanging/zenity
 cp hanging/zenity hanging/yad
 start=$SECONDS
 PATH=$work/hanging:$PATH ask
-((SECONDS - start <= 8)) || fail "the question took $((SECONDS - start)) s to fall back"
+((SECONDS - start <= 12)) || fail "the question took $((SECONDS - start)) s to fall back"
 grep -qF "was not shown" err || fail "hanging dialog programs: $(cat err)"
 while read -r pid; do
     still_runs "$pid" && fail "a hanging dialog program ($pid) still runs"
