@@ -139,8 +139,8 @@ void CheckUninstallProfile(CEncryptedProfile& profile, const CUninstallChoice& c
     }
 }
 
-// The module reads its key from its setting as it is loaded: given the key that the profile was
-// checked under, it reads what was checked, and reads no key file or pipe a second time. The
+// The module reads its key from its setting when it first needs one: given the key that the profile
+// was checked under, it reads what was checked, and reads no key file or pipe a second time. The
 // programs that it starts are given an environment without it.
 void HandKeyToModule(const std::string& keyText) {
     if (::setenv("QAXUTILS_PROFILE_KEY", keyText.c_str(), 1) != 0 ||
