@@ -168,6 +168,7 @@ row 2 "" "the first line of standard input is empty" profile --key-file - get ot
 # command that fails or takes too long gives no key.
 row 0 "secret" "" profile --key-command "@print other.key" get other.ini S Secret
 row 2 "" "exited with 4" profile --key-command "@exit 4" get other.ini S Secret
+row 2 "" "the key command is empty" profile --key-command " " get other.ini S Secret
 row 2 "" "did not end within 1 s" profile --key-wait 1 --key-command "@sleep 5000" get other.ini S Secret
 QAXUTILS_PROFILE_KEY=00112233445566778899aabbccddeeff row 0 "secret" "" profile get other.ini S Secret
 QAXUTILS_PROFILE_KEY_FILE=other.key row 0 "secret" "" profile get other.ini S Secret

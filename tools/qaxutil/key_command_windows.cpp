@@ -7,7 +7,11 @@
 namespace qaxutils {
 
 std::string RunKeyCommand(const std::string& command, std::chrono::milliseconds wait) {
-    const std::string name = "the key command '" + command + "'";
+    const std::string program = ReadProgramWord(command);
+    if (program.empty()) {
+        Fail("the key command is empty", EExitCode::Usage);
+    }
+    const std::string name = "the key command '" + program + "'";
     CWindowsProgramStart start;
     // One byte past the longest line tells a line that is too long; what follows the first
     // line is read and dropped.

@@ -20,9 +20,9 @@ CHandleOwner Own(HANDLE handle) {
     return CHandleOwner(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-// The first word of the command line as CommandLineToArgvW reads it, which is how the started
-// program's own start-up reads its name.
-std::string FirstWord(const std::string& commandLine) {
+} // namespace
+
+std::string ReadProgramWord(const std::string& commandLine) {
     // CommandLineToArgvW gives the tool's own path for an empty line.
     if (commandLine.find_first_not_of(" \t") == std::string::npos) {
         return {};
@@ -43,6 +43,8 @@ std::string FirstWord(const std::string& commandLine) {
     word.resize(word.find('\0'));
     return word;
 }
+
+namespace {
 
 bool IsAbsoluteFolder(const std::string& folder) {
     return (folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/')) ||
@@ -148,7 +150,7 @@ void TakeOutput(HANDLE pipe, std::size_t limit, std::string* output) {
 CUserProgramRun RunWindowsProgram(const std::string& name, const std::string& commandLine,
                                   const CWindowsProgramStart& start) {
     CUserProgramRun outcome;
-    const std::string word = FirstWord(commandLine);
+    const std::string word = ReadProgramWord(commandLine);
     if (word.empty()) {
         outcome.m_problem = name + " is no command (an empty one)";
         return outcome;

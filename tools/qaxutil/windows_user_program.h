@@ -20,6 +20,10 @@ struct CWindowsProgramStart {
     DWORD m_deadline = INFINITE;
 };
 
+// The command line's first word as CommandLineToArgvW reads it, which is how the started
+// program's own start-up reads its name; empty for a blank line.
+std::string ReadProgramWord(const std::string& commandLine);
+
 // Runs the command line as given (the program splits its own arguments). `name` is for messages:
 // "the editor 'notepad.exe'".
 CUserProgramRun RunWindowsProgram(const std::string& name, const std::string& commandLine,
