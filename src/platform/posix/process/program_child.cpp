@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <string_view>
@@ -21,6 +22,35 @@ namespace {
 [[noreturn]] void ReportAndEnd(int report, int error) {
     (void)!write(report, &error, sizeof error);
     _exit(127);
+}
+
+// Marks every descriptor above `last` to close at exec: at once where the kernel can (5.11 on),
+// else one by one as /proc lists them.
+bool CloseOnExecAbove(int last) {
+    if (close_range(static_cast<unsigned>(last) + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
+        return true;
+    }
+    const int listing = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) {
+        return false;
+    }
+    alignas(dirent64) char entries[2048];
+    ssize_t count = 0;
+    while ((count = getdents64(listing, entries, sizeof entries)) > 0) {
+        for (ssize_t offset = 0; offset < count;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+            offset += entry->d_reclen;
+            int fd = 0;
+            for (const char* digit = entry->d_name; *digit >= '0' && *digit <= '9'; ++digit) {
+                fd = fd * 10 + (*digit - '0');
+            }
+            if (fd > last && fd != listing) {
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+            }
+        }
+    }
+    close(listing);
+    return count == 0;
 }
 
 // In the child only, every signal blocked: async-signal-safe calls alone.
@@ -56,7 +86,7 @@ namespace {
         }
     }
     // Windows hands a started program none of the caller's handles.
-    if (close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    if (!CloseOnExecAbove(STDERR_FILENO)) {
         ReportAndEnd(report, errno);
     }
     struct sigaction standard {};
