@@ -40,6 +40,9 @@ std::string FindParentFault(int fd) {
     if (othersWrite && !rootSticky) {
         return "others than its owner may write it";
     }
+    if (faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return "this user may not make a folder in it";
+    }
     return {};
 }
 
