@@ -88,6 +88,11 @@ void Rekey(benchmark::State& state) {
                                std::filesystem::copy_options::overwrite_existing);
     const std::string keys[2] = {WriteFile("old.key", std::string(kBenchKeyText) + "\n"),
                                  WriteFile("new.key", std::string(kNewKeyText) + "\n")};
+    // A key file that others may read is warned of at every run.
+    for (const std::string& key : keys) {
+        std::filesystem::permissions(key, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_write);
+    }
     int current = 0;
     const auto rekey = [&] {
         const bool done = RunProgram({QAXUTILS_BENCH_TOOL, "profile", "--key-file", keys[current],
