@@ -10,6 +10,9 @@ namespace qaxutils {
 
 namespace {
 
+// A logout, the terminal's keys, an ordinary kill.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
 volatile pid_t g_runningProgram = 0;
 void (*volatile g_endingCleanup)() noexcept = nullptr;
 
@@ -30,10 +33,10 @@ void ArmEndingSignals() {
         struct sigaction action {};
         action.sa_handler = EndWithTool;
         sigemptyset(&action.sa_mask);
-        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        for (const int signal : kEndingSignals) {
             sigaddset(&action.sa_mask, signal);
         }
-        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        for (const int signal : kEndingSignals) {
             sigaction(signal, &action, nullptr);
         }
         return true;
