@@ -108,7 +108,7 @@ for entry in json.loads(raw)["sections"][0]["entries"]:
         value = entry["value"].encode().hex() if "value" in entry else entry["value_hex"]
         assert value == entry["key"][1:], entry
 ' out || fail "json export of controls: $(cat out)"
-# Listings show every byte of those as \xNN, a C1 one too; so do the section names.
+# Listings show them as the export does, a C1 one too; so do the section names.
 run 0 profile set escapes.ini $'C1\xc2\x9b' K v
 for words in "list escapes.ini S" "sections escapes.ini"; do
     # shellcheck disable=SC2086
@@ -120,9 +120,9 @@ assert not any(b < 0x20 and b != 0x0A or b == 0x7F for b in raw), raw
 assert not any(a == 0xC2 and 0x80 <= b <= 0x9F for a, b in zip(raw, raw[1:])), raw
 ' out || fail "$words showed a control character as it stands: $(cat out)"
 done
-grep -qxF 'C1\xc2\x9b' out || fail "sections of a name holding CSI: $(cat out)"
+grep -qxF '"C1\xc2\x9b"' out || fail "sections of a name holding CSI: $(cat out)"
 run 0 profile list escapes.ini S
-grep -qxF 'Kc29b=\xc2\x9b' out || fail "list of CSI: $(grep Kc29b out)"
+grep -qxF 'text Kc29b = "\xc2\x9b"' out || fail "list of CSI: $(grep Kc29b out)"
 # So do messages, of names from the command line too.
 run 1 profile get escapes.ini $'S\x1b]0;title\x07\xc2\x9b2J' K
 expect_err "no section 'S\x1b]0;title\x07\xc2\x9b2J' in escapes.ini"
@@ -281,7 +281,7 @@ run 1 profile rename-section damaged.ini Renamed Other
 expect_err "exists already"
 run 0 profile delete-section damaged.ini Renamed
 run 0 profile sections damaged.ini
-expect_out $'[Odd] = #name\nOther'
+expect_out $'"[Odd] = #name"\nOther'
 run 1 profile delete-section damaged.ini Renamed
 
 # edit: one editor changes a value, one breaks the syntax, one is killed, one changes the

@@ -34,7 +34,8 @@ run 0 "00ff10ab" profile get-bytes p.ini Uninstall Blob
 run 0 "00ff10ab" profile get-bytes p.ini Uninstall Blob --size 4
 run 0 "52656d6f7665206e6f773f0000" profile get-bytes p.ini Uninstall Caption
 run 0 $'Uninstall\nOther' profile sections p.ini
-run 0 $'Caption=Remove now?\nBody=\nCount=-5\nBlob=' profile list p.ini Uninstall
+run 0 $'text Caption = "Remove now?"\ntext Body = ""\ninteger Count = -5\nbytes Blob = 00ff10ab' \
+    profile list p.ini Uninstall
 grep -q "Uninstall\|Caption\|Remove" p.ini && fail "plain names or texts in the file"
 
 # Nothing found: exit 1 with the section and the key (each cause: profile_messages_test.sh).
@@ -109,7 +110,7 @@ sed -i "s/^\[$header\]/[$(one_zero_name Padded_section_)]/" pad.ini
 run 1 "0" profile get-int pad.ini S Caption
 run 1 "" profile get pad.ini S Capt
 run 1 "" profile get pad.ini Padded_section_ K
-run 0 "Text=hello" profile list pad.ini S
+run 0 'text Text = "hello"' profile list pad.ini S
 run 1 "" profile list pad.ini Padded_section_
 run 0 "" profile set-int pad.ini S Caption 5
 run 0 "" profile set-int canonical.ini S Caption 5

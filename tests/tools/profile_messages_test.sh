@@ -45,6 +45,9 @@ while IFS='|' read -r code expected words; do
 done <<'CASES'
 1|missing.ini: no such file|get missing.ini S Caption
 1|missing.ini: no such file|list missing.ini S
+1|missing.ini: no such file|sections missing.ini
+1|no section of empty.ini holds an entry|sections empty.ini
+1|missing.ini: no such file|list missing.ini S --format json
 1|cannot read folder.ini (a folder, not a regular file)|get folder.ini S Caption
 3|no line of p.ini reads under this key|get p.ini S Caption --key-file wrong.key
 3|no line of p.ini reads under this key|get-int p.ini S retries --key-file wrong.key
@@ -61,6 +64,34 @@ done <<'CASES'
 1|'Caption' in section 'S' of p.ini holds 13 bytes, not 5|get-bytes p.ini S Caption --size 5
 1|no readable entry 'Caption' in section 'S' of d.ini: 1 line(s) of the section do not read|get d.ini S Caption
 1|no readable entry 'Caption' in section 'S' of lone.ini: 1 line(s) of the section do not read|get lone.ini S Caption
+CASES
+
+# The listings show what the export shows, escapes and kinds alike: each entry line of list is
+# the export's, each name of sections the export's header without its brackets. A damaged line
+# (a plain one, a section header that deciphers to nothing) is warned of, and the good entries
+# are listed.
+cat >escapes.txt <<'FORM'
+[S]
+text "x=y" = "two\nlines"
+bytes Blob = 00ff
+integer n = -3
+[T]
+text t = "\xc2\x9b"
+FORM
+run 0 profile import l.ini --from escapes.txt
+sed -i '1a zz=1' l.ini
+printf '[zz]\nplain=1\n' >>l.ini
+run 0 profile export l.ini
+sed -n '/^\[S\]$/,/^$/p' out | sed '1d;/^$/d' >export-s
+grep '^\[' out | sed 's/^\[\(.*\)\]$/\1/' >export-sections
+while IFS='|' read -r words expected; do
+    # shellcheck disable=SC2086
+    run 0 profile $words
+    cmp -s out "$expected" || fail "profile $words: $(cat out), not as the export: $(cat "$expected")"
+    expect_err "unreadable line in section"
+done <<'CASES'
+list l.ini S|export-s
+sections l.ini|export-sections
 CASES
 
 # A refused write names its reason; the profile is left as it was.
@@ -108,6 +139,23 @@ for words in "set full.ini S k1 x" "delete full.ini S k1" "delete-section full.i
     expect_err "(the file system is full, or the file would be larger than this user may write"
     expect_err "nothing written"
     cmp -s full.ini full.kept || fail "$words beyond the file size limit changed the profile"
+done
+
+# A read racing the profile's creation names a cause that holds for the state it read: the file
+# was not there yet, or it lists the entries.
+cp p.ini ready.ini
+for _ in $(seq 150); do
+    rm -f race.ini
+    cp ready.ini race.new
+    (mv race.new race.ini) &
+    timeout 20 "$qaxutil" profile list race.ini S >out 2>err
+    status=$?
+    wait
+    if [[ $status == 0 ]]; then
+        grep -q '^text Caption = "Remove now?"$' out || fail "list racing the creation: $(cat out)"
+    elif [[ $status != 1 ]] || [[ $(cat err) != "qaxutil: race.ini: no such file" ]]; then
+        fail "list racing the creation exited $status: $(cat err)"
+    fi
 done
 
 # An edit that adds comments is warned that they are not kept, and written.

@@ -1,13 +1,33 @@
 #include "entry_read_failure.h"
 
+#include "platform/profile_file_view.h"
 #include "profile_command_support.h"
 #include "profile_file_lines.h"
+#include "status/status_form.h"
+#include "status_text.h"
 
 #include <set>
 
 namespace qaxutils {
 
 namespace {
+
+// The file as the command reads it (under its read view, the state that it read): there, and
+// readable.
+void CheckFileReads(const std::string& file, const std::string& note) {
+    CProfileFileView view(file.c_str());
+    if (CheckedProfileRead([&] { return view.Read(); })) {
+        return;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        Fail(file + ": no such file" + note);
+    }
+    // What keeps it from being read, in words: a folder, a file this user may not read, ...
+    ReadWholeFile(file);
+    Fail("cannot read " + file + " (" + DescribeStatus(StatusFromWin32Error(LONG(error))) + ")" +
+         note);
+}
 
 // What a command that found nothing in a section finds out about why: the file must be there, be
 // readable and read under the key (else exit 3), and the section must hold lines. Returns the
@@ -19,11 +39,7 @@ struct CSectionDiagnosis {
 
 CSectionDiagnosis DiagnoseSection(CEncryptedProfile& profile, const std::string& file,
                                   const std::string& section, const std::string& note) {
-    if (!FileExists(file)) {
-        Fail(file + ": no such file" + note);
-    }
-    // A file that cannot be read (a folder, one this user may not read) says so.
-    ReadWholeFile(file);
+    CheckFileReads(file, note);
     CheckKeyReadsProfile(profile, file, false);
     CSectionDiagnosis diagnosis{ReadWholeProfile(profile, file, {.m_onlySection = &section}), 0};
     // A section of which no entry reads is named by its enciphered name in the reports.
@@ -99,6 +115,11 @@ void FailEntryNotRead(CEncryptedProfile& profile, const std::string& file,
         FailUnreadableLines("entry " + entry, diagnosis.m_unreadable, note);
     }
     Fail("no entry " + entry + note);
+}
+
+void FailNoEntries(const std::string& file) {
+    CheckFileReads(file, "");
+    Fail("no section of " + file + " holds an entry");
 }
 
 } // namespace qaxutils

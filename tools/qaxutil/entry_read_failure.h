@@ -22,4 +22,8 @@ namespace qaxutils {
                                    bool wantedInteger, DWORD wantedSize = 0,
                                    const std::string& note = "");
 
+// Why a whole profile gave no entries, where no line of it failed to read: no such file, a file
+// that cannot be read, or one without entries.
+[[noreturn]] void FailNoEntries(const std::string& file);
+
 } // namespace qaxutils

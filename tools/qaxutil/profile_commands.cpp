@@ -3,6 +3,7 @@
 #include "entry_read_failure.h"
 #include "file_operand.h"
 #include "platform/profile_replace_transaction.h"
+#include "platform/profile_transaction.h"
 #include "profile/encrypted_profile.h"
 #include "profile/entry_names.h"
 #include "profile/profile_buffer.h"
@@ -10,6 +11,7 @@
 #include "profile_command_support.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
+#include "profile_ini_form.h"
 #include "profile_json_form.h"
 #include "profile_whole_commands.h"
 #include "text_escapes.h"
@@ -60,22 +62,30 @@ void PrintHex(const BYTE* bytes, std::size_t count) {
     WriteOutput(FormatHexBytes({reinterpret_cast<const char*>(bytes), count}) + "\n");
 }
 
-// One listed text a line: control characters and bytes outside UTF-8 (a name deciphered under a
-// wrong key is noise) are shown as \xNN so that they neither break lines nor steer the terminal.
-void PrintListedTexts(const BYTE* list) {
-    // Written out in pieces of about 64 KiB, so that a long list never stands twice in memory.
+// One listed item a line, as the export writes it (append adds its line feed), written out in
+// pieces of about 64 KiB, so that a long listing never stands twice in memory.
+template <class Item, class Append>
+void PrintListing(const std::vector<Item>& items, Append append) {
     constexpr std::size_t kPieceBytes = 64 * 1024;
     std::string shown;
-    for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
-         text += std::strlen(text) + 1) {
-        AppendListedText(shown, text);
-        shown += '\n';
+    for (const Item& item : items) {
+        append(item, &shown);
         if (shown.size() >= kPieceBytes) {
             WriteOutput(shown);
             shown.clear();
         }
     }
     WriteOutput(shown);
+}
+
+// The listed section's lines that do not read, each a warning; those of other sections are
+// another listing's.
+void ReportUnreadableLinesOf(const CWholeProfile& read, const std::string& section) {
+    for (const CUnreadableLine& line : read.m_unreadable) {
+        if (line.m_section == section) {
+            ReportWarning(DescribeUnreadableLine(line));
+        }
+    }
 }
 
 // The value operand of set, set-int or set-bytes, read as the entry's kind wants it.
@@ -187,6 +197,8 @@ void AddSetCommands(const CProfileGroup& group) {
 // that many bytes.
 void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands, bool asBytes,
                       DWORD size) {
+    // The read and the diagnosis of its failure see one state of the file.
+    const CProfileReadView view(operands.m_file.c_str());
     CByteArrayOwner owner;
     DWORD count = size;
     if (size != 0) {
@@ -223,6 +235,7 @@ void PrintStructEntry(CEncryptedProfile& profile, const CEntryOperands& operands
 }
 
 void PrintIntEntry(CEncryptedProfile& profile, const CEntryOperands& operands, LONG defaultValue) {
+    const CProfileReadView view(operands.m_file.c_str());
     const char* section = operands.m_section.c_str();
     const char* key = operands.m_key.c_str();
     LONG value = defaultValue;
@@ -281,6 +294,9 @@ void AddGetCommands(const CProfileGroup& group) {
     }
 }
 
+// The listings read as the export reads, in one pass over one state of the file, which the
+// diagnosis of an empty one sees too: they show the export's escapes and kinds, and a line that
+// does not read is a warning, never the end of the listing.
 void AddListCommands(const CProfileGroup& group) {
     {
         CProfileCommand command(group, "sections", "print the section names, one a line");
@@ -288,65 +304,54 @@ void AddListCommands(const CProfileGroup& group) {
         AddFileOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
-            CheckKeyReadsProfile(profile, operands->m_file, false);
-            BYTE* list = nullptr;
-            const LONG result = CheckedProfileRead(
-                [&] { return profile.ReadSectionNames(&list, operands->m_file.c_str()); });
-            const CByteArrayOwner owner(list);
-            if (result != 1) {
-                Fail("cannot list the sections of " + operands->m_file +
-                     ": a section name there is not an enciphered name");
-            }
-            if (*list == 0) {
-                Fail("no sections in " + operands->m_file);
+            const std::string& file = operands->m_file;
+            const CProfileReadView view(file.c_str());
+            const CWholeProfile read = ReadWholeProfile(profile, file);
+            CheckKeyReadsProfile(read, file, false);
+            ReportUnreadableLines(read);
+            const std::vector<CProfileSection>& sections = read.m_content.m_sections;
+            if (sections.empty()) {
+                FailNoEntries(file);
             }
             if (!IsJsonForm(operands->m_format)) {
-                PrintListedTexts(list);
+                PrintListing(sections, [](const CProfileSection& section, std::string* shown) {
+                    *shown += FormatIniName(section.m_name) + "\n";
+                });
                 return;
             }
-            nlohmann::ordered_json sections = nlohmann::ordered_json::array();
-            for (const char* text = reinterpret_cast<const char*>(list); *text != '\0';
-                 text += std::strlen(text) + 1) {
-                sections.push_back(FormatJsonSectionName(text));
+            nlohmann::ordered_json names = nlohmann::ordered_json::array();
+            for (const CProfileSection& section : sections) {
+                names.push_back(FormatJsonSectionName(section.m_name));
             }
-            PrintJson({{"sections", sections}});
+            PrintJson({{"sections", names}});
         });
     }
     {
         CProfileCommand command(group, "list",
-                                "print the section's entries as key=value lines (json: with "
-                                "their kinds and whole values)");
+                                "print the section's entries as the export's entry lines (json: "
+                                "as the export's json)");
         auto operands = std::make_shared<CEntryOperands>();
         AddFileOperand(command.App(), "FILE", operands->m_file, "the encrypted profile");
         AddOperand(command.App(), "SECTION", operands->m_section, "the section's name");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
         command.SetAction([operands](CEncryptedProfile& profile) {
-            const std::string where =
-                "section '" + operands->m_section + "' of " + operands->m_file;
-            CheckKeyReadsProfile(profile, operands->m_file, false);
+            const std::string& file = operands->m_file;
+            const CProfileReadView view(file.c_str());
+            CheckKeyReadsProfile(profile, file, false);
+            const CWholeProfile read =
+                ReadWholeProfile(profile, file, {.m_onlySection = &operands->m_section});
+            ReportUnreadableLinesOf(read, operands->m_section);
+            if (read.m_content.m_sections.empty()) {
+                FailNothingInSection(profile, file, operands->m_section);
+            }
+            const CProfileSection& section = read.m_content.m_sections.front();
             if (IsJsonForm(operands->m_format)) {
-                const CWholeProfile read = ReadWholeProfile(
-                    profile, operands->m_file, {.m_onlySection = &operands->m_section});
-                ReportUnreadableLines(read);
-                if (read.m_content.m_sections.empty()) {
-                    FailNothingInSection(profile, operands->m_file, operands->m_section);
-                }
-                WriteOutput(FormatJsonSection(read.m_content.m_sections.front()));
+                WriteOutput(FormatJsonSection(section));
                 return;
             }
-            BYTE* list = nullptr;
-            const LONG result = CheckedProfileRead([&] {
-                return profile.ReadSection(operands->m_section.c_str(), operands->m_file.c_str(),
-                                           &list, nullptr);
+            PrintListing(section.m_entries, [](const CProfileEntry& entry, std::string* shown) {
+                AppendIniEntry(entry, shown);
             });
-            const CByteArrayOwner owner(list);
-            if (result < 0) {
-                Fail("cannot list " + where + ": a key name there is not an enciphered name");
-            }
-            if (result == 0) {
-                FailNothingInSection(profile, operands->m_file, operands->m_section);
-            }
-            PrintListedTexts(list);
         });
     }
 }

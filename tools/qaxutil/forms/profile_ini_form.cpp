@@ -261,4 +261,12 @@ bool IsIniCommentLine(std::string_view line) {
     return first != std::string_view::npos && (line[first] == '#' || line[first] == ';');
 }
 
+std::string FormatIniName(std::string_view name) {
+    return FormatName(name);
+}
+
+void AppendIniEntry(const CProfileEntry& entry, std::string* text) {
+    AppendEntry(entry, text);
+}
+
 } // namespace qaxutils

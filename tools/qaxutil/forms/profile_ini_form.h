@@ -23,6 +23,11 @@ std::string FormatIniProfile(const CProfileContent& content);
 std::string_view IniFormHeader();
 void AppendIniSection(const CProfileSection& section, std::string* text);
 
+// A name as the form writes it, and an entry's line with its line feed: the listings show both as
+// the export does.
+std::string FormatIniName(std::string_view name);
+void AppendIniEntry(const CProfileEntry& entry, std::string* text);
+
 // Raises a CCommandFailure "line N: what" on a problem.
 CProfileContent ParseIniProfile(std::string_view text);
 

@@ -7,10 +7,9 @@
 namespace qaxutils {
 
 namespace {
-// How a text is shown: in quotes (with \\ \" \t \n \r named), as a listed line (every
-// escape \xNN, quotes and backslashes as they are), or as a message (the same, but its line
-// feeds and tabs stay, and so do bytes outside UTF-8).
-enum class EShownAs { Quoted, Listed, Message };
+// How a text is shown: in quotes (with \\ \" \t \n \r named), or as a message (every escape
+// \xNN, quotes and backslashes as they are, line feeds, tabs and bytes outside UTF-8 too).
+enum class EShownAs { Quoted, Message };
 
 void AppendEscapedByte(std::string& shown, unsigned char c, EShownAs form) {
     const char* named = nullptr;
@@ -77,10 +76,6 @@ std::string QuoteText(std::string_view text) {
     std::string quoted = "\"";
     AppendShown(quoted, text, EShownAs::Quoted);
     return quoted + "\"";
-}
-
-void AppendListedText(std::string& shown, std::string_view text) {
-    AppendShown(shown, text, EShownAs::Listed);
 }
 
 std::string ShowMessage(std::string_view message) {

@@ -17,10 +17,6 @@ bool IsValidUtf8(std::string_view text);
 // well-formed UTF-8; everything else as it is.
 std::string QuoteText(std::string_view text);
 
-// Appends the text as a line of a listing shows it: each byte of a control character (C0, DEL
-// and C1) and of what is not well-formed UTF-8 as \xNN, everything else as it is.
-void AppendListedText(std::string& shown, std::string_view text);
-
 // A message as the tool writes it to stderr: its control characters as \xNN, but line feeds and
 // tabs. Names in a message come from the command line and the file, and may hold anything; bytes
 // outside UTF-8 stay, as a name given on the command line is in the user's own encoding (the
