@@ -181,6 +181,20 @@ QAXUTILS_PROFILE_KEY_FILE=other.key row 0 "secret" "" profile get other.ini S Se
   "$(windows_path "$dir/windows/other.ini")" S Secret </dev/null)" = secret ] ||
   fail "windows: no key from a key command that leaves a child"
 
+# Windows alone: a program named without a folder is never taken from the working folder, and a
+# batch file, which only cmd.exe runs, is refused.
+cp "$scripted" "$dir/windows/keyprogram.exe"
+printf '@type other.key\r\n' >"$dir/windows/key.bat"
+for command in "keyprogram print other.key" "key.bat" ".\\key.bat"; do
+  (cd "$dir/windows" && run_on_windows "$windows" profile --key-command "$command" get other.ini \
+    S Secret </dev/null >"$dir/out" 2>"$dir/err")
+  [ $? = 2 ] && grep -qE "cannot start|is a batch file" "$dir/err" ||
+    fail "windows: the key command '$command' is run otherwise: $(cat "$dir/err")"
+done
+(cd "$dir/windows" && run_on_windows "$windows" profile --key-command ".\\keyprogram print other.key" \
+  get other.ini S Secret </dev/null >"$dir/out") && [ "$(cat "$dir/out")" = secret ] ||
+  fail "windows: a key command named with its folder does not run"
+
 # Windows alone: the key from a named pipe, whose writer has --key-wait to give it.
 serve_key() { # pipe delay
   rm -f "$dir/serving"

@@ -63,7 +63,15 @@ std::string FindProgram(const std::string& word) {
     char found[MAX_PATH] = {};
     if (word.find_first_of("\\/:") != std::string::npos) {
         const DWORD length = GetFullPathNameA(word.c_str(), sizeof found, found, nullptr);
-        return length > 0 && length < sizeof found && IsProgramFile(found) ? found : "";
+        if (length == 0 || length >= sizeof found) {
+            return {};
+        }
+        // As CreateProcess reads a path: ".exe" added to a name without an ending.
+        const std::string path = found;
+        const std::size_t name = path.find_last_of("\\/") + 1;
+        const std::string program =
+            path.find('.', name) == std::string::npos ? path + ".exe" : path;
+        return IsProgramFile(program) ? program : "";
     }
     const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
     std::string path(size, '\0');
