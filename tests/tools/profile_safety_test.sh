@@ -35,11 +35,15 @@ for words in "profile export p.ini" "profile sections p.ini" "profile get p.ini 
     [[ $status == 1 ]] && grep -q "cannot write to standard output (No space left on device)" err ||
         fail "$words >/dev/full: exit $status: $(cat err)"
 done
+# The reader is gone before the tool starts, whatever the machine's load: a pipe opened for
+# reading and writing, then for writing alone, and its reading end closed.
+mkfifo gone-reader
 for ignored in "" PIPE; do
     (
         [[ -n $ignored ]] && trap '' "$ignored"
-        "$qaxutil" profile export p.ini 2>err | true
-        echo "${PIPESTATUS[0]}" >status
+        exec 3<>gone-reader 4>gone-reader 3<&-
+        "$qaxutil" profile export p.ini >&4 4>&- 2>err
+        echo "$?" >status
     )
     [[ $(cat status) == 141 && ! -s err ]] ||
         fail "export into a closed pipe (ignored: '$ignored'): exit $(cat status): $(cat err)"
@@ -203,18 +207,23 @@ rm -f ro/.r.ini.lock
 run 0 profile rekey ro/r.ini --new-key-file new.key --dry-run
 expect_err "check passed: 1 entries in 1 sections"
 [[ -z $(ls -A ro | grep -v '^r.ini') ]] || fail "a dry run made files: $(ls -A ro)"
-# Another writer holds the lock for the whole wait (5 s).
+# Another writer holds the lock for the whole wait (5 s): from before the tool starts until it
+# is ended, so that a slow start on a loaded machine cannot outlast it (120 s bounds it).
 run 0 profile set p.ini S first "one"
 python3 -c '
 import fcntl, os, sys, time
 fd = os.open(".p.ini.lock", os.O_WRONLY | os.O_CREAT, 0o200)
 fcntl.flock(fd, fcntl.LOCK_EX)
 open("locked", "w").close()
-time.sleep(20)' &
+time.sleep(120)' &
 holder=$!
-for _ in $(seq 100); do [[ -e locked ]] && break; sleep 0.1; done
-run 1 profile rekey p.ini --new-key-file new.key --dry-run
-expect_err "another writer held its lock"
+for _ in $(seq 600); do [[ -e locked ]] && break; sleep 0.1; done
+if [[ -e locked ]]; then
+    run 1 profile rekey p.ini --new-key-file new.key --dry-run
+    expect_err "another writer held its lock"
+else
+    fail "the other writer did not take the lock within 60 s"
+fi
 kill "$holder"
 wait "$holder" 2>/dev/null
 
