@@ -1,6 +1,7 @@
 #include "profile/profile_key_file.h"
 
 #include "platform/first_line_read.h"
+#include "text/hex_digits.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ bool IsBlank(char c) {
 }
 
 bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return HexDigitValue(c) >= 0;
 }
 } // namespace
 
