@@ -5,13 +5,13 @@
 #include "command_words.h"
 #include "descriptor_tree_removal.h"
 #include "edit_folder_place.h"
+#include "editor_command.h"
 #include "posix_file_io.h"
 #include "user_program.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,16 +38,6 @@ void RemoveArmedFolder() noexcept {
 void Disarm() noexcept {
     g_armed = 0;
     SetEndingCleanup(nullptr);
-}
-
-std::string EditorCommand() {
-    for (const char* name : {"VISUAL", "EDITOR"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') {
-            return value;
-        }
-    }
-    return "vi";
 }
 
 } // namespace
@@ -129,7 +119,7 @@ void CPrivateEditFolder::Keep() {
 }
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
-    const std::string editor = EditorCommand();
+    const std::string editor = EditorCommand("vi");
     const std::string name = "the editor '" + editor + "'";
     // Words as editors are configured ("code --wait"), without a shell.
     std::optional<std::vector<std::string>> words = SplitCommandWords(editor);

@@ -2,6 +2,7 @@
 // list that grants the user alone and passes that on to whatever the editor makes in it; and the
 // editor's run.
 #include "command_failure.h"
+#include "editor_command.h"
 #include "new_key_file.h"
 #include "owner_only_security.h"
 #include "platform/windows/disk_file_read.h"
@@ -10,8 +11,6 @@
 #include "text/hex_digits.h"
 #include "windows_error_text.h"
 #include "windows_user_program.h"
-
-#include <cstdlib>
 
 namespace qaxutils {
 
@@ -70,16 +69,6 @@ std::string RandomSuffix() {
         suffix += kLowerHexDigits[byte & 15];
     }
     return suffix;
-}
-
-std::string EditorCommand() {
-    for (const char* name : {"VISUAL", "EDITOR"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') {
-            return value;
-        }
-    }
-    return "notepad.exe";
 }
 
 } // namespace
@@ -141,7 +130,7 @@ std::optional<std::string> CPrivateEditFolder::ReadEditedText() const {
 }
 
 CEditorOutcome CPrivateEditFolder::RunEditor() const {
-    const std::string editor = EditorCommand();
+    const std::string editor = EditorCommand("notepad.exe");
     const std::string name = "the editor '" + editor + "'";
     // The editor reads its own command line; a path in quotes is one word to it, and a file's
     // name holds no quote.
