@@ -1,6 +1,7 @@
 // Windows: the key text from a command's output, the command line run as CreateProcess runs it,
 // never through cmd.exe.
 #include "command_failure.h"
+#include "key_command_output.h"
 #include "profile_key_source.h"
 #include "windows_user_program.h"
 
@@ -13,19 +14,9 @@ std::string RunKeyCommand(const std::string& command, std::chrono::milliseconds 
     }
     const std::string name = "the key command '" + program + "'";
     CWindowsProgramStart start;
-    // One byte past the longest line tells a line that is too long; what follows the first
-    // line is read and dropped.
-    start.m_outputLimit = kMaxKeyLineBytes + 1;
+    start.m_outputLimit = kKeyCommandOutputLimit;
     start.m_deadline = static_cast<DWORD>(wait.count());
-    CUserProgramRun run = RunWindowsProgram(name, command, start);
-    if (!run.m_done) {
-        Fail(run.m_problem, EExitCode::Usage);
-    }
-    CKeyTextRead line = TakeKeyLine(std::move(run.m_output), "the output of " + name);
-    if (!line.m_keyText) {
-        Fail(line.m_failure, EExitCode::Usage);
-    }
-    return std::move(*line.m_keyText);
+    return TakeKeyCommandText(name, RunWindowsProgram(name, command, start));
 }
 
 } // namespace qaxutils

@@ -5,11 +5,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/profile_sources.cmake)
 add_executable(qaxutil_windows main_windows.cpp ${QAXUTIL_PORTABLE_SOURCES}
                                key_file_exposure_windows.cpp key_command_windows.cpp
-                               write_barrier_windows.cpp file_name_windows.cpp
-                               new_key_file_windows.cpp windows_error_text.cpp
-                               windows_user_program.cpp owner_only_security.cpp
-                               profile_edit_command.cpp private_edit_folder_windows.cpp
-                               editor_command.cpp)
+                               key_command_output.cpp write_barrier_windows.cpp
+                               file_name_windows.cpp new_key_file_windows.cpp
+                               windows_error_text.cpp windows_user_program.cpp
+                               owner_only_security.cpp profile_edit_command.cpp
+                               private_edit_folder_windows.cpp editor_command.cpp)
 set_target_properties(qaxutil_windows PROPERTIES OUTPUT_NAME qaxutil)
 # CLI11 and nlohmann-json are header-only and the same for every target: the build machine's
 # headers, and those alone, linked into a folder of their own (the cross build finds no packages
