@@ -8,7 +8,7 @@
 #include "platform/windows/disk_file_read.h"
 #include "private_edit_folder.h"
 #include "profile_command_support.h"
-#include "text/hex_digits.h"
+#include "text_escapes.h"
 #include "windows_error_text.h"
 #include "windows_user_program.h"
 
@@ -63,12 +63,7 @@ std::string RandomSuffix() {
     if (!problem.empty()) {
         Fail(problem);
     }
-    std::string suffix;
-    for (const unsigned char byte : bytes) {
-        suffix += kLowerHexDigits[byte >> 4];
-        suffix += kLowerHexDigits[byte & 15];
-    }
-    return suffix;
+    return FormatHexBytes(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 } // namespace
