@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files named, a folder's files sorted by name; empty when a path names neither.
+// The files named, a folder's files sorted by name; false when a path names neither.
 bool CollectInputs(const fs::path& path, std::vector<fs::path>& inputs) {
     std::error_code error;
     if (fs::is_regular_file(path, error)) {
