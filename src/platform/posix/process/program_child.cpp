@@ -104,9 +104,12 @@ bool CloseOnExecAbove(int last) {
 
 } // namespace
 
-void Reap(pid_t child) noexcept {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+std::optional<int> Reap(pid_t child) noexcept {
+    int status = 0;
+    pid_t waited = 0;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
+    return waited == child ? std::optional<int>(status) : std::nullopt;
 }
 
 int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch) {

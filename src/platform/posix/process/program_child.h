@@ -2,6 +2,7 @@
 // exec. Internal to the program-start facility.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -43,7 +44,8 @@ struct CChildPlan {
 // holds the id before any signal can reach the caller, and 0 again after a failed start.
 int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch);
 
-// Waits for this one child, reaping it.
-void Reap(pid_t child) noexcept;
+// Waits for this one child, reaping it: its wait status, or nullopt when another wait of the
+// host's reaped it first.
+std::optional<int> Reap(pid_t child) noexcept;
 
 } // namespace qaxutils::posix

@@ -230,10 +230,7 @@ CProgramRun RunProgram(const CProgramStart& start) {
         // What is left of the group (a program it started and left behind) ends with it.
         kill(-child, SIGKILL);
     }
-    int status = 0;
-    pid_t waited = 0;
-    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const std::optional<int> status = Reap(child);
     if (start.m_watch != nullptr) {
         *start.m_watch = 0;
     }
@@ -241,11 +238,11 @@ CProgramRun RunProgram(const CProgramStart& start) {
         GiveTerminal(terminal, getpgrp());
     }
     run.m_timedOut = state == EState::kRunning;
-    if (waited == child && !run.m_timedOut) {
-        if (WIFEXITED(status)) {
-            run.m_exitCode = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            run.m_endingSignal = WTERMSIG(status);
+    if (status && !run.m_timedOut) {
+        if (WIFEXITED(*status)) {
+            run.m_exitCode = WEXITSTATUS(*status);
+        } else if (WIFSIGNALED(*status)) {
+            run.m_endingSignal = WTERMSIG(*status);
         }
     }
     return run;
