@@ -29,6 +29,16 @@ expect_key_never_shown() {
 # still_runs PID: the process runs (a zombie that nobody reaps has ended).
 still_runs() { [[ $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
 
+# ends_within SECONDS PID: waits until the process has ended, which a loaded machine may take a
+# while to get to; false when it still runs after SECONDS.
+ends_within() {
+    local deadline=$((SECONDS + $1))
+    while still_runs "$2"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
 # finish WHAT: the script's verdict.
 finish() {
     [[ $failures == 0 ]] || exit 1

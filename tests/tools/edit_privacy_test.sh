@@ -60,11 +60,10 @@ CASES
 editor waits 'echo $$ >'"$work"'/editor.pid; exec sleep 60'
 EDITOR=$work/waits.sh "$qaxutil" profile edit e.ini </dev/null >/dev/null 2>&1 &
 tool=$!
-for _ in $(seq 100); do [[ -s editor.pid ]] && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -s editor.pid ]] && break; sleep 0.05; done
 kill -KILL "$tool"
 wait "$tool" 2>/dev/null
-sleep 0.2
-still_runs "$(cat editor.pid)" && fail "the editor outlived the qaxutil that was killed"
+ends_within 10 "$(cat editor.pid)" || fail "the editor outlived the qaxutil that was killed"
 left=$(ls "$TMPDIR")
 [[ $left == qaxutil-edit-* ]] || fail "a killed edit left no marked folder: $left"
 mkdir -m 700 "$TMPDIR/qaxutil-kept-mine"

@@ -128,18 +128,17 @@ expect_err "== Caption from the profile =="
 start=$SECONDS
 ok profile get p.ini S Caption --key-command "sh -c 'cat k.key; sleep 97 & echo \$! >child.pid'"
 ((SECONDS - start < 10)) || fail "a child holding the key command's output kept qaxutil waiting"
-sleep 0.2
-still_runs "$(cat child.pid)" && fail "the key command's child still runs"
+ends_within 10 "$(cat child.pid)" || fail "the key command's child still runs"
 ok profile get p.ini S Caption --key-command "sh -c 'cat k.key; head -c 5000 /dev/zero'"
 # A qaxutil ended by a signal ends its key command.
 timeout 20 "$qaxutil" profile get p.ini S Caption \
     --key-command "sh -c 'echo \$\$ >command.pid; exec sleep 60'" >/dev/null 2>&1 &
 tool=$!
-for _ in $(seq 100); do [[ -s command.pid ]] && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -s command.pid ]] && break; sleep 0.05; done
 kill -TERM "$tool"
 wait "$tool"
-sleep 0.2
-still_runs "$(cat command.pid)" && fail "a key command outlived the qaxutil that SIGTERM ended"
+ends_within 10 "$(cat command.pid)" ||
+    fail "a key command outlived the qaxutil that SIGTERM ended"
 # A new key file that is a FIFO without a writer waits --key-wait, not the default.
 start=$SECONDS
 run 2 profile rekey p.ini --new-key-file lonely.fifo --key-wait 1

@@ -104,11 +104,12 @@ ln p.ini hard.ini
 run 1 profile set p.ini S Caption x
 expect_err "it has other hard links"
 rm hard.ini
-# Held by another writer for longer than a writer waits (5 s); the lock file is made as a writer
-# makes it (mode 0200), so that the writer opens it rather than putting its own in its place.
-(umask 577 && exec 9>>.p.ini.lock && flock 9 && exec sleep 8) &
+# Held by another writer for longer than a writer waits (5 s): until it is ended, however slowly a
+# loaded machine starts either (120 s bounds it). The lock file is made as a writer makes it (mode
+# 0200), so that the writer opens it rather than putting its own in its place.
+(umask 577 && exec 9>>.p.ini.lock && flock 9 && exec sleep 120) &
 holder=$!
-for _ in $(seq 100); do [[ -e .p.ini.lock ]] && ! (flock -n 9) 9>>.p.ini.lock && break; sleep 0.05; done
+for _ in $(seq 600); do [[ -e .p.ini.lock ]] && ! (flock -n 9) 9>>.p.ini.lock && break; sleep 0.05; done
 run 1 profile set p.ini S Caption x
 expect_err "another writer held its lock for the whole wait"
 kill "$holder" 2>/dev/null

@@ -21,21 +21,25 @@ ask() {
     setsid -w timeout 30 "$qaxutil" launch-msi --caption "Remove?" --body "Remove it?" \
         --failure "failed" >/dev/null 2>"$work/err" </dev/null
 }
+# uninstaller_ran SECONDS: its mark appears within SECONDS (it is started and not waited for).
 uninstaller_ran() {
-    for _ in $(seq 40); do [[ -e uninstaller-ran ]] && return 0; sleep 0.05; done
-    return 1
+    local deadline=$((SECONDS + $1))
+    until [[ -e uninstaller-ran ]]; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
 }
 
 # Only a button's name, exactly, answers.
 QAXUTILS_MESSAGEBOX_ANSWER=yes ask
-uninstaller_ran || fail "QAXUTILS_MESSAGEBOX_ANSWER=yes did not start the uninstaller: $(cat err)"
+uninstaller_ran 30 || fail "QAXUTILS_MESSAGEBOX_ANSWER=yes did not start the uninstaller: $(cat err)"
 rm -f uninstaller-ran
 for answer in y Y YES " yes" "yes " "yes!"; do
     QAXUTILS_MESSAGEBOX_ANSWER=$answer ask
     grep -qF "QAXUTILS_MESSAGEBOX_ANSWER=\"$answer\" names no button" err ||
         fail "answer '$answer': $(cat err)"
 done
-uninstaller_ran && fail "an answer setting that names no button started the uninstaller"
+uninstaller_ran 2 && fail "an answer setting that names no button started the uninstaller"
 
 # A display that answers every connection with a byte, as a hostile or broken server might.
 "$python" - >display <<'PY' &
