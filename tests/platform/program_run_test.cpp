@@ -44,13 +44,15 @@ TEST(ProgramRun, TheProgramGetsItsWordsNoDescriptorOfOursAndNoKey) {
 
 TEST(ProgramRun, AHandedTerminalIsTheProgramsAloneWhileItRunsAndTheCallersAfter) {
     // The program reads the terminal (a background group would be stopped), and is interrupted
-    // from it while the caller is not; the caller has the terminal back afterwards.
+    // from it while the caller is not; the caller has the terminal back afterwards. The interrupt
+    // is typed once the program says that it catches it.
     struct Case {
         const char* m_script;
         const char* m_typed;
+        const char* m_typedOnceShown;
     };
-    for (const Case& c : {Case{"read line; [ \"$line\" = typed ] && exit 5", "typed\n"},
-                          Case{"trap 'exit 5' INT; sleep 20", "\x03"}}) {
+    for (const Case& c : {Case{"read line; [ \"$line\" = typed ] && exit 5", "typed\n", ""},
+                          Case{"trap 'exit 5' INT; echo catching; sleep 20", "\x03", "catching"}}) {
         const CTerminalRun terminal = RunOnPseudoTerminal(
             [&c] {
                 CProgramStart start = ShellStart(c.m_script);
@@ -60,7 +62,7 @@ TEST(ProgramRun, AHandedTerminalIsTheProgramsAloneWhileItRunsAndTheCallersAfter)
                 const bool back = tcgetpgrp(STDIN_FILENO) == getpgrp();
                 return run.m_exitCode == 5 && back ? 0 : 1;
             },
-            c.m_typed, std::chrono::milliseconds(300));
+            c.m_typed, std::chrono::milliseconds(300), c.m_typedOnceShown);
         EXPECT_EQ(terminal.m_exitCode, 0) << c.m_script << ": " << terminal.m_output;
     }
 }

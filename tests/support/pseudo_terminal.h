@@ -23,9 +23,12 @@ struct CTerminalRun {
 };
 
 // `child` runs in the forked process and its result becomes the exit code (keep it below 256).
-// `typedAfter` holds the answer back, so that the child is already waiting for it.
+// `typedAfter` holds the answer back, so that the child is already waiting for it; so does
+// `typedOnceShown`, more surely on a loaded machine: the answer is typed once the child has
+// written that text.
 inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child, const std::string& typed,
-                                        std::chrono::milliseconds typedAfter = {}) {
+                                        std::chrono::milliseconds typedAfter = {},
+                                        const std::string& typedOnceShown = {}) {
     CTerminalRun run;
     int master = -1;
     int slave = -1;
@@ -48,8 +51,15 @@ inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child, const
     }
     close(slave);
     std::this_thread::sleep_for(typedAfter);
-    if (!typed.empty() && write(master, typed.data(), typed.size()) < 0) {
-        ADD_FAILURE() << "cannot type into the terminal";
+    bool hasTyped = false;
+    const auto type = [&] {
+        if (!typed.empty() && write(master, typed.data(), typed.size()) < 0) {
+            ADD_FAILURE() << "cannot type into the terminal";
+        }
+        hasTyped = true;
+    };
+    if (typedOnceShown.empty()) {
+        type();
     }
     char chunk[512];
     pollfd wait{master, POLLIN, 0};
@@ -59,6 +69,12 @@ inline CTerminalRun RunOnPseudoTerminal(const std::function<int()>& child, const
             break; // the child closed the terminal
         }
         run.m_output.append(chunk, static_cast<std::size_t>(got));
+        if (!hasTyped && run.m_output.find(typedOnceShown) != std::string::npos) {
+            type();
+        }
+    }
+    if (!hasTyped) {
+        ADD_FAILURE() << "the child never wrote '" << typedOnceShown << "': " << run.m_output;
     }
     int status = 0;
     pid_t finished = 0;
