@@ -6,12 +6,14 @@
 #include "descriptor_tree_removal.h"
 #include "edit_folder_place.h"
 #include "editor_command.h"
+#include "platform/posix/kernel/regular_file_read.h"
 #include "posix_file_io.h"
 #include "user_program.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,16 +158,12 @@ std::optional<std::string> CPrivateEditFolder::ReadEditedText() const {
         (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         Fail(m_filePath + " is no longer a file of yours that only you may write; nothing written");
     }
-    std::string text;
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = read(file.Get(), buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-        text.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    // As large as a profile may be.
+    posix::CRegularFileRead read = posix::ReadOpenRegularFile(file, status, UINT32_MAX);
+    if (read.m_error != 0) {
+        Fail(WithErrno("cannot read " + m_filePath, read.m_error) + "; nothing written");
     }
-    if (got < 0) {
-        Fail(WithErrno("cannot read " + m_filePath) + "; nothing written");
-    }
-    return text;
+    return std::move(read.m_bytes);
 }
 
 } // namespace qaxutils

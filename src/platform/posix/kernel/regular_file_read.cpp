@@ -27,11 +27,21 @@ int OpenRegularFile(const std::string& path, CFileDescriptor& file, struct stat&
 }
 
 CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes) {
-    CRegularFileRead result;
     CFileDescriptor file;
-    if ((result.m_error = OpenRegularFile(path, file, result.m_status)) != 0) {
+    struct stat status {};
+    if (const int error = OpenRegularFile(path, file, status); error != 0) {
+        CRegularFileRead result;
+        result.m_error = error;
+        result.m_status = status;
         return result;
     }
+    return ReadOpenRegularFile(file, status, maxBytes);
+}
+
+CRegularFileRead ReadOpenRegularFile(const CFileDescriptor& file, const struct stat& status,
+                                     std::uint64_t maxBytes) {
+    CRegularFileRead result;
+    result.m_status = status;
     const auto size = static_cast<std::uint64_t>(result.m_status.st_size);
     if (size > maxBytes) {
         result.m_error = EFBIG;

@@ -26,6 +26,11 @@ int OpenRegularFile(const std::string& path, CFileDescriptor& file, struct stat&
 // it whole. A file that grows past the limit while it is read is refused too.
 CRegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes);
 
+// The same of a regular file that the caller opened (by descriptor, below a folder it holds) and
+// looked at: status is its fstat.
+CRegularFileRead ReadOpenRegularFile(const CFileDescriptor& file, const struct stat& status,
+                                     std::uint64_t maxBytes);
+
 // The reason of a failed read in words: "not a regular file", "larger than N bytes", or the
 // system's text for the errno.
 std::string DescribeRegularFileError(int error, std::uint64_t maxBytes);
