@@ -48,6 +48,8 @@ done <<'CASES'
 1|missing.ini: no such file|sections missing.ini
 1|no section of empty.ini holds an entry|sections empty.ini
 1|missing.ini: no such file|list missing.ini S --format json
+1|missing.ini: no such file|delete-section missing.ini S
+1|missing.ini: no such file|rename-section missing.ini S T
 1|cannot read folder.ini (a folder, not a regular file)|get folder.ini S Caption
 3|no line of p.ini reads under this key|get p.ini S Caption --key-file wrong.key
 3|no line of p.ini reads under this key|get-int p.ini S retries --key-file wrong.key

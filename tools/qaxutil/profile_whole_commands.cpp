@@ -139,6 +139,10 @@ std::vector<std::string> FindSectionsOrFail(CEncryptedProfile& profile, const st
                                             const std::string& file, const std::string& path) {
     std::vector<std::string> found = FindFileSections(profile, name, path);
     if (found.empty()) {
+        // Named before the key is blamed; the lock keeps other writers from making it meanwhile.
+        if (!FileExists(file)) {
+            Fail(file + ": no such file");
+        }
         CheckKeyReadsProfile(profile, path, file, false);
         Fail("no section " + QuoteText(name) + " in " + file +
              " (missing, or written under another key)");
