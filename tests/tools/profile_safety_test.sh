@@ -7,6 +7,9 @@ set -uo pipefail
 qaxutil=$1
 . "$(dirname "$0")/cli_test_lib.sh" profile-safety
 unset QAXUTILS_PROFILE_KEY VISUAL EDITOR XDG_RUNTIME_DIR
+# The edits' private folders, and the text that a refused edit keeps, stay in the work folder.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 
 # run CODE ARGS...: runs qaxutil with stdin from $work/in when given; stdout in $work/out, stderr
 # in $work/err.
@@ -129,6 +132,10 @@ empty.txt|0|set-bytes p.ini S b --stdin|the HEX read from standard input is empt
 /dev/null|3|edit p.ini|exited with 3
 /dev/null|3|edit p.ini --allow-empty|exited with 3
 CASES
+kept=$(ls "$TMPDIR")
+[[ $kept == qaxutil-kept-* && $(ls "$TMPDIR/$kept") == p.ini ]] ||
+    fail "the refused edits left in TMPDIR: $(ls -lAR "$TMPDIR")"
+rm -rf "${TMPDIR:?}"/*
 cp p.ini e.ini
 input=empty.txt run 0 profile set e.ini S first --stdin --allow-empty
 run 0 profile get e.ini S first
