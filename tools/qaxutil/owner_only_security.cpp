@@ -1,3 +1,4 @@
+// Windows: the access list built from the process token's user.
 #include "owner_only_security.h"
 
 #include "platform/windows/disk_file_read.h"

@@ -1,3 +1,4 @@
+// Windows: FormatMessage's text for the error, with its number.
 #include "windows_error_text.h"
 
 namespace qaxutils {

@@ -1,3 +1,5 @@
+// Windows: CreateProcess in a job object, the program found in the absolute folders of PATH, its
+// output taken from a pipe within the deadline.
 #include "windows_user_program.h"
 
 #include "platform/windows/disk_file_read.h"
