@@ -116,6 +116,21 @@ run 1 profile set p.ini S Caption x
 expect_err "another writer held its lock for the whole wait"
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
+# A lock file that another user planted in a sticky folder is refused at once, and named: no
+# writer held it.
+if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
+    echo "skipped: another user's lock file (needs root and setpriv)"
+else
+    sticky=$(mktemp -d /tmp/qaxutil-sticky-XXXXXX)
+    chmod 1777 "$sticky"
+    as_user() { setpriv --reuid="$1" --regid="$1" --clear-groups "${@:2}"; }
+    as_user 64902 "$qaxutil" profile set "$sticky/p.ini" S Caption x || fail "set in $sticky"
+    as_user 64901 touch "$sticky/.p.ini.lock"
+    as_user 64902 timeout 20 "$qaxutil" profile set "$sticky/p.ini" S Caption y >out 2>err
+    [[ $? == 1 ]] || fail "a write beside another user's lock file: $(cat err)"
+    expect_err "its lock file $sticky/.p.ini.lock is another user's (64901)"
+    rm -rf "$sticky"
+fi
 if [[ $(id -u) != 0 ]]; then
     mkdir shut && cp p.ini shut/ && chmod 555 shut
     run 1 profile set shut/p.ini S Caption x

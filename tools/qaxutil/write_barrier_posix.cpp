@@ -3,12 +3,38 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qaxutils {
 
+namespace {
+
+// The writers' lock file of the profile (beside a link's target), when it is another user's: one
+// planted in a sticky folder, which this user may neither lock nor replace.
+std::string FindForeignLock(const std::string& file) {
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::canonical(file, error);
+    if (error) {
+        target = file;
+    }
+    const std::filesystem::path lock =
+        target.parent_path() / ("." + target.filename().string() + ".lock");
+    struct stat status {};
+    if (lstat(lock.c_str(), &status) != 0 || status.st_uid == geteuid()) {
+        return {};
+    }
+    return "its lock file " + lock.string() + " is another user's (" +
+           std::to_string(status.st_uid) + "), which this user may not replace in its folder";
+}
+
+} // namespace
+
 std::string FindWriteBarrier(DWORD error, const std::string& file) {
+    if (error == ERROR_SHARING_VIOLATION) {
+        return FindForeignLock(file);
+    }
     if (error != ERROR_ACCESS_DENIED) {
         return {};
     }
