@@ -1,8 +1,9 @@
-// POSIX (Linux): the tree removed by openat, getdents64 and unlinkat.
+// POSIX (Linux): the tree removed by openat, the folder's entries and unlinkat.
 #include "descriptor_tree_removal.h"
 
+#include "platform/posix/kernel/folder_entries.h"
+
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,28 +30,22 @@ bool RemoveLevel(int parent, const char* name, int level) noexcept {
         return false;
     }
     bool emptied = true;
-    alignas(dirent64) char entries[2048];
     // Removing entries while the folder is read may hide others from that reading: read it
     // again until a reading removes nothing.
     for (bool removed = true; removed;) {
         removed = false;
         emptied = true;
         lseek(folder, 0, SEEK_SET);
-        ssize_t count = 0;
-        while ((count = getdents64(folder, entries, sizeof entries)) > 0) {
-            for (ssize_t offset = 0; offset < count;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-                offset += entry->d_reclen;
-                if (IsDotEntry(entry->d_name)) {
-                    continue;
-                }
-                if (RemoveLevel(folder, entry->d_name, level + 1)) {
-                    removed = true;
-                } else {
-                    emptied = false;
-                }
+        posix::VisitFolderEntries(folder, [&](const char* entry) {
+            if (IsDotEntry(entry)) {
+                return;
             }
-        }
+            if (RemoveLevel(folder, entry, level + 1)) {
+                removed = true;
+            } else {
+                emptied = false;
+            }
+        });
     }
     close(folder);
     return emptied && unlinkat(parent, name, AT_REMOVEDIR) == 0;

@@ -3,10 +3,10 @@
 #include "platform/posix/process/program_child.h"
 
 #include "platform/posix/kernel/file_descriptor.h"
+#include "platform/posix/kernel/folder_entries.h"
 
 #include <cerrno>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <string_view>
@@ -34,23 +34,17 @@ bool CloseOnExecAbove(int last) {
     if (listing < 0) {
         return false;
     }
-    alignas(dirent64) char entries[2048];
-    ssize_t count = 0;
-    while ((count = getdents64(listing, entries, sizeof entries)) > 0) {
-        for (ssize_t offset = 0; offset < count;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-            offset += entry->d_reclen;
-            int fd = 0;
-            for (const char* digit = entry->d_name; *digit >= '0' && *digit <= '9'; ++digit) {
-                fd = fd * 10 + (*digit - '0');
-            }
-            if (fd > last && fd != listing) {
-                fcntl(fd, F_SETFD, FD_CLOEXEC);
-            }
+    const bool listed = VisitFolderEntries(listing, [last, listing](const char* name) {
+        int fd = 0;
+        for (const char* digit = name; *digit >= '0' && *digit <= '9'; ++digit) {
+            fd = fd * 10 + (*digit - '0');
         }
-    }
+        if (fd > last && fd != listing) {
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    });
     close(listing);
-    return count == 0;
+    return listed;
 }
 
 // In the child only, every signal blocked: async-signal-safe calls alone.
