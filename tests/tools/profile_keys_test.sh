@@ -227,7 +227,8 @@ expect_err "'set' has no --format"
 run 2 --format json platform
 expect_err "an option of the profile commands, not of 'platform'"
 
-# Mistyped commands: the nearest command when one is near, else the group's usage.
+# Mistyped commands, with options after them or not: the nearest command when one is near, else
+# the group's usage.
 while IFS='|' read -r words expected; do
     # shellcheck disable=SC2086
     run 2 $words
@@ -238,6 +239,9 @@ proflie get p.ini|no command 'proflie'; did you mean 'profile'?
 profile improt p.ini|did you mean 'import'?
 profile gte-int p.ini|did you mean 'get-int'?
 profile frobnicate p.ini|usage: qaxutil profile
+uninstal --profile p.ini --msi|no command 'uninstal'; did you mean 'uninstall'?
+profile sett p.ini S --stdin|no command 'sett'; did you mean 'set'?
+profile frobnicate --x|no command 'frobnicate'
 CASES
 
 expect_key_never_shown "$key" "$(cat other.key)" 00112233445566778899aabbccddeeff

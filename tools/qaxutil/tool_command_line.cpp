@@ -191,7 +191,10 @@ void RefuseOptionLookingWords(const CLI::App& root, int argc, char** argv,
     }
     const std::vector<std::string> words = root.remaining(true);
     const auto word = std::find_if(words.begin(), words.end(), LooksLikeOption);
-    if (!success && word != words.end()) {
+    // A word where a command belongs is the fault ("no command 'uninstall'"), not its options.
+    const CLI::App& chosen = FindChosenCommand(root);
+    const bool commandMissing = chosen.get_require_subcommand_min() > 0 && word != words.begin();
+    if (!success && !commandMissing && word != words.end()) {
         FailUsage(DescribeUnknownOption(*word, FindChosenCommand(root)));
     }
 }
