@@ -32,11 +32,8 @@ still_runs() { [[ $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
 # ends_within SECONDS PID: waits until the process has ended, which a loaded machine may take a
 # while to get to; false when it still runs after SECONDS.
 ends_within() {
-    local deadline=$((SECONDS + $1))
-    while still_runs "$2"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
+    for _ in $(seq $(($1 * 20))); do still_runs "$2" || return 0; sleep 0.05; done
+    return 1
 }
 
 # finish WHAT: the script's verdict.

@@ -23,11 +23,8 @@ ask() {
 }
 # uninstaller_ran SECONDS: its mark appears within SECONDS (it is started and not waited for).
 uninstaller_ran() {
-    local deadline=$((SECONDS + $1))
-    until [[ -e uninstaller-ran ]]; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
+    for _ in $(seq $(($1 * 20))); do [[ -e uninstaller-ran ]] && return 0; sleep 0.05; done
+    return 1
 }
 
 # Only a button's name, exactly, answers.

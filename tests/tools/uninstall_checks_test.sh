@@ -33,8 +33,10 @@ run() {
     cat "$work/out" "$work/err" >>"$work/all-output"
     [[ $status == "$code" ]] || fail "qaxutil $* exited $status, not $code: $(cat "$work/err")"
 }
+# started SECONDS: how the uninstaller was started, once it has said so within SECONDS (it is
+# started and not waited for).
 started() {
-    for _ in $(seq 100); do [[ -s started ]] && break; sleep 0.05; done
+    for _ in $(seq $(($1 * 20))); do [[ -s started ]] && break; sleep 0.05; done
     cat started 2>/dev/null
     rm -f started
 }
@@ -52,11 +54,11 @@ grep -v Body partial.txt >no-body.txt
 
 # The module's key from every key option, and from the setting.
 run 0 uninstall --profile p.ini --msi --key-file k.key
-[[ $(started) == "$work/system/msiexec.exe the MSI" ]] || fail "--key-file: $(cat err)"
+[[ $(started 30) == "$work/system/msiexec.exe the MSI" ]] || fail "--key-file: $(cat err)"
 run 0 --key-command "cat k.key" uninstall --registered --profile p.ini
-[[ $(started) == "$work/uninstall.sh --all" ]] || fail "--key-command: $(cat err)"
+[[ $(started 30) == "$work/uninstall.sh --all" ]] || fail "--key-command: $(cat err)"
 QAXUTILS_PROFILE_KEY_FILE=k.key run 0 uninstall --profile p.ini --msi --key-wait 5
-[[ $(started) == "$work/system/msiexec.exe the MSI" ]] || fail "the key file setting: $(cat err)"
+[[ $(started 30) == "$work/system/msiexec.exe the MSI" ]] || fail "the key file setting: $(cat err)"
 
 # Each refused: its exit code and cause, nothing asked (the caption never shown), nothing
 # started.
@@ -65,7 +67,7 @@ while IFS='|' read -r code setting expected words; do
     answer=$setting run "$code" $words
     expect_err "$expected"
     grep -q "the Caption" out err && fail "$words: the question was asked"
-    [[ -n $(started) ]] && fail "$words: an uninstaller was started"
+    [[ -n $(started 5) ]] && fail "$words: an uninstaller was started"
 done <<'CASES'
 1|yes|missing.ini: no such file; nothing asked|uninstall --profile missing.ini --msi --key-file k.key
 3|yes|no line of p.ini reads under this key|uninstall --profile p.ini --msi
