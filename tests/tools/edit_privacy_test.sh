@@ -55,23 +55,30 @@ link|cannot read
 hardlink|is no longer a file of yours that only you may write
 CASES
 
-# A killed edit: the editor ends with qaxutil, its folder stays marked as that process's, and
-# the next edit removes it; a folder kept for the user stays.
-editor waits 'echo $$ >'"$work"'/editor.pid; exec sleep 60'
-EDITOR=$work/waits.sh "$qaxutil" profile edit e.ini </dev/null >/dev/null 2>&1 &
-tool=$!
-for _ in $(seq 600); do [[ -s editor.pid ]] && break; sleep 0.05; done
-kill -KILL "$tool"
-wait "$tool" 2>/dev/null
-ends_within 10 "$(cat editor.pid)" || fail "the editor outlived the qaxutil that was killed"
-left=$(ls "$TMPDIR")
-[[ $left == qaxutil-edit-* ]] || fail "a killed edit left no marked folder: $left"
-mkdir -m 700 "$TMPDIR/qaxutil-kept-mine"
-EDITOR=$work/change.sh run 0 profile edit e.ini
-expect_err "removed $TMPDIR/$left"
-[[ $(ls "$TMPDIR") == qaxutil-kept-mine ]] || fail "after the next edit: $(ls -A "$TMPDIR")"
-rm -rf "${TMPDIR:?}"/*
-cp e-before.ini e.ini
+# A killed edit: the editor ends with qaxutil, and so do the programs it started (a script that
+# does not exec its last command); its folder stays marked as that process's, and the next edit
+# removes it; a folder kept for the user stays.
+while IFS='|' read -r name body; do
+    editor "$name" "${body//WORK/$work}"
+    EDITOR=$work/$name.sh "$qaxutil" profile edit e.ini </dev/null >/dev/null 2>&1 &
+    tool=$!
+    for _ in $(seq 600); do [[ -s editor.pid ]] && break; sleep 0.05; done
+    kill -KILL "$tool"
+    wait "$tool" 2>/dev/null
+    ends_within 10 "$(cat editor.pid)" || fail "$name: the editor outlived the killed qaxutil"
+    left=$(ls "$TMPDIR")
+    [[ $left == qaxutil-edit-* ]] || fail "$name: a killed edit left no marked folder: $left"
+    mkdir -m 700 "$TMPDIR/qaxutil-kept-mine"
+    EDITOR=$work/change.sh run 0 profile edit e.ini
+    expect_err "removed $TMPDIR/$left"
+    [[ $(ls "$TMPDIR") == qaxutil-kept-mine ]] ||
+        fail "$name: after the next edit: $(ls -A "$TMPDIR")"
+    rm -rf "${TMPDIR:?}"/* editor.pid
+    cp e-before.ini e.ini
+done <<'CASES'
+waits|echo $$ >WORK/editor.pid; exec sleep 60
+forks|sleep 61 & echo $! >WORK/editor.pid; wait
+CASES
 
 # A parent that another user controls is passed over, with a word: a $XDG_RUNTIME_DIR kept by
 # `su` without `-`, a folder that others may write. The other user cannot then reach the folder:

@@ -130,15 +130,22 @@ ok profile get p.ini S Caption --key-command "sh -c 'cat k.key; sleep 97 & echo 
 ((SECONDS - start < 10)) || fail "a child holding the key command's output kept qaxutil waiting"
 ends_within 10 "$(cat child.pid)" || fail "the key command's child still runs"
 ok profile get p.ini S Caption --key-command "sh -c 'cat k.key; head -c 5000 /dev/zero'"
-# A qaxutil ended by a signal ends its key command.
-timeout 20 "$qaxutil" profile get p.ini S Caption \
-    --key-command "sh -c 'echo \$\$ >command.pid; exec sleep 60'" >/dev/null 2>&1 &
-tool=$!
-for _ in $(seq 600); do [[ -s command.pid ]] && break; sleep 0.05; done
-kill -TERM "$tool"
-wait "$tool"
-ends_within 10 "$(cat command.pid)" ||
-    fail "a key command outlived the qaxutil that SIGTERM ended"
+# A qaxutil ended by a signal, SIGKILL too, ends its key command and what that started (a
+# shell that does not exec its last command). --key-wait is the tool's own deadline.
+while IFS='|' read -r signal command; do
+    rm -f command.pid
+    "$qaxutil" profile get p.ini S Caption --key-wait 20 --key-command "$command" \
+        >/dev/null 2>&1 &
+    tool=$!
+    for _ in $(seq 600); do [[ -s command.pid ]] && break; sleep 0.05; done
+    kill -"$signal" "$tool"
+    wait "$tool" 2>/dev/null || true
+    ends_within 10 "$(cat command.pid)" ||
+        fail "a key command ($command) outlived the qaxutil that SIG$signal ended"
+done <<'CASES'
+TERM|sh -c 'echo $$ >command.pid; exec sleep 60'
+KILL|sh -c 'sleep 93 & echo $! >command.pid; wait'
+CASES
 # A new key file that is a FIFO without a writer waits --key-wait, not the default.
 start=$SECONDS
 run 2 profile rekey p.ini --new-key-file lonely.fifo --key-wait 1

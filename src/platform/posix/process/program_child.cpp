@@ -3,7 +3,8 @@
 #include "platform/posix/process/program_child.h"
 
 #include "platform/posix/kernel/file_descriptor.h"
-#include "platform/posix/kernel/folder_entries.h"
+#include "platform/posix/process/group_watcher.h"
+#include "platform/posix/process/open_descriptors.h"
 
 #include <cerrno>
 #include <csignal>
@@ -30,21 +31,11 @@ bool CloseOnExecAbove(int last) {
     if (close_range(static_cast<unsigned>(last) + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
         return true;
     }
-    const int listing = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return false;
-    }
-    const bool listed = VisitFolderEntries(listing, [last, listing](const char* name) {
-        int fd = 0;
-        for (const char* digit = name; *digit >= '0' && *digit <= '9'; ++digit) {
-            fd = fd * 10 + (*digit - '0');
-        }
-        if (fd > last && fd != listing) {
+    return VisitOpenDescriptors([last](int fd) {
+        if (fd > last) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     });
-    close(listing);
-    return listed;
 }
 
 // In the child only, every signal blocked: async-signal-safe calls alone.
@@ -106,7 +97,8 @@ std::optional<int> Reap(pid_t child) noexcept {
     return waited == child ? std::optional<int>(status) : std::nullopt;
 }
 
-int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch) {
+int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch,
+                CGroupWatcher* watcher) {
     child = 0;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -119,11 +111,21 @@ int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch) {
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t forked = fork();
+    pid_t forked = fork();
     if (forked == 0) {
         BecomeProgram(plan, parent, writing.Get());
     }
-    const int forkError = errno;
+    int forkError = errno;
+    if (forked > 0 && watcher != nullptr) {
+        // Made here too, so that the watcher may join the group before the child has made it.
+        (void)setpgid(forked, forked);
+        forkError = watcher->Start(forked);
+        if (forkError != 0) {
+            kill(forked, SIGKILL);
+            Reap(forked);
+            forked = -1;
+        }
+    }
     if (forked > 0 && !plan.m_detached) {
         child = forked;
         if (watch != nullptr) {

@@ -9,6 +9,8 @@
 
 namespace qaxutils::posix {
 
+class CGroupWatcher;
+
 // The pointer arrays that exec takes: the arguments, and the caller's environment without the
 // module's key setting.
 class CProgramVectors {
@@ -42,7 +44,9 @@ struct CChildPlan {
 // Forks the child that becomes the program. The start's error number, 0 once the program runs;
 // `child` is then its id (0 for a detached one, which the system reaps). `watch`, when given,
 // holds the id before any signal can reach the caller, and 0 again after a failed start.
-int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch);
+// `watcher`, given for a program of the caller's group, watches its group from before its exec.
+int ForkProgram(const CChildPlan& plan, pid_t& child, volatile pid_t* watch,
+                CGroupWatcher* watcher);
 
 // Waits for this one child, reaping it: its wait status, or nullopt when another wait of the
 // host's reaped it first.

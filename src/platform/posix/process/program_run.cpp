@@ -1,6 +1,7 @@
 // POSIX implementation of running a program to its end: its streams, the terminal handed over
 // and taken back, its output read, its end awaited within the deadline, and its group ended.
 #include "platform/posix/kernel/file_descriptor.h"
+#include "platform/posix/process/group_watcher.h"
 #include "platform/posix/process/program_child.h"
 #include "platform/posix/process/program_start.h"
 
@@ -208,7 +209,8 @@ CProgramRun RunProgram(const CProgramStart& start) {
     plan.m_errors = streams.m_errors.Get();
     plan.m_terminal = streams.m_terminal.Get();
     pid_t child = 0;
-    run.m_startError = ForkProgram(plan, child, start.m_watch);
+    CGroupWatcher watcher;
+    run.m_startError = ForkProgram(plan, child, start.m_watch, &watcher);
     // Our end for writing is closed, so the pipe ends when the program closes its own.
     streams.m_writing.Reset();
     if (run.m_startError != 0) {
@@ -231,6 +233,7 @@ CProgramRun RunProgram(const CProgramStart& start) {
         kill(-child, SIGKILL);
     }
     const std::optional<int> status = Reap(child);
+    watcher.End();
     if (start.m_watch != nullptr) {
         *start.m_watch = 0;
     }

@@ -50,7 +50,7 @@ int StartDetachedProgram(const std::string& path, const std::vector<std::string>
     plan.m_environment = vectors.Environment();
     plan.m_detached = true;
     pid_t child = 0;
-    return ForkProgram(plan, child, nullptr);
+    return ForkProgram(plan, child, nullptr, nullptr);
 }
 
 } // namespace qaxutils::posix
