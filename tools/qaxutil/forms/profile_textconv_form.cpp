@@ -2,6 +2,9 @@
 
 #include "profile_ini_form.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace qaxutils {
 
 namespace {
@@ -32,6 +35,12 @@ std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fi
     std::string text = FormatIniProfile(read.m_content);
     std::string others;
     std::string_view section;
+    std::string key;
+    const auto isIn = [&key, &section](const std::unordered_set<std::string>& keys,
+                                       std::string_view name) {
+        NameEntryLine(key, section, name);
+        return keys.contains(key);
+    };
     for (std::size_t start = 0; start < fileText.size();) {
         std::size_t end = fileText.find('\n', start);
         if (end == std::string_view::npos) {
@@ -46,13 +55,12 @@ std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fi
         if (ReadHeader(line, &header)) {
             section = header;
             // A header of entries read is shown by them.
-            if (read.m_entrySections.contains(NameEntryLine(section, ""))) {
+            if (isIn(read.m_entrySections, "")) {
                 continue;
             }
         } else if (const std::size_t equals = line.find('=');
                    equals != std::string_view::npos &&
-                   read.m_entryLines.contains(
-                       NameEntryLine(section, TrimBlanks(line.substr(0, equals))))) {
+                   isIn(read.m_entryLines, TrimBlanks(line.substr(0, equals)))) {
             continue;
         }
         others += "#| ";

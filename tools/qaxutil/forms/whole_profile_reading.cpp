@@ -10,6 +10,7 @@
 #include "status/com_error.h"
 #include "text_escapes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstring>
@@ -196,8 +197,9 @@ private:
                 if (m_choice.m_withEntryLines) {
                     for (const bool size : {true, false}) {
                         if (size ? entryLines.m_hasSize : entryLines.m_hasValue) {
-                            m_result.m_entryLines.insert(NameEntryLine(
-                                hexSection, size ? entryLines.m_sizeName : entryLines.m_valueName));
+                            NameEntryLine(m_key, hexSection,
+                                          size ? entryLines.m_sizeName : entryLines.m_valueName);
+                            m_result.m_entryLines.insert(m_key);
                         }
                     }
                 }
@@ -214,7 +216,8 @@ private:
         result.m_entries = std::move(read);
         if (!result.m_entries.empty()) {
             if (m_choice.m_withEntryLines) {
-                m_result.m_entrySections.insert(NameEntryLine(hexSection, ""));
+                NameEntryLine(m_key, hexSection, "");
+                m_result.m_entrySections.insert(m_key);
             }
             ++m_result.m_sectionsRead;
             if (m_choice.m_onSection) {
@@ -313,6 +316,7 @@ private:
     const std::string& m_file;
     const CWholeProfileChoice& m_choice;
     CBlockBuffers m_nameBuffers;
+    std::string m_key; // the buffer of NameEntryLine
     CBlockBuffers m_valueBuffers;
     CWholeProfile m_result;
 };
@@ -342,18 +346,14 @@ std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std:
     return found;
 }
 
-std::string NameEntryLine(std::string_view hexSection, std::string_view hexName) {
-    std::string key;
-    key.reserve(hexSection.size() + 1 + hexName.size());
-    const auto appendLower = [&key](std::string_view digits) {
-        for (const char c : digits) {
-            key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+void NameEntryLine(std::string& key, std::string_view hexSection, std::string_view hexName) {
+    key.resize(hexSection.size() + 1 + hexName.size());
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     };
-    appendLower(hexSection);
-    key += '=';
-    appendLower(hexName);
-    return key;
+    char* at = std::transform(hexSection.begin(), hexSection.end(), key.data(), lower);
+    *at++ = '=';
+    std::transform(hexName.begin(), hexName.end(), at, lower);
 }
 
 bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file) {

@@ -43,8 +43,9 @@ struct CWholeProfileChoice {
     std::function<void(const CProfileSection&)> m_onSection = {};
 };
 
-// The key of a line in CWholeProfile::m_entryLines.
-std::string NameEntryLine(std::string_view hexSection, std::string_view hexName);
+// The key of a line in CWholeProfile::m_entryLines, into *key: a buffer that callers keep from
+// line to line, so that looking up each line of a large file allocates nothing.
+void NameEntryLine(std::string& key, std::string_view hexSection, std::string_view hexName);
 
 // Runs a read of the profile library; a failure that the library marks as exhausted memory (by
 // the last error) raises std::bad_alloc, so that no command takes it for a missing entry.
