@@ -1,7 +1,6 @@
 #include "profile/profile_key_setting.h"
 
 #include "platform/module_lifetime.h"
-#include "profile/profile_key_file.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +14,14 @@ const char* ReadVariable(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-CProfileKeySetting ReadProfileKeySetting() {
+CProfileKeySetting ReadProfileKeySetting(std::chrono::milliseconds wait) {
     CProfileKeySetting setting;
     const char* keyText = ReadVariable("QAXUTILS_PROFILE_KEY");
     if (const char* keyFile = ReadVariable("QAXUTILS_PROFILE_KEY_FILE")) {
         setting.m_origin = std::string("QAXUTILS_PROFILE_KEY_FILE (") + keyFile + ")";
         setting.m_keyFile = keyFile;
         setting.m_bothSet = keyText != nullptr;
-        CKeyTextRead read = ReadKeyFile(keyFile);
+        CKeyTextRead read = ReadKeyFile(keyFile, wait);
         if (read.m_keyText) {
             setting.m_keyText = std::move(*read.m_keyText);
         } else {
@@ -44,8 +43,8 @@ CProfileKeySetting ReadProfileKeySetting() {
 // (which may be a pipe that gives its line once, or a FIFO without a writer), and every profile
 // that a running process reads is read under one key, whatever later becomes of its environment
 // or the key file. Other threads may still read it while the process ends.
-const CProfileKeySetting& GetProfileKeySetting() {
-    static const CModuleLifetime<CProfileKeySetting> setting(ReadProfileKeySetting());
+const CProfileKeySetting& GetProfileKeySetting(std::chrono::milliseconds wait) {
+    static const CModuleLifetime<CProfileKeySetting> setting(ReadProfileKeySetting(wait));
     return setting.Object();
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "profile/profile_key_file.h"
 
+#include <chrono>
 #include <string>
 
 namespace qaxutils {
@@ -19,8 +21,9 @@ struct CProfileKeySetting {
 // QAXUTILS_PROFILE_KEY_FILE when it is set and not empty (the first line of that file, by the
 // key file rules), else QAXUTILS_PROFILE_KEY when it is set and not empty, else the default under
 // which the product's profiles are written. A key file that cannot be read gives no key, never
-// the next setting's: a profile is not written under a key that was not meant.
-const CProfileKeySetting& GetProfileKeySetting();
+// the next setting's: a profile is not written under a key that was not meant. A key file that is
+// a pipe gets `wait` for its line: the first call's wait holds, for the setting is read once.
+const CProfileKeySetting& GetProfileKeySetting(std::chrono::milliseconds wait = kKeyWait);
 
 // The setting's key text. A secret: never log, print or store it.
 LPCSTR GetProfileKeyText();

@@ -104,6 +104,7 @@ the output of the key command 'true' is empty||--key-command true
 has a quote that is not closed||--key-command "cat 'k.key"
 QAXUTILS_PROFILE_KEY_FILE: cannot read the key file missing.key|missing.key|
 QAXUTILS_PROFILE_KEY_FILE: the first line of the key file blank-end.key ends|blank-end.key|
+QAXUTILS_PROFILE_KEY_FILE: cannot read the key file lonely.fifo (nothing came within 1 s|lonely.fifo|--key-wait 1
 CASES
 
 # The key-file setting is read when a key is needed, once in the process: a command that needs no
@@ -122,6 +123,9 @@ run 0 profile set u.ini Uninstall Caption "Caption from the profile" --key-file 
 QAXUTILS_MESSAGEBOX_ANSWER=no QAXUTILS_PROFILE_KEY_FILE=<(cat k.key) run 0 uninstall \
     --profile u.ini --msi
 expect_err "== Caption from the profile =="
+# The tool reads the setting's pipe within --key-wait, not the module's default.
+QAXUTILS_PROFILE_KEY_FILE=lonely.fifo run 2 uninstall --profile u.ini --msi --key-wait 1
+expect_err "cannot read the key file lonely.fifo (nothing came within 1 s"
 
 # The key command's end is the program's end: a child that it leaves holding its output is ended
 # with it and keeps nobody waiting; what follows the key line is not looked at.

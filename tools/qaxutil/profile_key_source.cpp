@@ -33,7 +33,8 @@ CKeyTextRead ReadChosenKey(const CKeyChoice& choice, std::string* origin) {
         *origin = "the key command";
         return {RunKeyCommand(*choice.m_keyCommand, wait), {}};
     }
-    const CProfileKeySetting& setting = GetProfileKeySetting();
+    // The tool reads the setting before the module may: the module gets what was read here.
+    const CProfileKeySetting& setting = GetProfileKeySetting(wait);
     *origin = setting.m_origin;
     if (!setting.m_failure.empty()) {
         return {std::nullopt, "QAXUTILS_PROFILE_KEY_FILE: " + setting.m_failure};
