@@ -36,6 +36,21 @@ ends_within() {
     return 1
 }
 
+# folder_others_reach UID: the first of the build tree's test folder, TMPDIR, /dev/shm and /tmp
+# that user UID can enter (a checkout in a folder only its owner may enter is closed to others);
+# fails when there is none.
+folder_others_reach() {
+    local candidate
+    for candidate in ${QAXUTILS_TEST_TMPDIR:+"$QAXUTILS_TEST_TMPDIR"} ${TMPDIR:+"$TMPDIR"} /dev/shm /tmp; do
+        mkdir -p "$candidate" 2>/dev/null
+        setpriv --reuid="$1" --regid="$1" --clear-groups test -x "$candidate" && {
+            echo "$candidate"
+            return 0
+        }
+    done
+    return 1
+}
+
 # finish WHAT: the script's verdict.
 finish() {
     [[ $failures == 0 ]] || exit 1

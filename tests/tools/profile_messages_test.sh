@@ -121,12 +121,16 @@ wait "$holder" 2>/dev/null
 if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
     echo "skipped: another user's lock file (needs root and setpriv)"
 else
-    sticky=$(mktemp -d /tmp/qaxutil-sticky-XXXXXX)
+    # The users run a copy of the tool where they can reach it (the profile commands load no
+    # library of ours).
+    reach=$(folder_others_reach 64902) || fail "no folder that user 64902 can enter"
+    sticky=$(mktemp -d "$reach/qaxutil-sticky-XXXXXX")
     chmod 1777 "$sticky"
+    mkdir -m 755 "$sticky/bin" && cp "$qaxutil" "$sticky/bin/qaxutil"
     as_user() { setpriv --reuid="$1" --regid="$1" --clear-groups "${@:2}"; }
-    as_user 64902 "$qaxutil" profile set "$sticky/p.ini" S Caption x || fail "set in $sticky"
+    as_user 64902 "$sticky/bin/qaxutil" profile set "$sticky/p.ini" S Caption x || fail "set in $sticky"
     as_user 64901 touch "$sticky/.p.ini.lock"
-    as_user 64902 timeout 20 "$qaxutil" profile set "$sticky/p.ini" S Caption y >out 2>err
+    as_user 64902 timeout 20 "$sticky/bin/qaxutil" profile set "$sticky/p.ini" S Caption y >out 2>err
     [[ $? == 1 ]] || fail "a write beside another user's lock file: $(cat err)"
     expect_err "its lock file $sticky/.p.ini.lock is another user's (64901)"
     rm -rf "$sticky"
