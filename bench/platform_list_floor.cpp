@@ -3,7 +3,7 @@
 // CEncryptedProfile::ReadSection grows its own, and nothing deciphered or printed. Arguments:
 // FILE SECTION.
 #include "platform/win32.h"
-#include "profile/growing_buffer.h"
+#include "profile/buffers/growing_buffer.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

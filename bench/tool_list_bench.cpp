@@ -4,7 +4,7 @@
 // file's size.
 #include "paired_run.h"
 #include "process_run.h"
-#include "profile/hex_enciphered_name.h"
+#include "profile/names/hex_enciphered_name.h"
 #include "profile_fixture.h"
 #include "support/file_text.h"
 

@@ -6,7 +6,7 @@
 #include "fuzz_profile_key.h"
 #include "object/byte_array.h"
 #include "profile/encrypted_profile.h"
-#include "profile/hex_enciphered_name.h"
+#include "profile/names/hex_enciphered_name.h"
 #include "scratch_file.h"
 #include "status/com_error.h"
 

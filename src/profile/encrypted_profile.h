@@ -6,7 +6,7 @@
 #include "cipher/cipher_holder.h"
 #include "object/byte_array.h"
 #include "platform/win32.h"
-#include "profile/hex_name_memo.h"
+#include "profile/names/hex_name_memo.h"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
 // Reading struct and integer entries.
 #include "platform/profile_transaction.h"
+#include "profile/buffers/profile_buffer.h"
 #include "profile/encrypted_profile.h"
-#include "profile/entry_names.h"
-#include "profile/entry_reading.h"
-#include "profile/profile_buffer.h"
-#include "profile/struct_block.h"
+#include "profile/names/entry_names.h"
+#include "profile/values/entry_reading.h"
+#include "profile/values/struct_block.h"
 #include "status/operation_boundary.h"
 
 #include <cstring>

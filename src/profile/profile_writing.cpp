@@ -1,11 +1,11 @@
 // Writing struct, string and integer entries.
 #include "platform/profile_transaction.h"
-#include "profile/block_transfer.h"
+#include "profile/buffers/profile_buffer.h"
 #include "profile/encrypted_profile.h"
-#include "profile/entry_names.h"
-#include "profile/previous_value.h"
-#include "profile/profile_buffer.h"
-#include "profile/struct_block.h"
+#include "profile/names/entry_names.h"
+#include "profile/values/block_transfer.h"
+#include "profile/values/previous_value.h"
+#include "profile/values/struct_block.h"
 #include "status/hresult_check.h"
 #include "status/operation_boundary.h"
 

@@ -2,7 +2,7 @@
 // section "Uninstall" of an encrypted profile, read under the module's profile key text, and go
 // to the matching launch operation.
 #include "profile/encrypted_profile.h"
-#include "profile/profile_key_setting.h"
+#include "profile/key/profile_key_setting.h"
 #include "status/hresult_check.h"
 #include "status/operation_boundary.h"
 #include "uninstall/uninstall_helper.h"

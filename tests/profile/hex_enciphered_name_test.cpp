@@ -1,4 +1,4 @@
-#include "profile/hex_enciphered_name.h"
+#include "profile/names/hex_enciphered_name.h"
 #include "profile_test_support.h"
 #include "status/com_error.h"
 

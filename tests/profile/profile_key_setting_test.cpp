@@ -1,4 +1,4 @@
-#include "profile/profile_key_setting.h"
+#include "profile/key/profile_key_setting.h"
 #include "support/file_text.h"
 #include "support/fresh_process.h"
 #include "support/temp_dir.h"

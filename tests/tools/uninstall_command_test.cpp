@@ -1,5 +1,5 @@
 #include "profile/encrypted_profile.h"
-#include "profile/profile_key_setting.h"
+#include "profile/key/profile_key_setting.h"
 #include "support/awaited_file.h"
 #include "support/file_text.h"
 #include "support/pseudo_terminal.h"

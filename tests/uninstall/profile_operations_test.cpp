@@ -2,7 +2,7 @@
 #include "helper_fixture.h"
 #include "platform/control/control.h"
 #include "profile/encrypted_profile.h"
-#include "profile/profile_key_setting.h"
+#include "profile/key/profile_key_setting.h"
 #include "support/fresh_process.h"
 #include "support/temp_dir.h"
 

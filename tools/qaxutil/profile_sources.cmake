@@ -18,26 +18,28 @@ set(QAXUTIL_FORM_SOURCES
 list(TRANSFORM QAXUTIL_FORM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/forms/)
 
 set(QAXUTIL_COMMAND_SOURCES
-  tool_command_line.cpp
-  file_operand.cpp
-  profile_new_key_command.cpp
-  platform_commands.cpp
-  profile_commands.cpp
-  entry_read_failure.cpp
-  profile_whole_commands.cpp
-  profile_command_support.cpp
-  profile_key_source.cpp
-  status_text.cpp)
+  support/tool_command_line.cpp
+  support/file_operand.cpp
+  commands/profile_new_key_command.cpp
+  commands/platform_commands.cpp
+  commands/profile_commands.cpp
+  support/entry_read_failure.cpp
+  commands/profile_whole_commands.cpp
+  support/profile_command_support.cpp
+  support/profile_key_source.cpp
+  support/status_text.cpp)
 list(TRANSFORM QAXUTIL_COMMAND_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
 # Every portable source, for a build that compiles the commands and their forms into one program.
 set(QAXUTIL_PORTABLE_SOURCES ${QAXUTIL_COMMAND_SOURCES} ${QAXUTIL_FORM_SOURCES})
 
-# What every build of these sources needs beside them: the version, the forms' headers and the
-# libraries.
+# What every build of these sources needs beside them: the version, the headers of forms/,
+# commands/ and support/ (spelled by their bare names) and the libraries.
 function(qaxutil_use_command_libraries target scope)
   target_compile_definitions(${target} ${scope} QAXUTILS_VERSION="${PROJECT_VERSION}")
-  target_include_directories(${target} ${scope} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/forms)
+  target_include_directories(${target} ${scope} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/forms
+                                                ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/commands
+                                                ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/support)
   target_link_libraries(${target} ${scope} qaxutils::profile qaxutils::platforminfo qaxutils::text
                                            qaxutils::whole_file_read)
 endfunction()

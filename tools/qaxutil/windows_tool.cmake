@@ -4,12 +4,12 @@
 # are left out (their loader is the POSIX one).
 include(${CMAKE_CURRENT_LIST_DIR}/profile_sources.cmake)
 add_executable(qaxutil_windows main_windows.cpp ${QAXUTIL_PORTABLE_SOURCES}
-                               key_file_exposure_windows.cpp key_command_windows.cpp
-                               key_command_output.cpp write_barrier_windows.cpp
-                               file_name_windows.cpp new_key_file_windows.cpp
-                               windows_error_text.cpp windows_user_program.cpp
-                               owner_only_security.cpp profile_edit_command.cpp
-                               private_edit_folder_windows.cpp editor_command.cpp)
+                               support/key_file_exposure_windows.cpp support/key_command_windows.cpp
+                               support/key_command_output.cpp support/write_barrier_windows.cpp
+                               support/file_name_windows.cpp support/new_key_file_windows.cpp
+                               support/windows_error_text.cpp support/windows_user_program.cpp
+                               support/owner_only_security.cpp commands/profile_edit_command.cpp
+                               support/private_edit_folder_windows.cpp support/editor_command.cpp)
 set_target_properties(qaxutil_windows PROPERTIES OUTPUT_NAME qaxutil)
 # CLI11 and nlohmann-json are header-only and the same for every target: the build machine's
 # headers, and those alone, linked into a folder of their own (the cross build finds no packages
@@ -20,7 +20,6 @@ foreach(folder CLI nlohmann)
   file(CREATE_LINK /usr/include/${folder} ${header_only}/${folder} SYMBOLIC)
 endforeach()
 target_include_directories(qaxutil_windows SYSTEM PRIVATE ${header_only})
-target_include_directories(qaxutil_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 qaxutil_use_command_libraries(qaxutil_windows PRIVATE)
 target_link_libraries(qaxutil_windows PRIVATE advapi32 shell32 qaxutils::warnings)
 qaxutils_ship_stripped(qaxutil_windows)

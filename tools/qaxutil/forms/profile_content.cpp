@@ -1,8 +1,8 @@
 #include "profile_content.h"
 
-#include "profile/ansi_text_search.h"
-#include "profile/entry_names.h"
-#include "profile/struct_block.h"
+#include "profile/names/ansi_text_search.h"
+#include "profile/names/entry_names.h"
+#include "profile/values/struct_block.h"
 #include "text_escapes.h"
 
 #include <cctype>

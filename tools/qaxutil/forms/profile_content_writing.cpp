@@ -1,6 +1,6 @@
 #include "profile_content_writing.h"
 
-#include "profile/entry_names.h"
+#include "profile/names/entry_names.h"
 #include "profile_file_lines.h"
 #include "text_escapes.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/profile_emptying.h"
 #include "platform/win32.h"
-#include "profile/growing_buffer.h"
+#include "profile/buffers/growing_buffer.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "whole_profile_reading.h"
 
 #include "platform/profile_file_view.h"
-#include "profile/ansi_text_search.h"
-#include "profile/block_transfer.h"
-#include "profile/entry_names.h"
-#include "profile/entry_reading.h"
-#include "profile/hex_enciphered_name.h"
-#include "profile/struct_block.h"
+#include "profile/names/ansi_text_search.h"
+#include "profile/names/entry_names.h"
+#include "profile/names/hex_enciphered_name.h"
+#include "profile/values/block_transfer.h"
+#include "profile/values/entry_reading.h"
+#include "profile/values/struct_block.h"
 #include "status/com_error.h"
 #include "text_escapes.h"
 

@@ -4,7 +4,7 @@
 
 #include "cipher/cipher_holder.h"
 #include "platform/win32.h"
-#include "profile/block_transfer.h"
+#include "profile/values/block_transfer.h"
 
 #include <optional>
 #include <string_view>

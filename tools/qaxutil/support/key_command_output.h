@@ -1,7 +1,7 @@
 // The key text that a key command printed, on either platform.
 #pragma once
 
-#include "profile/profile_key_file.h"
+#include "profile/key/profile_key_file.h"
 #include "user_program_run.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "profile_key_source.h"
 
 #include "command_failure.h"
-#include "profile/profile_key_setting.h"
+#include "profile/key/profile_key_setting.h"
 
 namespace qaxutils {
 

@@ -1,4 +1,4 @@
-#include "profile/struct_block.h"
+#include "profile/values/struct_block.h"
 
 #include "status/com_error.h"
 

@@ -1,4 +1,4 @@
-#include "profile/entry_names.h"
+#include "profile/names/entry_names.h"
 
 #include "status/com_error.h"
 

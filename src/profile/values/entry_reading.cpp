@@ -1,7 +1,7 @@
-#include "profile/entry_reading.h"
+#include "profile/values/entry_reading.h"
 
-#include "profile/platform_read.h"
-#include "profile/struct_block.h"
+#include "profile/buffers/platform_read.h"
+#include "profile/values/struct_block.h"
 
 namespace qaxutils {
 

@@ -1,8 +1,8 @@
-#include "profile/hex_enciphered_name.h"
+#include "profile/names/hex_enciphered_name.h"
 
 #include "cipher/cipher_limits.h"
-#include "profile/profile_buffer.h"
-#include "profile/struct_block.h"
+#include "profile/buffers/profile_buffer.h"
+#include "profile/values/struct_block.h"
 #include "status/com_error.h"
 #include "status/hresult_check.h"
 #include "text/hex_digits.h"

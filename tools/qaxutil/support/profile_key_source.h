@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cipher/cipher_holder.h"
-#include "profile/profile_key_file.h"
+#include "profile/key/profile_key_file.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "profile/previous_value.h"
+#include "profile/values/previous_value.h"
 
-#include "profile/growing_buffer.h"
+#include "profile/buffers/growing_buffer.h"
 
 namespace qaxutils {
 

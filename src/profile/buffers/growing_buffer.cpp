@@ -1,4 +1,4 @@
-#include "profile/growing_buffer.h"
+#include "profile/buffers/growing_buffer.h"
 
 #include "status/com_error.h"
 

@@ -4,8 +4,8 @@
 
 #include "cipher/cipher_holder.h"
 #include "platform/win32.h"
-#include "profile/hex_enciphered_name.h"
-#include "profile/hex_name_memo.h"
+#include "profile/names/hex_enciphered_name.h"
+#include "profile/names/hex_name_memo.h"
 
 namespace qaxutils {
 

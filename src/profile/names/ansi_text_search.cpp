@@ -1,4 +1,4 @@
-#include "profile/ansi_text_search.h"
+#include "profile/names/ansi_text_search.h"
 
 #include <cstring>
 

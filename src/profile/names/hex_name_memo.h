@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cipher/cipher_holder.h"
-#include "profile/hex_enciphered_name.h"
+#include "profile/names/hex_enciphered_name.h"
 
 #include <array>
 #include <cstdint>

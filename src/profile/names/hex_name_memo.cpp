@@ -1,4 +1,4 @@
-#include "profile/hex_name_memo.h"
+#include "profile/names/hex_name_memo.h"
 
 #include "status/com_error.h"
 

@@ -1,7 +1,7 @@
-#include "profile/list_writer.h"
+#include "profile/buffers/list_writer.h"
 
 #include "object/byte_array.h"
-#include "profile/profile_buffer.h"
+#include "profile/buffers/profile_buffer.h"
 #include "status/com_error.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "profile/block_transfer.h"
+#include "profile/values/block_transfer.h"
 
-#include "profile/growing_buffer.h"
-#include "profile/platform_read.h"
-#include "profile/profile_buffer.h"
+#include "profile/buffers/growing_buffer.h"
+#include "profile/buffers/platform_read.h"
+#include "profile/buffers/profile_buffer.h"
 #include "status/hresult_check.h"
 #include "text/struct_hex.h"
 

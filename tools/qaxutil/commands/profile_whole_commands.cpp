@@ -3,7 +3,7 @@
 #include "file_operand.h"
 #include "platform/profile_file_view.h"
 #include "platform/profile_replace_transaction.h"
-#include "profile/hex_enciphered_name.h"
+#include "profile/names/hex_enciphered_name.h"
 #include "profile_content_writing.h"
 #include "profile_file_lines.h"
 #include "profile_form_stream.h"

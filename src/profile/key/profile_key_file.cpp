@@ -1,4 +1,4 @@
-#include "profile/profile_key_file.h"
+#include "profile/key/profile_key_file.h"
 
 #include "platform/first_line_read.h"
 #include "text/hex_digits.h"

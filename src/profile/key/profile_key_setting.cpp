@@ -1,4 +1,4 @@
-#include "profile/profile_key_setting.h"
+#include "profile/key/profile_key_setting.h"
 
 #include "platform/module_lifetime.h"
 

@@ -3,8 +3,8 @@
 
 #include "object/byte_array.h"
 #include "platform/win32.h"
-#include "profile/platform_read.h"
-#include "profile/profile_buffer.h"
+#include "profile/buffers/platform_read.h"
+#include "profile/buffers/profile_buffer.h"
 
 #include <cstring>
 #include <utility>

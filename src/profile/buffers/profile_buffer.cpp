@@ -1,4 +1,4 @@
-#include "profile/profile_buffer.h"
+#include "profile/buffers/profile_buffer.h"
 
 #include "status/com_error.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/win32.h"
-#include "profile/profile_key_file.h"
+#include "profile/key/profile_key_file.h"
 
 #include <chrono>
 #include <string>

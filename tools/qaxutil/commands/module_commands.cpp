@@ -6,7 +6,7 @@
 #include "module_command_line.h"
 #include "platform/posix/kernel/utf_conversion.h"
 #include "platform/posix/ui/message_box_settings.h"
-#include "profile/profile_buffer.h"
+#include "profile/buffers/profile_buffer.h"
 #include "status_text.h"
 
 #include <algorithm>
