@@ -4,6 +4,7 @@
 #include "profile_fixture.h"
 #include "support/file_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,6 +61,23 @@ void RunProgramsPaired(benchmark::State& state, const std::vector<std::string>& 
     bench::RunPaired(
         state, [&] { return RunProgram(own, "/dev/null").m_succeeded; },
         [&] { return RunProgram(floor, "/dev/null").m_succeeded; });
+}
+
+std::optional<std::vector<long long>>
+MeasureSmallestPeaks(const std::vector<std::vector<std::string>>& programs,
+                     const std::string& peakFile) {
+    std::vector<long long> peaks(programs.size(), 0);
+    for (int run = 0; run < 3; ++run) {
+        for (std::size_t index = 0; index < programs.size(); ++index) {
+            const CProcessRun measured = RunProgram(programs[index], "/dev/null", peakFile);
+            if (!measured.m_succeeded) {
+                return std::nullopt;
+            }
+            peaks[index] =
+                run == 0 ? measured.m_peakBytes : std::min(peaks[index], measured.m_peakBytes);
+        }
+    }
+    return peaks;
 }
 
 } // namespace qaxutils

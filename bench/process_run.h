@@ -1,6 +1,7 @@
 // Whole processes run from the benchmarks: the tool and the floor programs beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,11 @@ CProcessRun RunProgram(std::vector<std::string> arguments, const std::string& ou
 // The two programs in alternating rounds, their output thrown away.
 void RunProgramsPaired(benchmark::State& state, const std::vector<std::string>& own,
                        const std::vector<std::string>& floor);
+
+// The smallest peak resident size of each program over a few runs of all of them in turn; none
+// when a run fails.
+std::optional<std::vector<long long>>
+MeasureSmallestPeaks(const std::vector<std::vector<std::string>>& programs,
+                     const std::string& peakFile);
 
 } // namespace qaxutils

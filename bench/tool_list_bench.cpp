@@ -9,6 +9,7 @@
 #include "support/file_text.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,30 +62,22 @@ void PlatformSectionList(benchmark::State& state) {
 void ProfileListPeak(benchmark::State& state) {
     const std::string& file =
         SectionProfile(ProfileEncoding::Enciphered, static_cast<int>(state.range(0)));
-    long long ours = 0;
-    long long floor = 0;
-    long long platform = 0;
+    std::vector<long long> peaks;
     for (auto _ : state) {
-        for (int run = 0; run < 3; ++run) {
-            const CProcessRun own = RunProgram(ToolListing(file), "/dev/null", file + ".peak");
-            const CProcessRun raw = RunProgram(FloorListing(file), "/dev/null", file + ".peak");
-            const CProcessRun lines =
-                RunProgram(PlatformListing(file), "/dev/null", file + ".peak");
-            if (!own.m_succeeded || !raw.m_succeeded || !lines.m_succeeded) {
-                state.SkipWithError("a listing process failed");
-                return;
-            }
-            ours = run == 0 ? own.m_peakBytes : std::min(ours, own.m_peakBytes);
-            floor = run == 0 ? raw.m_peakBytes : std::min(floor, raw.m_peakBytes);
-            platform = run == 0 ? lines.m_peakBytes : std::min(platform, lines.m_peakBytes);
+        const std::optional<std::vector<long long>> measured = MeasureSmallestPeaks(
+            {ToolListing(file), FloorListing(file), PlatformListing(file)}, file + ".peak");
+        if (!measured) {
+            state.SkipWithError("a listing process failed");
+            return;
         }
+        peaks = *measured;
     }
     const double fileBytes = static_cast<double>(std::filesystem::file_size(file));
-    state.counters["peak_growth_bytes"] = static_cast<double>(ours);
-    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(floor);
+    state.counters["peak_growth_bytes"] = static_cast<double>(peaks[0]);
+    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(peaks[1]);
     state.counters["file_bytes"] = fileBytes;
     state.counters["baseline_file_bytes"] = fileBytes;
-    state.counters["platform_peak_bytes"] = static_cast<double>(platform);
+    state.counters["platform_peak_bytes"] = static_cast<double>(peaks[2]);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,24 +136,19 @@ void ImportReplace(benchmark::State& state) {
 void ExportPeak(benchmark::State& state) {
     const std::string& file = Fixture(static_cast<int>(state.range(0))).m_profile;
     const std::string peakFile = WholeFolder().File("export.peak");
-    long long ours = 0;
-    long long floor = 0;
+    std::vector<long long> peaks;
     for (auto _ : state) {
-        for (int run = 0; run < 3; ++run) {
-            const CProcessRun own =
-                RunProgram({QAXUTILS_BENCH_TOOL, "profile", "export", file}, "/dev/null", peakFile);
-            const CProcessRun raw = RunProgram(FloorExport(file), "/dev/null", peakFile);
-            if (!own.m_succeeded || !raw.m_succeeded) {
-                state.SkipWithError("an export process failed");
-                return;
-            }
-            ours = run == 0 ? own.m_peakBytes : std::min(ours, own.m_peakBytes);
-            floor = run == 0 ? raw.m_peakBytes : std::min(floor, raw.m_peakBytes);
+        const std::optional<std::vector<long long>> measured = MeasureSmallestPeaks(
+            {{QAXUTILS_BENCH_TOOL, "profile", "export", file}, FloorExport(file)}, peakFile);
+        if (!measured) {
+            state.SkipWithError("an export process failed");
+            return;
         }
+        peaks = *measured;
     }
     const double fileBytes = static_cast<double>(std::filesystem::file_size(file));
-    state.counters["peak_growth_bytes"] = static_cast<double>(ours);
-    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(floor);
+    state.counters["peak_growth_bytes"] = static_cast<double>(peaks[0]);
+    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(peaks[1]);
     state.counters["file_bytes"] = fileBytes;
 }
 
