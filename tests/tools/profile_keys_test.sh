@@ -170,7 +170,8 @@ grep -qxF 'text A = "secret value"' out && grep -qxF 'text B = "two\nlines"' out
 # after '--' each is stored as given. A negative number is a value.
 cp v.ini v.kept
 for value in -starts-with-dash -h --help -hunter2 --verbose -abc -5x --version; do
-    for words in "set v.ini S E $value" "set v.ini $value E x" "get-int v.ini S $value"; do
+    for words in "set v.ini S E $value" "set v.ini $value E x" "get-int v.ini S $value" \
+        "get-int v.ini S E $value"; do
         # shellcheck disable=SC2086
         run 2 profile $words
         expect_err "'$value' is taken for"

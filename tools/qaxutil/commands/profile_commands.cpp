@@ -270,12 +270,15 @@ void AddGetCommands(const CProfileGroup& group) {
         CProfileCommand command(group, "get-int",
                                 "print an integer (DEFAULT, 0 unless given, when missing)");
         auto operands = std::make_shared<CEntryOperands>();
-        auto defaultValue = std::make_shared<std::int32_t>(0);
+        auto defaultText = std::make_shared<std::string>("0");
         AddEntryOperands(command.App(), *operands);
-        command.App().add_option("DEFAULT", *defaultValue, "printed when there is no entry");
+        command.App().add_option("DEFAULT", *defaultText, "printed when there is no entry");
         AddFormatOption(command.App(), operands->m_format, {"text", "json"});
-        command.SetAction([operands, defaultValue](CEncryptedProfile& profile) {
-            PrintIntEntry(profile, *operands, *defaultValue);
+        command.SetAction([operands, defaultText](CEncryptedProfile& profile) {
+            CProfileEntry fallback;
+            fallback.m_kind = EEntryKind::Integer;
+            ReadValueOperand(*defaultText, "DEFAULT", &fallback);
+            PrintIntEntry(profile, *operands, fallback.m_integer);
         });
     }
     {
