@@ -106,6 +106,10 @@ ln p.ini hard.ini
 run 1 profile set p.ini S Caption x
 expect_err "it has other hard links"
 rm hard.ini
+mkdir .p.ini.lock
+run 1 profile set p.ini S Caption x
+expect_err "/.p.ini.lock is a folder, which no writer can lock"
+rmdir .p.ini.lock
 # Held by another writer for longer than a writer waits (5 s): until it is ended, however slowly a
 # loaded machine starts either (120 s bounds it). The lock file is made as a writer makes it (mode
 # 0200), so that the writer opens it rather than putting its own in its place.

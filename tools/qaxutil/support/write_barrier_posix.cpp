@@ -11,22 +11,36 @@ namespace qaxutils {
 
 namespace {
 
-// The writers' lock file of the profile (beside a link's target), when it is another user's: one
-// planted in a sticky folder, which this user may neither lock nor replace.
-std::string FindForeignLock(const std::string& file) {
+// The writers' lock file of the profile, beside a link's target.
+std::filesystem::path FindLockPath(const std::string& file) {
     std::error_code error;
     std::filesystem::path target = std::filesystem::canonical(file, error);
     if (error) {
         target = file;
     }
-    const std::filesystem::path lock =
-        target.parent_path() / ("." + target.filename().string() + ".lock");
+    return target.parent_path() / ("." + target.filename().string() + ".lock");
+}
+
+// The lock file when it is another user's: one planted in a sticky folder, which this user may
+// neither lock nor replace.
+std::string FindForeignLock(const std::string& file) {
+    const std::filesystem::path lock = FindLockPath(file);
     struct stat status {};
     if (lstat(lock.c_str(), &status) != 0 || status.st_uid == geteuid()) {
         return {};
     }
     return "its lock file " + lock.string() + " is another user's (" +
            std::to_string(status.st_uid) + "), which this user may not replace in its folder";
+}
+
+// A folder where the lock file stands, which no writer can open to lock.
+std::string FindLockFolder(const std::string& file) {
+    const std::filesystem::path lock = FindLockPath(file);
+    struct stat status {};
+    if (lstat(lock.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return {};
+    }
+    return "its lock file " + lock.string() + " is a folder, which no writer can lock";
 }
 
 } // namespace
@@ -37,6 +51,9 @@ std::string FindWriteBarrier(DWORD error, const std::string& file) {
     }
     if (error != ERROR_ACCESS_DENIED) {
         return {};
+    }
+    if (std::string lockFolder = FindLockFolder(file); !lockFolder.empty()) {
+        return lockFolder;
     }
     struct stat status {};
     if (stat(file.c_str(), &status) == 0) {
