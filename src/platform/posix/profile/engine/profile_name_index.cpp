@@ -127,11 +127,16 @@ void CNameIndex::Rehash(const std::vector<CSlot>& old) {
     }
 }
 
-void CNameIndex::Reserve(std::size_t count) {
+std::size_t CNameIndex::SlotsFor(std::size_t count) {
     std::size_t size = 16;
     while (size < 2 * count + 2) {
         size *= 2;
     }
+    return size;
+}
+
+void CNameIndex::Reserve(std::size_t count) {
+    const std::size_t size = SlotsFor(count);
     if (size > m_slots.size()) {
         std::vector<CSlot> old = std::move(m_slots);
         m_slots.assign(size, CSlot{0, 0});

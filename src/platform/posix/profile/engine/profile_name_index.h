@@ -69,6 +69,8 @@ public:
     void ShiftValues(std::uint32_t from, std::int32_t delta);
 
     std::size_t MemoryBytes() const { return m_slots.capacity() * sizeof(CSlot); }
+    // What an index reserved for this many names takes.
+    static std::size_t MemoryBytesFor(std::size_t count) { return SlotsFor(count) * sizeof(CSlot); }
     // The farthest that any name lies from its home slot: the longest search.
     std::size_t LongestProbe() const;
 
@@ -81,6 +83,7 @@ private:
     static bool Matches(const CScopedName& stored, const CScopedName& wanted) {
         return stored.m_scope == wanted.m_scope && FoldedNamesEqual(stored.m_name, wanted.m_name);
     }
+    static std::size_t SlotsFor(std::size_t count);
     std::size_t Mask() const { return m_slots.size() - 1; }
     void Rehash(const std::vector<CSlot>& old);
 

@@ -42,10 +42,31 @@ CProfileText::CProfileText(std::string text, ProfileFileForm form)
     Parse();
 }
 
+CProfileText::CLazyIndexes::CLazyIndexes(const CLazyIndexes& other) {
+    // Once built, the other's indexes no longer change while it is shared.
+    if (other.m_built.load(std::memory_order_acquire)) {
+        m_sectionIndex = other.m_sectionIndex;
+        m_keyIndex = other.m_keyIndex;
+        m_hasDuplicateKeys = other.m_hasDuplicateKeys;
+        m_built.store(true, std::memory_order_relaxed);
+    }
+}
+
+void CProfileText::CLazyIndexes::Drop() {
+    m_built.store(false, std::memory_order_relaxed);
+    m_sectionIndex = CNameIndex();
+    m_keyIndex = CNameIndex();
+    m_hasDuplicateKeys = false;
+}
+
 std::size_t CProfileText::MemoryBytes() const {
+    const std::size_t indexBytes =
+        m_indexes.m_built.load(std::memory_order_acquire)
+            ? m_indexes.m_sectionIndex.MemoryBytes() + m_indexes.m_keyIndex.MemoryBytes()
+            : CNameIndex::MemoryBytesFor(m_sections.size()) +
+                  CNameIndex::MemoryBytesFor(m_entries.size());
     return m_text.capacity() + m_sections.capacity() * sizeof(CSection) +
-           m_entries.capacity() * sizeof(CProfileLine) + m_sectionIndex.MemoryBytes() +
-           m_keyIndex.MemoryBytes();
+           m_entries.capacity() * sizeof(CProfileLine) + indexBytes;
 }
 
 std::uint64_t CProfileText::ParseCount() {
@@ -91,7 +112,7 @@ void CProfileText::Parse() {
         }
         position = end;
     }
-    BuildIndexes();
+    m_indexes.Drop();
 }
 
 std::uint32_t CProfileText::LinesEnd() const {
@@ -99,29 +120,40 @@ std::uint32_t CProfileText::LinesEnd() const {
     return static_cast<std::uint32_t>(m_text.find_last_not_of('\0') + 1);
 }
 
-void CProfileText::BuildIndexes() {
-    m_sectionIndex = CNameIndex();
-    m_keyIndex = CNameIndex();
-    m_sectionIndex.Reserve(m_sections.size());
-    m_keyIndex.Reserve(m_entries.size());
+CProfileText::CLazyIndexes& CProfileText::Indexes() const {
+    if (!m_indexes.m_built.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> guard(m_indexes.m_building);
+        if (!m_indexes.m_built.load(std::memory_order_relaxed)) {
+            BuildIndexes();
+        }
+    }
+    return m_indexes;
+}
+
+void CProfileText::BuildIndexes() const {
+    CLazyIndexes& indexes = m_indexes;
+    indexes.Drop();
+    indexes.m_sectionIndex.Reserve(m_sections.size());
+    indexes.m_keyIndex.Reserve(m_entries.size());
     for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
-        m_sectionIndex.Insert({0, NameOf(m_sections[i])}, i,
-                              [this](std::uint32_t n) { return SectionNameOf(n); });
+        indexes.m_sectionIndex.Insert({0, NameOf(m_sections[i])}, i,
+                                      [this](std::uint32_t n) { return SectionNameOf(n); });
     }
     for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
         const CEntryParts parts = SplitEntryLine(TrimmedLine(m_entries[i]));
         if (parts.m_hasValue &&
-            !m_keyIndex.Insert({m_entries[i].m_section, parts.m_name}, i,
-                               [this](std::uint32_t n) { return KeyNameOf(n); })) {
-            m_hasDuplicateKeys = true;
+            !indexes.m_keyIndex.Insert({m_entries[i].m_section, parts.m_name}, i,
+                                       [this](std::uint32_t n) { return KeyNameOf(n); })) {
+            indexes.m_hasDuplicateKeys = true;
         }
     }
+    indexes.m_built.store(true, std::memory_order_release);
 }
 
 // Names asked for are trimmed as names in the file are.
 const CProfileText::CSection* CProfileText::FindSection(std::string_view name) const {
-    const auto found = m_sectionIndex.Find({0, TrimBlanks(name)},
-                                           [this](std::uint32_t i) { return SectionNameOf(i); });
+    const auto found = Indexes().m_sectionIndex.Find(
+        {0, TrimBlanks(name)}, [this](std::uint32_t i) { return SectionNameOf(i); });
     return found ? &m_sections[*found] : nullptr;
 }
 
@@ -143,8 +175,8 @@ std::span<const CProfileLine> CProfileText::Entries(const CSection& section) con
 }
 
 const CProfileLine* CProfileText::FindKey(const CSection& section, std::string_view key) const {
-    const auto found = m_keyIndex.Find({IndexOf(section), TrimBlanks(key)},
-                                       [this](std::uint32_t i) { return KeyNameOf(i); });
+    const auto found = Indexes().m_keyIndex.Find({IndexOf(section), TrimBlanks(key)},
+                                                 [this](std::uint32_t i) { return KeyNameOf(i); });
     return found ? &m_entries[*found] : nullptr;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/posix/profile/engine/profile_file_form.h"
 #include "platform/posix/profile/engine/profile_name_index.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,7 +64,8 @@ public:
 
     const std::string& Text() const { return m_text; }
     ProfileFileForm Form() const { return m_form; }
-    // The text and its index, for the cache's memory bound.
+    // The text, its tables and its index (as large as it will be, while not yet built), for the
+    // cache's memory bound.
     std::size_t MemoryBytes() const;
     const std::vector<CSection>& Sections() const { return m_sections; }
     std::string_view NameOf(const CSection& section) const {
@@ -90,8 +93,27 @@ public:
     static std::uint64_t ParseCount();
 
 private:
+    // The section and key indexes, built when a lookup or an edit first needs them: a read that
+    // walks the tables never pays for them. Shared texts are read by several threads at once, so
+    // the build is done once under the lock; a copy takes them over once built.
+    struct CLazyIndexes {
+        CLazyIndexes() = default;
+        CLazyIndexes(const CLazyIndexes& other);
+        CLazyIndexes& operator=(const CLazyIndexes&) = delete;
+        // Empty and not built, as for a text parsed again.
+        void Drop();
+
+        std::atomic<bool> m_built{false};
+        std::mutex m_building;
+        CNameIndex m_sectionIndex; // section numbers by name
+        CNameIndex m_keyIndex;     // entry numbers by section number and key name
+        // A key stands twice in one section: removing the first one must bring the next to light.
+        bool m_hasDuplicateKeys = false;
+    };
+
     void Parse();
-    void BuildIndexes();
+    CLazyIndexes& Indexes() const;
+    void BuildIndexes() const;
     void AppendSection(std::string_view name, std::string_view key, std::string_view value);
     void InsertEntry(std::uint32_t section, std::string_view key, std::string_view value);
     void ReplaceEntry(std::uint32_t entry, const std::string& line);
@@ -113,10 +135,7 @@ private:
     const ProfileFileForm m_form;
     std::vector<CSection> m_sections;
     std::vector<CProfileLine> m_entries;
-    CNameIndex m_sectionIndex; // section numbers by name
-    CNameIndex m_keyIndex;     // entry numbers by section number and key name
-    // A key stands twice in one section: removing the first one must bring the next to light.
-    bool m_hasDuplicateKeys = false;
+    mutable CLazyIndexes m_indexes;
 };
 
 } // namespace qaxutils::profile_engine

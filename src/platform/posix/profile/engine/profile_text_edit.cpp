@@ -108,10 +108,10 @@ void CProfileText::AppendSection(std::string_view name, std::string_view key,
     m_sections.push_back(
         {headerBegin + 1, Offset(name.size()), headerBegin, end, entry, entry + 1});
     m_entries.push_back({entryBegin, end - Offset(kLineBreak.size()), end, section});
-    m_sectionIndex.Insert({0, NameOf(m_sections.back())}, section,
-                          [this](std::uint32_t n) { return SectionNameOf(n); });
-    m_keyIndex.Insert({section, KeyNameOf(entry).m_name}, entry,
-                      [this](std::uint32_t n) { return KeyNameOf(n); });
+    Indexes().m_sectionIndex.Insert({0, NameOf(m_sections.back())}, section,
+                                    [this](std::uint32_t n) { return SectionNameOf(n); });
+    Indexes().m_keyIndex.Insert({section, KeyNameOf(entry).m_name}, entry,
+                                [this](std::uint32_t n) { return KeyNameOf(n); });
 }
 
 void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key,
@@ -140,10 +140,10 @@ void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key
                       at + length, sectionNumber});
     // Adding at the end of the file (writing a new profile entry by entry) moves no value.
     if (entry + 1 < m_entries.size()) {
-        m_keyIndex.ShiftValues(entry, 1);
+        Indexes().m_keyIndex.ShiftValues(entry, 1);
     }
-    m_keyIndex.Insert({sectionNumber, KeyNameOf(entry).m_name}, entry,
-                      [this](std::uint32_t n) { return KeyNameOf(n); });
+    Indexes().m_keyIndex.Insert({sectionNumber, KeyNameOf(entry).m_name}, entry,
+                                [this](std::uint32_t n) { return KeyNameOf(n); });
 }
 
 void CProfileText::ReplaceEntry(std::uint32_t entry, const std::string& line) {
@@ -199,7 +199,7 @@ bool CProfileText::RemoveKey(std::string_view section, std::string_view key) {
     const CProfileLine removed = *line;
     const std::uint32_t length = removed.m_end - removed.m_begin;
     const std::string keyName(KeyNameOf(entry).m_name);
-    m_keyIndex.Remove({removed.m_section, keyName}, entry);
+    Indexes().m_keyIndex.Remove({removed.m_section, keyName}, entry);
     m_text.erase(removed.m_begin, length);
     m_entries.erase(m_entries.begin() + entry);
     ShiftEntriesFrom(entry, 0u - length);
@@ -211,14 +211,14 @@ bool CProfileText::RemoveKey(std::string_view section, std::string_view key) {
         owner.m_insertAt -= length;
     }
     ShiftSectionsFrom(removed.m_section + 1, 0u - length, 0u - 1);
-    m_keyIndex.ShiftValues(entry + 1, -1);
-    if (m_hasDuplicateKeys) {
+    Indexes().m_keyIndex.ShiftValues(entry + 1, -1);
+    if (Indexes().m_hasDuplicateKeys) {
         // The next line of the same key in the section, if any, is now the one that counts.
         for (std::uint32_t i = entry; i < owner.m_entryEnd; ++i) {
             const CEntryParts parts = SplitEntryLine(TrimmedLine(m_entries[i]));
             if (parts.m_hasValue && FoldedNamesEqual(parts.m_name, keyName)) {
-                m_keyIndex.Insert({removed.m_section, parts.m_name}, i,
-                                  [this](std::uint32_t n) { return KeyNameOf(n); });
+                Indexes().m_keyIndex.Insert({removed.m_section, parts.m_name}, i,
+                                            [this](std::uint32_t n) { return KeyNameOf(n); });
                 break;
             }
         }
@@ -270,7 +270,6 @@ bool CProfileText::RemoveNamedSections() {
     m_text = std::move(kept);
     m_sections.clear();
     m_entries.clear();
-    m_hasDuplicateKeys = false;
     Parse();
     return true;
 }
