@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace qaxutils::profile_engine {
 
@@ -12,6 +13,14 @@ std::atomic<std::uint64_t> g_parseCount{0};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The next place of c at or after from, or the end: memchr's pace, several bytes a step.
+std::size_t NextOf(std::string_view text, char c, std::size_t from) {
+    const void* found = std::memchr(text.data() + from, c, text.size() - from);
+    return found == nullptr
+               ? text.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 } // namespace
@@ -79,19 +88,27 @@ void CProfileText::Parse() {
     // Sized once for every line: growing the tables would leave their earlier copies behind in
     // the heap, next to a text of many megabytes.
     m_entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The next '\r' and '\n' are each looked for again only once passed, so that a file of one
+    // kind of line break alone is still scanned once.
+    std::size_t nextReturn = NextOf(text, '\r', 0);
+    std::size_t nextNewline = NextOf(text, '\n', 0);
     std::size_t position = 0;
     while (position < text.size()) {
-        std::size_t contentEnd = position;
-        while (contentEnd < text.size() && !IsLineBreak(text[contentEnd])) {
-            ++contentEnd;
+        if (nextReturn < position) {
+            nextReturn = NextOf(text, '\r', position);
         }
+        if (nextNewline < position) {
+            nextNewline = NextOf(text, '\n', position);
+        }
+        const std::size_t contentEnd = std::min(nextReturn, nextNewline);
         std::size_t end = contentEnd;
         if (end < text.size()) {
             end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2u : 1u;
         }
         const std::string_view line = TrimBlanks(text.substr(position, contentEnd - position));
-        const std::size_t close = line.rfind(']');
-        if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
+        const std::size_t close =
+            !line.empty() && line.front() == '[' ? line.rfind(']') : std::string_view::npos;
+        if (close != std::string_view::npos) {
             const auto entryCount = static_cast<std::uint32_t>(m_entries.size());
             const std::string_view name = TrimBlanks(line.substr(1, close - 1));
             m_sections.push_back({static_cast<std::uint32_t>(name.data() - text.data()),
