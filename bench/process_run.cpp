@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -21,9 +22,11 @@ CProcessRun RunProgram(std::vector<std::string> arguments, const std::string& ou
     if (!peakFile.empty()) {
         arguments.insert(arguments.begin(), {QAXUTILS_BENCH_PEAK_RESIDENT, peakFile});
     }
-    std::vector<std::string> environment = {std::string("QAXUTILS_PROFILE_KEY=") + kBenchKeyText};
+    std::vector<std::string> environment = {std::string("QAXUTILS_PROFILE_KEY=") + kBenchKeyText,
+                                            std::string("VISUAL=") + QAXUTILS_BENCH_EDITOR};
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::string_view(*variable).starts_with("QAXUTILS_") == false) {
+        const std::string_view setting(*variable);
+        if (!setting.starts_with("QAXUTILS_") && !setting.starts_with("VISUAL=")) {
             environment.emplace_back(*variable);
         }
     }
@@ -63,6 +66,10 @@ void RunProgramsPaired(benchmark::State& state, const std::vector<std::string>& 
         [&] { return RunProgram(floor, "/dev/null").m_succeeded; });
 }
 
+namespace {
+
+// The smallest peak resident size of each program over a few runs of all of them in turn; none
+// when a run fails.
 std::optional<std::vector<long long>>
 MeasureSmallestPeaks(const std::vector<std::vector<std::string>>& programs,
                      const std::string& peakFile) {
@@ -78,6 +85,36 @@ MeasureSmallestPeaks(const std::vector<std::vector<std::string>>& programs,
         }
     }
     return peaks;
+}
+
+} // namespace
+
+bool MeasurePeakGrowth(benchmark::State& state, const std::vector<CPeakProgram>& programs,
+                       const std::string& profile) {
+    std::vector<std::vector<std::string>> runs;
+    for (const CPeakProgram& program : programs) {
+        runs.push_back(program.m_onProfile);
+        runs.push_back(program.m_atRest);
+    }
+    std::vector<long long> peaks;
+    for (auto _ : state) {
+        const std::optional<std::vector<long long>> measured =
+            MeasureSmallestPeaks(runs, profile + ".peak");
+        if (!measured) {
+            state.SkipWithError("a measured process failed");
+            return false;
+        }
+        peaks = *measured;
+    }
+    for (std::size_t index = 0; index < programs.size(); ++index) {
+        const long long peak = peaks[2 * index];
+        const std::string& prefix = programs[index].m_counterPrefix;
+        state.counters[prefix + "peak_bytes"] = static_cast<double>(peak);
+        state.counters[prefix + "peak_growth_bytes"] =
+            static_cast<double>(peak - peaks[2 * index + 1]);
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(profile));
+    return true;
 }
 
 } // namespace qaxutils

@@ -51,23 +51,57 @@ std::string_view TextOf(const std::vector<std::uint8_t>& plain) {
             strnlen(reinterpret_cast<const char*>(plain.data()), plain.size())};
 }
 
+// The text in quotes, with the form's escapes of ASCII: \\ \" \t \n \r, other control
+// characters as \xNN.
+void AppendQuoted(std::string& list, std::string_view text) {
+    list.push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char* named = c == '\\'   ? "\\\\"
+                            : c == '"'  ? "\\\""
+                            : c == '\t' ? "\\t"
+                            : c == '\n' ? "\\n"
+                            : c == '\r' ? "\\r"
+                                        : nullptr;
+        if (named != nullptr) {
+            list.append(named);
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            list.append(escaped);
+        } else {
+            list.push_back(c);
+        }
+    }
+    list.push_back('"');
+}
+
 } // namespace
+
+bool PrintRawList(const std::string& list) {
+    std::string out;
+    out.reserve(list.size());
+    for (const char* text = list.c_str(); *text != '\0'; text += std::strlen(text) + 1) {
+        out.append(text).push_back('\n');
+    }
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+}
 
 CRawProfileLister::CRawProfileLister(std::string_view keyText) {
     qaxutils::bench::SetKeyFromText(m_schedule, keyText);
 }
 
-std::string CRawProfileLister::ListSection(const std::string& file,
-                                           std::string_view section) const {
-    return List(file, &section);
+std::string CRawProfileLister::ListSection(const std::string& file, std::string_view section,
+                                           ERawListForm form) const {
+    return List(file, &section, form);
 }
 
 std::string CRawProfileLister::ListEverySection(const std::string& file) const {
-    return List(file, nullptr);
+    return List(file, nullptr, ERawListForm::Pairs);
 }
 
-std::string CRawProfileLister::List(const std::string& file,
-                                    const std::string_view* section) const {
+std::string CRawProfileLister::List(const std::string& file, const std::string_view* section,
+                                    ERawListForm form) const {
     const std::string text = ReadWholeFile(file);
     std::string list;
     std::vector<std::uint8_t> name;
@@ -104,11 +138,18 @@ std::string CRawProfileLister::List(const std::string& file,
         const std::string_view digits = line.substr(equals + 1);
         // The value's digits without the two of the check byte.
         Decipher(m_schedule, digits.substr(0, digits.size() - 2), value);
-        list.append(plainName.substr(0, mark)).push_back('=');
-        if (plainName.find("_TFI_INT") != std::string_view::npos) {
+        const bool isInteger = plainName.find("_TFI_INT") != std::string_view::npos;
+        if (form == ERawListForm::EntryLines) {
+            list.append(isInteger ? "integer " : "text ");
+        }
+        list.append(plainName.substr(0, mark));
+        list.append(form == ERawListForm::EntryLines ? " = " : "=");
+        if (isInteger) {
             std::int32_t number = 0;
             std::memcpy(&number, value.data(), sizeof number);
             list.append(std::to_string(number));
+        } else if (form == ERawListForm::EntryLines) {
+            AppendQuoted(list, TextOf(value));
         } else {
             list.append(TextOf(value));
         }

@@ -3,11 +3,12 @@
 the median of its time per call and of its baseline's, measured in the same iterations (the
 counters baseline_seconds and calls_per_iteration), and the ratio baseline / own, so 1.0 is as
 fast as the baseline and 0.5 half as fast. Memory rows compare peak resident growth the same way
-(peak_growth_bytes, baseline_peak_growth_bytes). Then the scaling table of the operations whose
-cost must follow the file's size (or not grow with it), with the exponent between each two sizes
-(log of the time ratio over log of the size ratio: 1 is linear, 2 quadratic), and the targets, each
-met or missed, with the figures behind them; with --page, the same into the page's generated
-block."""
+(peak_growth_bytes, baseline_peak_growth_bytes: for a whole process, what it adds to its peak at
+rest). Then the scaling table of the operations whose cost must follow the file's size (or not
+grow with it), with the exponent between each two sizes (log of the time ratio over log of the
+size ratio: 1 is linear, 2 quadratic), and the targets, each met or missed, with the figures
+behind them; with --page, the same into the page's generated block. Files after --then are a
+second run, shown beside the first: a target holds when both runs meet it."""
 
 import contextlib
 import datetime
@@ -35,8 +36,11 @@ PICTURE_SERIES = (
     ("tool/ProfileList", "qaxutil profile list", "Nettle listing program"),
     ("tool/ImportIni", "qaxutil profile import", "Nettle import"),
     ("tool/Export", "qaxutil profile export", "Nettle export program"),
+    ("tool/ExportJson", "qaxutil profile export --format json", "Nettle export program"),
+    ("tool/ExportTextconv", "qaxutil profile export --textconv", "Nettle export program"),
     ("tool/Rekey", "qaxutil profile rekey", "Nettle rekey program"),
     ("tool/ImportReplace", "qaxutil profile import --replace", "Nettle import program"),
+    ("tool/Edit", "qaxutil profile edit", "Nettle rekey program, one key"),
 )
 
 
@@ -116,20 +120,33 @@ def print_columns(header, lines):
     for line in [header, tuple("-" * width for width in widths)] + lines:
         print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
 
-def print_table(rows):
+def row_cells(row):
+    """The median, baseline and ratio cells of a row."""
+    if row is None:
+        return ("", "", "")
+    if row.error:
+        return ("error: " + row.error, "", "")
+    show = format_bytes if row.is_memory else format_time
+    return (show(row.own), show(row.baseline) if row.baseline is not None else "",
+            format_ratio(row.ratio) if row.ratio is not None else "")
+
+
+def print_table(runs):
+    """Every row of the first run (then those only the second has), the runs side by side."""
+    keys = list(runs[0]) + [key for run in runs[1:] for key in run if key not in runs[0]]
     lines = []
-    for row in rows.values():
-        if row.error:
-            lines.append((row.operation, row.argument, "error: " + row.error, "", "", ""))
-            continue
-        show = format_bytes if row.is_memory else format_time
-        counters = " ".join(f"{key}={format_counter(value)}"
-                            for key, value in sorted(row.counters.items())
-                            if key not in COLUMN_COUNTERS)
-        lines.append((row.operation, row.argument, show(row.own),
-                      show(row.baseline) if row.baseline is not None else "",
-                      format_ratio(row.ratio) if row.ratio is not None else "", counters))
-    header = ("operation", "size", "median", "baseline", "ratio", "counters")
+    for key in keys:
+        cells = tuple(cell for run in runs for cell in row_cells(run.get(key)))
+        first = next(run[key] for run in runs if key in run)
+        counters = " ".join(f"{name}={format_counter(value)}"
+                            for name, value in sorted(first.counters.items())
+                            if name not in COLUMN_COUNTERS) if not first.error else ""
+        lines.append(key + cells + (counters,))
+    columns = ("median", "baseline", "ratio")
+    header = (("operation", "size") +
+              (columns if len(runs) == 1 else
+               tuple(f"{name} {index + 1}" for index in range(len(runs)) for name in columns)) +
+              ("counters",))
     print_columns(header, lines)
 
 
@@ -188,17 +205,9 @@ def check_targets(rows):
            f" {row.own / row.baseline:.2f}x" if row else "not measured",
            worst <= OWN_LIMIT if row else None)
 
-    for size in ("10000", "100000"):
-        row = measured(rows, "tool/ProfileList", size)
-        yield (f"qaxutil profile list {size} entries (whole process) at most 2x the raw Nettle"
-               " floor", f"{row.own / row.baseline:.2f}x" if row else "not measured",
-               row.own <= 2 * row.baseline if row else None)
-    row = measured(rows, "memory/ProfileList", "100000")
-    yield ("qaxutil profile list 100000 entries: peak resident size at most 2x the file's",
-           f"{row.own / row.counters['file_bytes']:.2f}x (the platform's section call alone:"
-           f" {row.counters['platform_peak_bytes'] / row.counters['file_bytes']:.2f}x)"
-           if row else "not measured",
-           row.own <= 2 * row.counters["file_bytes"] if row else None)
+    yield from command_targets(rows, "tool/ProfileList", "qaxutil profile list", LIST_SIZES)
+    for size in LIST_SIZES:
+        yield peak_growth_target(rows, "memory/ProfileList", "qaxutil profile list", size)
 
     for size in ("10000", "100000"):
         row = measured(rows, "memory/ReadSection", size)
@@ -253,33 +262,54 @@ WHOLE_COMMANDS = (("tool/Export", "qaxutil profile export"),
                   ("tool/ExportJson", "qaxutil profile export --format json"),
                   ("tool/ExportTextconv", "qaxutil profile export --textconv"),
                   ("tool/Rekey", "qaxutil profile rekey"),
-                  ("tool/ImportReplace", "qaxutil profile import --replace"))
+                  ("tool/ImportReplace", "qaxutil profile import --replace"),
+                  ("tool/Edit", "qaxutil profile edit"))
 WHOLE_SIZES = ("10000", "100000", "300000")
+LIST_SIZES = ("10000", "100000")
+# The peak memory rows of the whole-profile commands: (row, command).
+WHOLE_PEAKS = (("memory/Export", "qaxutil profile export"),
+               ("memory/Edit", "qaxutil profile edit"))
+
+
+def command_targets(rows, operation, command, sizes):
+    """The command at most 2x its floor at every size, and no worse beside its floor at the
+    largest size than at the smallest (linear)."""
+    for size in sizes:
+        row = measured(rows, operation, size)
+        yield (f"{command} {size} entries (whole process) at most 2x its floor",
+               f"{row.own / row.baseline:.2f}x" if row else "not measured",
+               row.own <= 2 * row.baseline if row else None)
+    small = measured(rows, operation, sizes[0])
+    large = measured(rows, operation, sizes[-1])
+    yield (f"{command}: no worse beside its floor at {sizes[-1]} entries than at {sizes[0]}",
+           f"{large.own / large.baseline:.2f}x against {small.own / small.baseline:.2f}x"
+           if small and large else "not measured",
+           large.own / large.baseline <= 1.1 * small.own / small.baseline
+           if small and large else None)
+
+
+def peak_growth_target(rows, operation, command, size):
+    """What the command adds to its peak resident size at rest at most 2x the file; the whole
+    peak and the floor's growth beside it."""
+    row = measured(rows, operation, size)
+    if not row:
+        return (f"{command} {size} entries: peak resident growth at most 2x the file's",
+                "not measured", None)
+    file_bytes = row.counters["file_bytes"]
+    return (f"{command} {size} entries: peak resident growth at most 2x the file's",
+            f"{row.own / file_bytes:.2f}x (the floor's: {row.baseline / file_bytes:.2f}x;"
+            f" the whole peak {row.counters['peak_bytes'] / file_bytes:.2f}x)",
+            row.own <= 2 * file_bytes)
 
 
 def whole_profile_targets(rows):
-    """Each whole-profile command at most 2x its floor at every size, its time per entry at
-    300,000 at most that at 10,000 (linear) beside its floor's, export's peak at most 2x the
-    file."""
+    """Each whole-profile command at most 2x its floor at every size and linear, the peak
+    growth of export and edit at most 2x the file."""
     for operation, command in WHOLE_COMMANDS:
+        yield from command_targets(rows, operation, command, WHOLE_SIZES)
+    for operation, command in WHOLE_PEAKS:
         for size in WHOLE_SIZES:
-            row = measured(rows, operation, size)
-            yield (f"{command} {size} entries (whole process) at most 2x its floor",
-                   f"{row.own / row.baseline:.2f}x" if row else "not measured",
-                   row.own <= 2 * row.baseline if row else None)
-        small = measured(rows, operation, WHOLE_SIZES[0])
-        large = measured(rows, operation, WHOLE_SIZES[-1])
-        yield (f"{command}: no worse beside its floor at 300000 entries than at 10000",
-               f"{large.own / large.baseline:.2f}x against {small.own / small.baseline:.2f}x"
-               if small and large else "not measured",
-               large.own / large.baseline <= 1.1 * small.own / small.baseline
-               if small and large else None)
-    for size in WHOLE_SIZES:
-        row = measured(rows, "memory/Export", size)
-        yield (f"qaxutil profile export {size} entries: peak resident size at most 2x the file's",
-               f"{row.own / row.counters['file_bytes']:.2f}x (the floor:"
-               f" {row.baseline / row.counters['file_bytes']:.2f}x)" if row else "not measured",
-               row.own <= 2 * row.counters["file_bytes"] if row else None)
+            yield peak_growth_target(rows, operation, command, size)
 
 
 SCALING_SIZES = ("1000", "10000", "100000", "300000")
@@ -334,17 +364,18 @@ def describe_figures(rows):
                        f" Nettle floor {format_time(row.baseline)}; {part}"
                        f" {format_time(platform.own)}, {platform.own / platform.baseline:.2f}x"
                        " the floor")
-    for size in ("10000", "100000"):
+    for size in LIST_SIZES:
         row = measured(rows, "memory/ProfileList", size)
         if row:
             file_bytes = row.counters["file_bytes"]
-            yield (f"memory/ProfileList {size} entries: peak resident size {format_bytes(row.own)}"
-                   f" for a file of {format_bytes(file_bytes)} ({row.own / file_bytes:.2f}x);"
-                   f" the raw floor {format_bytes(row.baseline)}"
-                   f" ({row.baseline / file_bytes:.2f}x); the platform's section call alone"
-                   f" {format_bytes(row.counters['platform_peak_bytes'])}"
-                   f" ({row.counters['platform_peak_bytes'] / file_bytes:.2f}x), of which ours is"
-                   f" {row.own / row.counters['platform_peak_bytes']:.2f}x")
+            platform = row.counters["platform_peak_growth_bytes"]
+            yield (f"memory/ProfileList {size} entries: peak resident growth"
+                   f" {format_bytes(row.own)} for a file of {format_bytes(file_bytes)}"
+                   f" ({row.own / file_bytes:.2f}x), whole peak"
+                   f" {format_bytes(row.counters['peak_bytes'])}; the raw floor's growth"
+                   f" {format_bytes(row.baseline)} ({row.baseline / file_bytes:.2f}x); the"
+                   f" platform's section call alone {format_bytes(platform)}"
+                   f" ({platform / file_bytes:.2f}x)")
     for size in ("10000", "100000"):
         row = measured(rows, "memory/ReadSection", size)
         if row:
@@ -367,21 +398,27 @@ def series_points(rows, operation):
     return points
 
 
-def write_svg(rows, path):
-    """Time per call against entries, log-log: ours solid, each floor dashed in the same colour."""
-    series = [(label, floor, points) for operation, label, floor in PICTURE_SERIES
-              if (points := series_points(rows, operation))]
-    if not series:
+COLOURS = ("#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b", "#e377c2",
+           "#7f7f7f", "#bcbd22", "#17becf", "#000000")
+
+
+def write_svg(runs, path):
+    """Time per call against entries, log-log, one panel a run side by side on the same axes:
+    ours solid, each floor dashed in the same colour."""
+    drawn = [(operation, label, floor) for operation, label, floor in PICTURE_SERIES
+             if any(series_points(rows, operation) for rows in runs)]
+    if not drawn:
         return
-    width, height, left, right, top, bottom = 760, 470, 70, 250, 20, 50
-    xs = [n for _, _, points in series for n, _, _ in points]
-    ys = [t for _, _, points in series for _, own, floor in points for t in (own, floor)]
+    panel, gap, left, legend, top, bottom = 400, 60, 70, 300, 40, 50
+    width = left + len(runs) * panel + (len(runs) - 1) * gap + legend
+    height = max(470, top + 14 + len(drawn) * 40 + bottom)
+    points = [p for rows in runs for operation, _, _ in drawn
+              for p in series_points(rows, operation)]
+    xs = [n for n, _, _ in points]
+    ys = [t for _, own, floor in points for t in (own, floor)]
     x_low, x_high = math.floor(math.log10(min(xs))), math.ceil(math.log10(max(xs)))
     y_low, y_high = math.floor(math.log10(min(ys))), math.ceil(math.log10(max(ys)))
     x_high, y_high = max(x_high, x_low + 1), max(y_high, y_low + 1)
-
-    def x_of(n):
-        return left + (math.log10(n) - x_low) / (x_high - x_low) * (width - left - right)
 
     def y_of(t):
         return height - bottom - (math.log10(t) - y_low) / (y_high - y_low) * (height - top - bottom)
@@ -389,35 +426,48 @@ def write_svg(rows, path):
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}"'
              f' viewBox="0 0 {width} {height}" font-family="sans-serif" font-size="12">',
              f'<rect width="{width}" height="{height}" fill="white"/>']
+
     def grid(x1, y1, x2, y2, label_x, label_y, anchor, label):
         parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}"'
                      ' stroke="#ddd"/>')
         parts.append(f'<text x="{label_x:.1f}" y="{label_y:.1f}" text-anchor="{anchor}">'
                      f'{label}</text>')
 
-    for power in range(x_low, x_high + 1):
-        x = x_of(10 ** power)
-        grid(x, top, x, height - bottom, x, height - bottom + 16, "middle", f"{10 ** power:,}")
-    for power in range(y_low, y_high + 1):
-        y = y_of(10 ** power)
-        grid(left, y, width - right, y, left - 6, y + 4, "end", format_time(10 ** power))
-    parts.append(f'<text x="{(left + width - right) / 2:.0f}" y="{height - 12}"'
-                 ' text-anchor="middle">entries in the profile</text>')
+    for run_index, rows in enumerate(runs):
+        start = left + run_index * (panel + gap)
+
+        def x_of(n, start=start):
+            return start + (math.log10(n) - x_low) / (x_high - x_low) * panel
+
+        for power in range(x_low, x_high + 1):
+            x = x_of(10 ** power)
+            grid(x, top, x, height - bottom, x, height - bottom + 16, "middle", f"{10 ** power:,}")
+        for power in range(y_low, y_high + 1):
+            y = y_of(10 ** power)
+            grid(start, y, start + panel, y, start - 6, y + 4, "end", format_time(10 ** power))
+        parts.append(f'<text x="{start + panel / 2:.0f}" y="{top - 14}" text-anchor="middle"'
+                     f' font-weight="bold">{f"run {run_index + 1}" if len(runs) > 1 else ""}'
+                     '</text>')
+        parts.append(f'<text x="{start + panel / 2:.0f}" y="{height - 12}"'
+                     ' text-anchor="middle">entries in the profile</text>')
+        for index, (operation, _, _) in enumerate(drawn):
+            colour = COLOURS[index % len(COLOURS)]
+            series = series_points(rows, operation)
+            for column, dash in ((1, ""), (2, ' stroke-dasharray="5,4"')):
+                line = " ".join(f"{x_of(p[0]):.1f},{y_of(p[column]):.1f}" for p in series)
+                parts.append(f'<polyline points="{line}" fill="none" stroke="{colour}"'
+                             f' stroke-width="2"{dash}/>')
+                for p in series:
+                    parts.append(f'<circle cx="{x_of(p[0]):.1f}" cy="{y_of(p[column]):.1f}"'
+                                 f' r="3" fill="{colour if column == 1 else "white"}"'
+                                 f' stroke="{colour}"/>')
     parts.append(f'<text x="16" y="{(top + height - bottom) / 2:.0f}" text-anchor="middle"'
                  f' transform="rotate(-90 16 {(top + height - bottom) / 2:.0f})">time per call'
                  '</text>')
-    colours = ("#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e")
-    for index, (label, floor, points) in enumerate(series):
-        colour = colours[index % len(colours)]
-        for column, dash in ((1, ""), (2, ' stroke-dasharray="5,4"')):
-            line = " ".join(f"{x_of(p[0]):.1f},{y_of(p[column]):.1f}" for p in points)
-            parts.append(f'<polyline points="{line}" fill="none" stroke="{colour}"'
-                         f' stroke-width="2"{dash}/>')
-            for p in points:
-                parts.append(f'<circle cx="{x_of(p[0]):.1f}" cy="{y_of(p[column]):.1f}" r="3"'
-                             f' fill="{colour if column == 1 else "white"}" stroke="{colour}"/>')
+    for index, (_, label, floor) in enumerate(drawn):
+        colour = COLOURS[index % len(COLOURS)]
         y = top + 14 + index * 40
-        x = width - right + 14
+        x = width - legend + 14
         parts.append(f'<line x1="{x}" y1="{y}" x2="{x + 24}" y2="{y}" stroke="{colour}"'
                      ' stroke-width="2"/>')
         parts.append(f'<text x="{x + 30}" y="{y + 4}">{label}</text>')
@@ -429,20 +479,33 @@ def write_svg(rows, path):
         stream.write("\n".join(parts) + "\n")
 
 
-def report(rows):
-    """Prints the tables, the targets and the figures without a target."""
-    print_table(rows)
+STATES = {True: "met", False: "MISSED", None: "n/a"}
+
+
+def report(runs):
+    """Prints the tables, the targets (each run's state side by side) and the figures without a
+    target."""
+    print_table(runs)
+    for index, rows in enumerate(runs):
+        print()
+        if len(runs) > 1:
+            print(f"run {index + 1}:")
+        print_scaling(rows)
     print()
-    print_scaling(rows)
+    missed = [0] * len(runs)
+    for checks in zip(*(check_targets(rows) for rows in runs)):
+        states = "|".join(f"{STATES[met]:>6}" for _, _, met in checks)
+        figures = " | ".join(figure for _, figure, _ in checks)
+        for index, (_, _, met) in enumerate(checks):
+            missed[index] += met is False
+        print(f"[{states}] {checks[0][0]}: {figures}")
+    for index, rows in enumerate(runs):
+        for description in describe_figures(rows):
+            print(f"[  info] {f'run {index + 1}: ' if len(runs) > 1 else ''}{description}")
     print()
-    missed = 0
-    for description, figure, met in check_targets(rows):
-        state = {True: "met", False: "MISSED", None: "n/a"}[met]
-        missed += met is False
-        print(f"[{state:>6}] {description}: {figure}")
-    for description in describe_figures(rows):
-        print(f"[  info] {description}")
-    print(f"\n{missed} target(s) missed" if missed else "\nevery measured target met")
+    for index, count in enumerate(missed):
+        run = f"run {index + 1}: " if len(runs) > 1 else ""
+        print(f"{run}{count} target(s) missed" if count else f"{run}every measured target met")
 
 
 PAGE_BEGIN = "<!-- begin: written by scripts/bench -->"
@@ -479,21 +542,28 @@ def write_page(text, path):
 
 def main(arguments):
     # --svg PATH writes the picture of the scaling table there, --page PATH the report into that
-    # page.
+    # page; the files after --then are a second run, shown beside the first.
     paths = {"--svg": None, "--page": None}
     while len(arguments) >= 2 and arguments[0] in paths:
         paths[arguments[0]], arguments = arguments[1], arguments[2:]
-    rows = load_rows(arguments)
+    groups = [[]]
+    for argument in arguments:
+        if argument == "--then":
+            groups.append([])
+        else:
+            groups[-1].append(argument)
+    runs = [load_rows(group) for group in groups]
     text = io.StringIO()
     with contextlib.redirect_stdout(text):
-        report(rows)
+        report(runs)
     print(text.getvalue(), end="")
     # The page first: it names the commit, which the picture's new bytes would mark as changed.
     if paths["--page"]:
         write_page(text.getvalue(), paths["--page"])
     if paths["--svg"]:
-        write_svg(rows, paths["--svg"])
+        write_svg(runs, paths["--svg"])
     return 0
+
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

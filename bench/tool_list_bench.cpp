@@ -1,15 +1,13 @@
 // qaxutil profile list of a section of 10,000 and 100,000 entries, each a whole process, beside
 // the floor under it: a program that lists the same file with Nettle alone and prints the same
-// lines (checked byte for byte). Also the peak resident size of both processes against the
-// file's size.
+// lines (checked byte for byte). Also what each process adds to its peak resident size at rest,
+// against the file's size.
 #include "paired_run.h"
 #include "process_run.h"
 #include "profile/names/hex_enciphered_name.h"
 #include "profile_fixture.h"
 #include "support/file_text.h"
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,27 +55,17 @@ void PlatformSectionList(benchmark::State& state) {
     RunProgramsPaired(state, PlatformListing(file), FloorListing(file));
 }
 
-// The peak resident size of each whole process, the smallest of a few runs; beside the raw
-// floor, that of the platform's section call alone.
+// The peak resident size of each whole process beyond its peak on a section of one entry, the
+// smallest of a few runs; beside the raw floor, and that of the platform's section call alone.
 void ProfileListPeak(benchmark::State& state) {
     const std::string& file =
         SectionProfile(ProfileEncoding::Enciphered, static_cast<int>(state.range(0)));
-    std::vector<long long> peaks;
-    for (auto _ : state) {
-        const std::optional<std::vector<long long>> measured = MeasureSmallestPeaks(
-            {ToolListing(file), FloorListing(file), PlatformListing(file)}, file + ".peak");
-        if (!measured) {
-            state.SkipWithError("a listing process failed");
-            return;
-        }
-        peaks = *measured;
-    }
-    const double fileBytes = static_cast<double>(std::filesystem::file_size(file));
-    state.counters["peak_growth_bytes"] = static_cast<double>(peaks[0]);
-    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(peaks[1]);
-    state.counters["file_bytes"] = fileBytes;
-    state.counters["baseline_file_bytes"] = fileBytes;
-    state.counters["platform_peak_bytes"] = static_cast<double>(peaks[2]);
+    const std::string& resting = SectionProfile(ProfileEncoding::Enciphered, 1);
+    MeasurePeakGrowth(state,
+                      {{ToolListing(file), ToolListing(resting), ""},
+                       {FloorListing(file), FloorListing(resting), "baseline_"},
+                       {PlatformListing(file), PlatformListing(resting), "platform_"}},
+                      file);
 }
 
 } // namespace

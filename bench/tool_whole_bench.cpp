@@ -1,10 +1,11 @@
-// qaxutil's whole-profile commands (export in its three forms, rekey, import --replace), each a
-// whole process, beside the floor under it run as a program of its own in alternating rounds:
-// the same file deciphered entry by entry with Nettle and printed; for rekey that deciphering,
-// then every entry enciphered under the new key and the file written once; for import --replace
-// the same entries enciphered and written once. Profiles of sections of 100 entries (texts,
-// integers and bytes), on a real file system as the import benchmark has them. Also the peak
-// resident size of export beside the file's size.
+// qaxutil's whole-profile commands (export in its three forms, rekey, import --replace, edit),
+// each a whole process, beside the floor under it run as a program of its own in alternating
+// rounds: the same file deciphered entry by entry with Nettle and printed; for rekey and edit
+// that deciphering, then every entry enciphered (under the new key, or the same one) and the file
+// written once; for import --replace the same entries enciphered and written once. Profiles of
+// sections of 100 entries (texts, integers and bytes), on a real file system as the import
+// benchmark has them. Also what export and edit add to their peak resident size, beside the
+// file's size.
 #include "import_floor.h"
 #include "paired_run.h"
 #include "process_run.h"
@@ -132,24 +133,68 @@ void ImportReplace(benchmark::State& state) {
     RunProgramsPaired(state, ours, floor);
 }
 
-// The peak resident size of export and of its floor, the smallest of three runs each.
+// The profile at rest of the memory rows: an entry of each kind.
+constexpr int kRestingEntries = 3;
+
+std::string CopiedProfile(const std::string& profile, const std::string& name) {
+    const std::string copy = WholeFolder().File(name);
+    std::filesystem::copy_file(profile, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+std::vector<std::string> ToolEdit(const std::string& file) {
+    return {QAXUTILS_BENCH_TOOL, "profile", "edit", file};
+}
+
+// The floor under an edit: rekey's under one key (every entry deciphered, then the form
+// enciphered and written once).
+std::vector<std::string> FloorEdit(const CWholeFixture& fixture) {
+    return {QAXUTILS_BENCH_WHOLE_FLOOR,
+            "rekey",
+            fixture.m_profile,
+            kBenchKeyText,
+            kBenchKeyText,
+            fixture.m_form,
+            WholeFolder().File("edit-floor.ini")};
+}
+
+// Edits a copy of the profile with the bench's editor (VISUAL), which changes one integer back
+// and forth, so that every edit writes back.
+void Edit(benchmark::State& state) {
+    const CWholeFixture& fixture = Fixture(static_cast<int>(state.range(0)));
+    const std::string copy = CopiedProfile(fixture.m_profile, "edited.ini");
+    const std::string before = ReadFileText(copy);
+    if (!RunProgram(ToolEdit(copy), "/dev/null").m_succeeded || ReadFileText(copy) == before) {
+        state.SkipWithError("the edit wrote nothing back");
+        return;
+    }
+    RunProgramsPaired(state, ToolEdit(copy), FloorEdit(fixture));
+}
+
+// What edit and its floor add to their peak resident size at rest.
+void EditPeak(benchmark::State& state) {
+    const CWholeFixture& fixture = Fixture(static_cast<int>(state.range(0)));
+    const std::string copy = CopiedProfile(fixture.m_profile, "edit-peak.ini");
+    const CWholeFixture& resting = Fixture(kRestingEntries);
+    MeasurePeakGrowth(
+        state,
+        {{ToolEdit(copy), ToolEdit(CopiedProfile(resting.m_profile, "edit-rest.ini")), ""},
+         {FloorEdit(fixture), FloorEdit(resting), "baseline_"}},
+        copy);
+}
+
+// What export and its floor add to their peak resident size at rest, the smallest of a few runs
+// each.
 void ExportPeak(benchmark::State& state) {
     const std::string& file = Fixture(static_cast<int>(state.range(0))).m_profile;
-    const std::string peakFile = WholeFolder().File("export.peak");
-    std::vector<long long> peaks;
-    for (auto _ : state) {
-        const std::optional<std::vector<long long>> measured = MeasureSmallestPeaks(
-            {{QAXUTILS_BENCH_TOOL, "profile", "export", file}, FloorExport(file)}, peakFile);
-        if (!measured) {
-            state.SkipWithError("an export process failed");
-            return;
-        }
-        peaks = *measured;
-    }
-    const double fileBytes = static_cast<double>(std::filesystem::file_size(file));
-    state.counters["peak_growth_bytes"] = static_cast<double>(peaks[0]);
-    state.counters["baseline_peak_growth_bytes"] = static_cast<double>(peaks[1]);
-    state.counters["file_bytes"] = fileBytes;
+    const std::string& resting = Fixture(kRestingEntries).m_profile;
+    const auto ours = [](const std::string& profile) {
+        return std::vector<std::string>{QAXUTILS_BENCH_TOOL, "profile", "export", profile};
+    };
+    MeasurePeakGrowth(
+        state,
+        {{ours(file), ours(resting), ""}, {FloorExport(file), FloorExport(resting), "baseline_"}},
+        file);
 }
 
 // Sizes of 10,000, 100,000 and 300,000 entries.
@@ -185,4 +230,10 @@ BENCHMARK(qaxutils::ImportReplace)
     ->Apply(qaxutils::WholeSizes)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(qaxutils::Edit)
+    ->Name("tool/Edit")
+    ->Apply(qaxutils::WholeSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(qaxutils::ExportPeak)->Name("memory/Export")->Apply(qaxutils::WholeSizes)->Iterations(1);
+BENCHMARK(qaxutils::EditPeak)->Name("memory/Edit")->Apply(qaxutils::WholeSizes)->Iterations(1);

@@ -9,8 +9,6 @@
 #include "import_floor.h"
 #include "raw_profile_listing.h"
 
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,15 +22,6 @@ std::string ReadText(const char* path) {
     return text.str();
 }
 
-bool Print(const std::string& list) {
-    std::string out;
-    out.reserve(list.size());
-    for (const char* text = list.c_str(); *text != '\0'; text += std::strlen(text) + 1) {
-        out.append(text).push_back('\n');
-    }
-    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
-}
-
 bool Encipher(const char* form, const char* key, const char* out) {
     const std::string bytes = qaxutils::CImportFloor(key).EncipherForm(ReadText(form));
     return !bytes.empty() && qaxutils::WriteBytesOnce(bytes, out);
@@ -43,7 +32,7 @@ bool Encipher(const char* form, const char* key, const char* out) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "export" && argc == 4) {
-        return Print(CRawProfileLister(argv[3]).ListEverySection(argv[2])) ? 0 : 1;
+        return PrintRawList(CRawProfileLister(argv[3]).ListEverySection(argv[2])) ? 0 : 1;
     }
     if (mode == "rekey" && argc == 7) {
         const std::string list = CRawProfileLister(argv[3]).ListEverySection(argv[2]);
