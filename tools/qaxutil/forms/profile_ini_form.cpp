@@ -2,6 +2,8 @@
 
 #include "text_escapes.h"
 
+#include <charconv>
+
 namespace qaxutils {
 
 namespace {
@@ -13,11 +15,10 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Bare names are those that read back unchanged: no blanks at either end, nothing that the
-// syntax gives a meaning, no control bytes, no byte outside well-formed UTF-8.
-bool CanStandBare(std::string_view name) {
+// No blanks at either end, nothing that the syntax gives a meaning, no control bytes.
+bool HoldsNoSyntax(std::string_view name) {
     if (name.empty() || IsBlank(name.front()) || IsBlank(name.back()) || name.front() == '#' ||
-        name.front() == ';' || !IsValidUtf8(name)) {
+        name.front() == ';') {
         return false;
     }
     for (const char c : name) {
@@ -30,27 +31,41 @@ bool CanStandBare(std::string_view name) {
     return true;
 }
 
+// Bare names are those that read back unchanged: nothing of the syntax, no byte outside
+// well-formed UTF-8.
+bool CanStandBare(std::string_view name) {
+    return HoldsNoSyntax(name) && IsValidUtf8(name);
+}
+
 // Written bare only where quoting would escape nothing either: a C1 control character reads back
-// bare, but is never shown as it stands.
-std::string FormatName(std::string_view name) {
-    std::string quoted = QuoteText(name);
-    return CanStandBare(name) && quoted.size() == name.size() + 2 ? std::string(name) : quoted;
+// bare, but is never shown as it stands. Quoting that escapes nothing leaves well-formed UTF-8.
+void AppendName(std::string_view name, std::string* text) {
+    const std::size_t start = text->size();
+    AppendQuotedText(name, text);
+    if (text->size() - start == name.size() + 2 && HoldsNoSyntax(name)) {
+        text->resize(start);
+        text->append(name);
+    }
 }
 
 void AppendEntry(const CProfileEntry& entry, std::string* text) {
     *text += NameEntryKind(entry.m_kind);
     *text += ' ';
-    *text += FormatName(entry.m_key);
+    AppendName(entry.m_key, text);
     *text += " = ";
     switch (entry.m_kind) {
     case EEntryKind::Text:
-        *text += QuoteText(entry.m_bytes);
+        AppendQuotedText(entry.m_bytes, text);
         break;
-    case EEntryKind::Integer:
-        *text += std::to_string(entry.m_integer);
+    case EEntryKind::Integer: {
+        char digits[16];
+        const std::to_chars_result end =
+            std::to_chars(digits, digits + sizeof digits, entry.m_integer);
+        text->append(digits, end.ptr);
         break;
+    }
     case EEntryKind::Bytes:
-        *text += FormatHexBytes(entry.m_bytes);
+        AppendHexBytes(entry.m_bytes, text);
         break;
     }
     *text += '\n';
@@ -219,7 +234,9 @@ std::string_view IniFormHeader() {
 }
 
 void AppendIniSection(const CProfileSection& section, std::string* text) {
-    *text += "\n[" + FormatName(section.m_name) + "]\n";
+    *text += "\n[";
+    AppendName(section.m_name, text);
+    *text += "]\n";
     for (const CProfileEntry& entry : section.m_entries) {
         AppendEntry(entry, text);
     }
@@ -262,7 +279,9 @@ bool IsIniCommentLine(std::string_view line) {
 }
 
 std::string FormatIniName(std::string_view name) {
-    return FormatName(name);
+    std::string text;
+    AppendName(name, &text);
+    return text;
 }
 
 void AppendIniEntry(const CProfileEntry& entry, std::string* text) {

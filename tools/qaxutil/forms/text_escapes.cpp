@@ -43,11 +43,24 @@ void AppendEscapedByte(std::string& shown, unsigned char c, EShownAs form) {
     shown += kLowerHexDigits[c & 0xF];
 }
 
+// Printable ASCII that the form shows as it stands: most of any text, so taken in runs.
+bool IsShownAsItStands(char c, EShownAs form) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F && (form == EShownAs::Message || (c != '\\' && c != '"'));
+}
+
 // Appends the text with each byte of a control character (a C1 one has two) and of what is not
 // well-formed UTF-8 escaped, and in quotes the quote and the backslash too.
 void AppendShown(std::string& shown, std::string_view text, EShownAs form) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
+        while (at < text.size() && IsShownAsItStands(text[at], form)) {
+            ++at;
+        }
+        if (at != start) {
+            shown.append(text.substr(start, at - start));
+            continue;
+        }
         bool wellFormed = true;
         const char32_t code = DecodeUtf8(text, at, wellFormed);
         const bool special = form == EShownAs::Quoted && (code == '\\' || code == '"');
@@ -72,10 +85,16 @@ bool IsValidUtf8(std::string_view text) {
     return wellFormed;
 }
 
+void AppendQuotedText(std::string_view text, std::string* quoted) {
+    *quoted += '"';
+    AppendShown(*quoted, text, EShownAs::Quoted);
+    *quoted += '"';
+}
+
 std::string QuoteText(std::string_view text) {
-    std::string quoted = "\"";
-    AppendShown(quoted, text, EShownAs::Quoted);
-    return quoted + "\"";
+    std::string quoted;
+    AppendQuotedText(text, &quoted);
+    return quoted;
 }
 
 std::string ShowMessage(std::string_view message) {
@@ -136,14 +155,20 @@ bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, s
     return true;
 }
 
-std::string FormatHexBytes(std::string_view bytes) {
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
+void AppendHexBytes(std::string_view bytes, std::string* hex) {
+    const std::size_t start = hex->size();
+    hex->resize(start + bytes.size() * 2);
+    char* at = hex->data() + start;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        hex += kLowerHexDigits[byte >> 4];
-        hex += kLowerHexDigits[byte & 0xF];
+        *at++ = kLowerHexDigits[byte >> 4];
+        *at++ = kLowerHexDigits[byte & 0xF];
     }
+}
+
+std::string FormatHexBytes(std::string_view bytes) {
+    std::string hex;
+    AppendHexBytes(bytes, &hex);
     return hex;
 }
 

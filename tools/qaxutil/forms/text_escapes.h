@@ -16,6 +16,7 @@ bool IsValidUtf8(std::string_view text);
 // characters (C0, DEL and the two bytes of a C1 one) and for bytes that are not part of
 // well-formed UTF-8; everything else as it is.
 std::string QuoteText(std::string_view text);
+void AppendQuotedText(std::string_view text, std::string* quoted);
 
 // A message as the tool writes it to stderr: its control characters as \xNN, but line feeds and
 // tabs. Names in a message come from the command line and the file, and may hold anything; bytes
@@ -30,6 +31,7 @@ bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, s
 // Bytes as hex digits, two lowercase digits a byte, and back: pairs of digits of either case,
 // nothing else (no digits give no bytes). False for anything else.
 std::string FormatHexBytes(std::string_view bytes);
+void AppendHexBytes(std::string_view bytes, std::string* hex);
 bool ParseHexBytes(std::string_view hex, std::string* bytes);
 
 } // namespace qaxutils
