@@ -51,6 +51,9 @@ done <<'CASES'
 1|missing.ini: no such file|delete-section missing.ini S
 1|missing.ini: no such file|rename-section missing.ini S T
 1|cannot read folder.ini (a folder, not a regular file)|get folder.ini S Caption
+1|cannot read folder.ini (a folder, not a regular file)|list folder.ini S
+1|cannot read folder.ini (a folder, not a regular file)|sections folder.ini
+1|cannot read folder.ini (a folder, not a regular file)|export folder.ini
 3|no line of p.ini reads under this key|get p.ini S Caption --key-file wrong.key
 3|no line of p.ini reads under this key|get-int p.ini S retries --key-file wrong.key
 3|no line of p.ini reads under this key|list p.ini S --key-file wrong.key

@@ -1,6 +1,7 @@
 #include "whole_profile_reading.h"
 
 #include "platform/profile_file_view.h"
+#include "platform/whole_file_read.h"
 #include "profile/names/ansi_text_search.h"
 #include "profile/names/entry_names.h"
 #include "profile/names/hex_enciphered_name.h"
@@ -53,7 +54,7 @@ void ReadView(CProfileFileView& view, const std::string& file) {
         throw std::bad_alloc();
     }
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-        Fail("cannot read " + file + " (system error " + std::to_string(error) + ")");
+        Fail(DescribeUnreadFile(file, error));
     }
 }
 
@@ -383,6 +384,13 @@ bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file) {
 CWholeProfile ReadWholeProfile(CEncryptedProfile& profile, const std::string& file,
                                const CWholeProfileChoice& choice) {
     return CWholeProfileReader(profile, file, choice).Read();
+}
+
+std::string DescribeUnreadFile(const std::string& file, DWORD error) {
+    // What keeps it from being read, in words: a folder, a file this user may not read, ...
+    const CWholeFileRead read = ReadWholeRegularFile(file, UINT32_MAX);
+    return "cannot read " + file + " (" +
+           (read.m_bytes ? "system error " + std::to_string(error) : read.m_failure) + ")";
 }
 
 std::string DescribeUnreadableLine(const CUnreadableLine& line) {

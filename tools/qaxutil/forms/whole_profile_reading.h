@@ -77,6 +77,10 @@ std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std:
 // almost always a wrong key. Stops at the first line that reads.
 bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file);
 
+// "cannot read FILE (reason)" for a file that is there and whose view failed to read with the
+// error: the reason in words where a whole read of the file finds one.
+std::string DescribeUnreadFile(const std::string& file, DWORD error);
+
 // "unreadable line in section "S": NAME (reason)", one a line.
 std::string DescribeUnreadableLine(const CUnreadableLine& line);
 

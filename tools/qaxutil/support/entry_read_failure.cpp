@@ -3,8 +3,7 @@
 #include "platform/profile_file_view.h"
 #include "profile_command_support.h"
 #include "profile_file_lines.h"
-#include "status/status_form.h"
-#include "status_text.h"
+#include "whole_profile_reading.h"
 
 #include <set>
 
@@ -23,10 +22,7 @@ void CheckFileReads(const std::string& file, const std::string& note) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
         Fail(file + ": no such file" + note);
     }
-    // What keeps it from being read, in words: a folder, a file this user may not read, ...
-    ReadWholeFile(file);
-    Fail("cannot read " + file + " (" + DescribeStatus(StatusFromWin32Error(LONG(error))) + ")" +
-         note);
+    Fail(DescribeUnreadFile(file, error) + note);
 }
 
 // What a command that found nothing in a section finds out about why: the file must be there, be
