@@ -249,6 +249,23 @@ expect_err "unreadable line in section \"Uninstall\": \"$name\" (the value does 
 run 1 profile export damaged.ini --strict
 expect_err "--strict"
 
+# Lines in another order than the profile operations write them: an entry is listed in the place
+# of its first line, also when its size line comes after the next entry, and a copy of a line
+# after its entry was listed is reported, not listed again.
+printf '[S]\ntext A = "a"\ninteger B = 2\n' >order-form.ini
+run 0 profile import order.ini --from order-form.ini
+# Header, A's size, A's block, B: becomes header, A's block, B, A's size, B again.
+awk 'NR == 1 || NR == 3 || NR == 4 { print } NR == 2 { size = $0 } END { print size; print prior }
+     { prior = $0 }' order.ini >reordered.ini
+[[ $(wc -l <reordered.ini) == 5 ]] || fail "the reordered profile: $(cat reordered.ini)"
+for command in "list reordered.ini S" "export reordered.ini"; do
+    # shellcheck disable=SC2086
+    run 0 profile $command
+    [[ $(grep -v '^#' out | grep -v '^\[' | grep .) == $'text A = "a"\ninteger B = 2' ]] ||
+        fail "$command listed the reordered lines wrongly: $(cat out)"
+    expect_err "a second line for one key"
+done
+
 # delete: a struct and an integer entry of one name need --int or --struct; the last entry takes
 # its section along; delete-section, rename-section (lines that do not read move too).
 run 2 profile delete d.ini Uninstall Caption

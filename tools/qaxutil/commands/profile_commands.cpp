@@ -62,21 +62,22 @@ void PrintHex(const BYTE* bytes, std::size_t count) {
     WriteOutput(FormatHexBytes({reinterpret_cast<const char*>(bytes), count}) + "\n");
 }
 
-// One listed item a line, as the export writes it (append adds its line feed), written out in
-// pieces of about 64 KiB, so that a long listing never stands twice in memory.
-template <class Item, class Append>
-void PrintListing(const std::vector<Item>& items, Append append) {
-    constexpr std::size_t kPieceBytes = 64 * 1024;
-    std::string shown;
-    for (const Item& item : items) {
-        append(item, &shown);
-        if (shown.size() >= kPieceBytes) {
-            WriteOutput(shown);
-            shown.clear();
+// A listing's lines, written out in pieces of about 64 KiB, so that a long listing never stands
+// twice in memory, nor goes out one line at a time.
+struct CListingOutput {
+    std::string m_pending;
+
+    void WriteIfFull() {
+        constexpr std::size_t kPieceBytes = 64 * 1024;
+        if (m_pending.size() >= kPieceBytes) {
+            Write();
         }
     }
-    WriteOutput(shown);
-}
+    void Write() {
+        WriteOutput(m_pending);
+        m_pending.clear();
+    }
+};
 
 // The listed section's lines that do not read, each a warning; those of other sections are
 // another listing's.
@@ -309,22 +310,29 @@ void AddListCommands(const CProfileGroup& group) {
         command.SetAction([operands](CEncryptedProfile& profile) {
             const std::string& file = operands->m_file;
             const CProfileReadView view(file.c_str());
-            const CWholeProfile read = ReadWholeProfile(profile, file);
+            // The names alone are kept, not each section's entries.
+            std::vector<std::string> sections;
+            const CWholeProfile read = ReadWholeProfile(
+                profile, file, {.m_onSection = [&sections](const CProfileSection& section) {
+                    sections.push_back(section.m_name);
+                }});
             CheckKeyReadsProfile(read, file, false);
             ReportUnreadableLines(read);
-            const std::vector<CProfileSection>& sections = read.m_content.m_sections;
             if (sections.empty()) {
                 FailNoEntries(file);
             }
             if (!IsJsonForm(operands->m_format)) {
-                PrintListing(sections, [](const CProfileSection& section, std::string* shown) {
-                    *shown += FormatIniName(section.m_name) + "\n";
-                });
+                CListingOutput shown;
+                for (const std::string& section : sections) {
+                    shown.m_pending += FormatIniName(section) + "\n";
+                    shown.WriteIfFull();
+                }
+                shown.Write();
                 return;
             }
             nlohmann::ordered_json names = nlohmann::ordered_json::array();
-            for (const CProfileSection& section : sections) {
-                names.push_back(FormatJsonSectionName(section.m_name));
+            for (const std::string& section : sections) {
+                names.push_back(FormatJsonSectionName(section));
             }
             PrintJson({{"sections", names}});
         });
@@ -341,20 +349,26 @@ void AddListCommands(const CProfileGroup& group) {
             const std::string& file = operands->m_file;
             const CProfileReadView view(file.c_str());
             CheckKeyReadsProfile(profile, file, false);
-            const CWholeProfile read =
-                ReadWholeProfile(profile, file, {.m_onlySection = &operands->m_section});
+            const bool json = IsJsonForm(operands->m_format);
+            // The entry lines go out as the entries are read, so that a large section never
+            // stands whole in memory; the json form is one object.
+            CListingOutput shown;
+            CWholeProfileChoice choice{.m_onlySection = &operands->m_section};
+            if (!json) {
+                choice.m_onEntry = [&shown](const CProfileEntry& entry) {
+                    AppendIniEntry(entry, &shown.m_pending);
+                    shown.WriteIfFull();
+                };
+            }
+            const CWholeProfile read = ReadWholeProfile(profile, file, choice);
+            shown.Write();
             ReportUnreadableLinesOf(read, operands->m_section);
-            if (read.m_content.m_sections.empty()) {
+            if (read.m_sectionsRead == 0) {
                 FailNothingInSection(profile, file, operands->m_section);
             }
-            const CProfileSection& section = read.m_content.m_sections.front();
-            if (IsJsonForm(operands->m_format)) {
-                WriteOutput(FormatJsonSection(section));
-                return;
+            if (json) {
+                WriteOutput(FormatJsonSection(read.m_content.m_sections.front()));
             }
-            PrintListing(section.m_entries, [](const CProfileEntry& entry, std::string* shown) {
-                AppendIniEntry(entry, shown);
-            });
         });
     }
 }

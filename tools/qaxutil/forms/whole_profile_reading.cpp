@@ -15,6 +15,7 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_set>
@@ -69,27 +70,28 @@ struct CEntryLines {
     bool m_hasValue = false;
 };
 
-// The entries of a section by key name and kind, as numbers into the section's entries: open
-// addressing over the names that the entries themselves hold, so that a section of many entries
-// costs four bytes a slot and no node.
+// The entries of a section by key name and kind, as numbers in the order of their first lines:
+// open addressing over the names kept end to end in one text, so that a section of many entries
+// costs a few bytes an entry and no node, and an entry already handed on is still known.
 class CEntrySlots {
 public:
-    // The number of the entry of this key and kind, or nullopt after adding `next` for it.
-    std::optional<std::uint32_t> FindOrAdd(const std::vector<CProfileEntry>& entries,
-                                           std::string_view key, bool isStruct,
-                                           std::uint32_t next) {
-        if ((m_count + 1) * 2 > m_slots.size()) {
-            Grow(entries);
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_ends.size()); }
+
+    // The number of the entry of this key and kind, or nullopt after adding it as the next.
+    std::optional<std::uint32_t> FindOrAdd(std::string_view key, bool isStruct) {
+        if ((Count() + 1) * 2 > m_slots.size()) {
+            Grow();
         }
         for (std::size_t slot = Hash(key, isStruct) & Mask();; slot = (slot + 1) & Mask()) {
             const std::uint32_t held = m_slots[slot];
             if (held == 0) {
-                m_slots[slot] = next + 1;
-                ++m_count;
+                m_keys.append(key);
+                m_ends.push_back(m_keys.size());
+                m_isStruct.push_back(isStruct);
+                m_slots[slot] = Count();
                 return std::nullopt;
             }
-            const CProfileEntry& entry = entries[held - 1];
-            if (entry.IsStruct() == isStruct && entry.m_key == key) {
+            if (m_isStruct[held - 1] == isStruct && Key(held - 1) == key) {
                 return held - 1;
             }
         }
@@ -100,23 +102,46 @@ private:
         return std::hash<std::string_view>()(key) ^ (isStruct ? std::size_t{0x9E3779B9u} : 0u);
     }
     std::size_t Mask() const { return m_slots.size() - 1; }
-    void Grow(const std::vector<CProfileEntry>& entries) {
-        std::vector<std::uint32_t> old = std::move(m_slots);
-        m_slots.assign(std::max<std::size_t>(64, old.size() * 2), 0);
-        for (const std::uint32_t held : old) {
-            if (held != 0) {
-                const CProfileEntry& entry = entries[held - 1];
-                std::size_t slot = Hash(entry.m_key, entry.IsStruct()) & Mask();
-                while (m_slots[slot] != 0) {
-                    slot = (slot + 1) & Mask();
-                }
-                m_slots[slot] = held;
+    std::string_view Key(std::uint32_t number) const {
+        const std::size_t start = number == 0 ? 0 : m_ends[number - 1];
+        return std::string_view(m_keys).substr(start, m_ends[number] - start);
+    }
+    void Grow() {
+        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), 0);
+        for (std::uint32_t number = 0; number < Count(); ++number) {
+            std::size_t slot = Hash(Key(number), m_isStruct[number]) & Mask();
+            while (m_slots[slot] != 0) {
+                slot = (slot + 1) & Mask();
             }
+            m_slots[slot] = number + 1;
         }
     }
 
     std::vector<std::uint32_t> m_slots;
-    std::size_t m_count = 0;
+    std::string m_keys;
+    std::vector<std::size_t> m_ends;
+    std::vector<bool> m_isStruct;
+};
+
+// An entry whose lines are not all seen yet, or not yet handed on.
+struct CPendingEntry {
+    CProfileEntry m_entry;
+    CEntryLines m_lines;
+
+    bool IsComplete() const {
+        return m_lines.m_hasValue && (!m_entry.IsStruct() || m_lines.m_hasSize);
+    }
+};
+
+// One section as its lines are walked: its entries handed on in the order of their first lines as
+// soon as each one's lines are all seen (at once, in a file that the profile operations wrote),
+// so that no more than those waiting stand in memory.
+struct CSectionWalk {
+    std::string_view m_hexSection;
+    CProfileSection m_result;
+    CEntrySlots m_slots;
+    std::deque<CPendingEntry> m_pending;
+    std::size_t m_entriesRead = 0;
 };
 
 // One pass over one state of the file: each line's name deciphered once, each value taken from
@@ -181,50 +206,22 @@ private:
     void ReadSection(const CProfileFileView& view, std::size_t number, std::string_view hexSection,
                      std::string name) {
         const std::size_t firstReport = m_result.m_unreadable.size();
-        CProfileSection result{std::move(name), {}};
-        std::vector<CEntryLines> lines;
-        CEntrySlots slots;
+        CSectionWalk walk{hexSection, CProfileSection{std::move(name), {}}, {}, {}, 0};
         view.ForEachLine(number, [&](const CProfileFileView::CLine& line) {
-            GroupLine(line, result, lines, slots);
+            GroupLine(line, walk);
+            HandOnCompleted(walk, false);
         });
-        std::vector<CProfileEntry> read;
-        read.reserve(result.m_entries.size());
-        for (std::size_t at = 0; at < result.m_entries.size(); ++at) {
-            CProfileEntry& entry = result.m_entries[at];
-            const CEntryLines& entryLines = lines[at];
-            const std::string_view shownLine =
-                entryLines.m_hasValue ? entryLines.m_valueName : entryLines.m_sizeName;
-            if (ReadValue(hexSection, entryLines, entry)) {
-                if (m_choice.m_withEntryLines) {
-                    for (const bool size : {true, false}) {
-                        if (size ? entryLines.m_hasSize : entryLines.m_hasValue) {
-                            NameEntryLine(m_key, hexSection,
-                                          size ? entryLines.m_sizeName : entryLines.m_valueName);
-                            m_result.m_entryLines.insert(m_key);
-                        }
-                    }
-                }
-                read.push_back(std::move(entry));
-            } else if (entry.IsStruct() && (!entryLines.m_hasValue || !entryLines.m_hasSize)) {
-                Report(result.m_name, shownLine,
-                       std::string("a ") + (entryLines.m_hasValue ? "struct" : "size") +
-                           " key without its " + (entryLines.m_hasValue ? "size" : "block"));
-            } else {
-                Report(result.m_name, shownLine,
-                       "the value does not read: damaged, or written under another key");
-            }
-        }
-        result.m_entries = std::move(read);
-        if (!result.m_entries.empty()) {
+        HandOnCompleted(walk, true);
+        if (walk.m_entriesRead != 0) {
             if (m_choice.m_withEntryLines) {
                 NameEntryLine(m_key, hexSection, "");
                 m_result.m_entrySections.insert(m_key);
             }
             ++m_result.m_sectionsRead;
             if (m_choice.m_onSection) {
-                m_choice.m_onSection(result);
-            } else {
-                m_result.m_content.m_sections.push_back(std::move(result));
+                m_choice.m_onSection(walk.m_result);
+            } else if (!m_choice.m_onEntry) {
+                m_result.m_content.m_sections.push_back(std::move(walk.m_result));
             }
             return;
         }
@@ -233,11 +230,52 @@ private:
         }
     }
 
+    // Hands on the waiting entries from the first while each one's lines are all seen; at the
+    // section's end, all of them.
+    void HandOnCompleted(CSectionWalk& walk, bool sectionEnded) {
+        while (!walk.m_pending.empty() && (sectionEnded || walk.m_pending.front().IsComplete())) {
+            HandOn(walk, walk.m_pending.front());
+            walk.m_pending.pop_front();
+        }
+    }
+
+    void HandOn(CSectionWalk& walk, CPendingEntry& pending) {
+        CProfileEntry& entry = pending.m_entry;
+        const CEntryLines& entryLines = pending.m_lines;
+        const std::string_view shownLine =
+            entryLines.m_hasValue ? entryLines.m_valueName : entryLines.m_sizeName;
+        const std::string& section = walk.m_result.m_name;
+        if (ReadValue(walk.m_hexSection, entryLines, entry)) {
+            if (m_choice.m_withEntryLines) {
+                for (const bool size : {true, false}) {
+                    if (size ? entryLines.m_hasSize : entryLines.m_hasValue) {
+                        NameEntryLine(m_key, walk.m_hexSection,
+                                      size ? entryLines.m_sizeName : entryLines.m_valueName);
+                        m_result.m_entryLines.insert(m_key);
+                    }
+                }
+            }
+            ++walk.m_entriesRead;
+            if (m_choice.m_onEntry) {
+                m_choice.m_onEntry(entry);
+            } else {
+                walk.m_result.m_entries.push_back(std::move(entry));
+            }
+        } else if (entry.IsStruct() && (!entryLines.m_hasValue || !entryLines.m_hasSize)) {
+            Report(section, shownLine,
+                   std::string("a ") + (entryLines.m_hasValue ? "struct" : "size") +
+                       " key without its " + (entryLines.m_hasValue ? "size" : "block"));
+        } else {
+            Report(section, shownLine,
+                   "the value does not read: damaged, or written under another key");
+        }
+    }
+
     // Adds the line to its entry, in the order of each entry's first line.
-    void GroupLine(const CProfileFileView::CLine& line, CProfileSection& section,
-                   std::vector<CEntryLines>& lines, CEntrySlots& slots) {
+    void GroupLine(const CProfileFileView::CLine& line, CSectionWalk& walk) {
+        const std::string& section = walk.m_result.m_name;
         if (!line.m_hasValue) {
-            Report(section.m_name, line.m_name, "a line without =");
+            Report(section, line.m_name, "a line without =");
             return;
         }
         const std::optional<CDecodedNameView> name =
@@ -245,38 +283,40 @@ private:
         const char* mark = name ? FindAnsiText(name->m_text, kSuffixMark) : nullptr;
         // A name in another form than enciphering gives is one that no read reaches.
         if (mark == nullptr || !name->m_canonical) {
-            Report(section.m_name, line.m_name, kNotUnderKey);
+            Report(section, line.m_name, kNotUnderKey);
             return;
         }
         const std::string_view suffix(mark);
         const bool isSize = suffix == kSizeSuffix;
         const bool isStruct = isSize || suffix == kStructSuffix;
         if (!isStruct && suffix != kIntSuffix) {
-            Report(section.m_name, line.m_name,
+            Report(section, line.m_name,
                    "a key name with the unknown suffix " + std::string(suffix));
             return;
         }
         const std::string_view key(name->m_text, static_cast<std::size_t>(mark - name->m_text));
-        const auto next = static_cast<std::uint32_t>(section.m_entries.size());
-        std::optional<std::uint32_t> at = slots.FindOrAdd(section.m_entries, key, isStruct, next);
+        const std::optional<std::uint32_t> at = walk.m_slots.FindOrAdd(key, isStruct);
         if (!at) {
-            CProfileEntry entry;
-            entry.m_key = key;
-            entry.m_kind = isStruct ? EEntryKind::Text : EEntryKind::Integer;
-            section.m_entries.push_back(std::move(entry));
-            lines.emplace_back();
-            at = next;
+            CPendingEntry added;
+            added.m_entry.m_key = key;
+            added.m_entry.m_kind = isStruct ? EEntryKind::Text : EEntryKind::Integer;
+            walk.m_pending.push_back(std::move(added));
         }
-        CEntryLines& entry = lines[*at];
-        bool& has = isSize ? entry.m_hasSize : entry.m_hasValue;
-        if (has) {
-            Report(section.m_name, line.m_name,
-                   "a second line for one key, which readers never reach");
+        // Entries before the first waiting one are handed on, all their lines seen.
+        const std::uint32_t firstPending =
+            walk.m_slots.Count() - static_cast<std::uint32_t>(walk.m_pending.size());
+        CEntryLines* entry =
+            at && *at < firstPending
+                ? nullptr
+                : &walk.m_pending[at ? *at - firstPending : walk.m_pending.size() - 1].m_lines;
+        bool* has = entry == nullptr ? nullptr : isSize ? &entry->m_hasSize : &entry->m_hasValue;
+        if (has == nullptr || *has) {
+            Report(section, line.m_name, "a second line for one key, which readers never reach");
             return;
         }
-        has = true;
-        (isSize ? entry.m_sizeName : entry.m_valueName) = line.m_name;
-        (isSize ? entry.m_sizeValue : entry.m_value) = line.m_value;
+        *has = true;
+        (isSize ? entry->m_sizeName : entry->m_valueName) = line.m_name;
+        (isSize ? entry->m_sizeValue : entry->m_value) = line.m_value;
     }
 
     bool ReadValue(std::string_view hexSection, const CEntryLines& lines, CProfileEntry& entry) {

@@ -25,7 +25,8 @@ struct CUnreadableLine {
 
 struct CWholeProfile {
     CProfileContent m_content;
-    // The sections that hold entries read, also those handed to CWholeProfileChoice::m_onSection.
+    // The sections that hold entries read, also those handed to CWholeProfileChoice::m_onSection
+    // or whose entries went to m_onEntry.
     std::size_t m_sectionsRead = 0;
     std::vector<CUnreadableLine> m_unreadable;
     // With CWholeProfileChoice::m_withEntryLines: the lines of the entries read, as
@@ -41,6 +42,10 @@ struct CWholeProfileChoice {
     bool m_withEntryLines = false;
     // Each section that holds entries goes here as it is read, rather than into the content.
     std::function<void(const CProfileSection&)> m_onSection = {};
+    // Each entry read goes here as soon as its lines are read, in the order of their first lines,
+    // rather than into its section (which holds none then): a listing of a large section never
+    // holds all of it.
+    std::function<void(const CProfileEntry&)> m_onEntry = {};
 };
 
 // The key of a line in CWholeProfile::m_entryLines, into *key: a buffer that callers keep from
