@@ -1,11 +1,13 @@
 // The text form of a private-profile struct value: two hex digits a byte, then the low 8 bits of
 // the bytes' sum as two more. One decoding for the platform's struct read and for the listing,
-// which takes values from the lines it already holds.
+// which takes values from the lines it already holds; one encoding for the platform's struct
+// write and for the tool's whole writes, which build the lines themselves.
 #pragma once
 
 #include "text/hex_digits.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qaxutils {
@@ -33,6 +35,21 @@ inline bool DecodeStructHex(std::string_view text, unsigned char* destination,
         destination[i] = static_cast<unsigned char>(HexPairValue(text[2 * i], text[2 * i + 1]));
     }
     return true;
+}
+
+// Appends the text form of the count bytes to text: upper-case digits, as the platform writes.
+inline void AppendStructHex(const unsigned char* bytes, std::size_t count, std::string& text) {
+    const std::size_t at = text.size();
+    text.resize(at + 2 * count + 2);
+    char* digit = text.data() + at;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        *digit++ = kUpperHexDigits[bytes[i] >> 4];
+        *digit++ = kUpperHexDigits[bytes[i] & 0x0F];
+        sum += bytes[i];
+    }
+    *digit++ = kUpperHexDigits[(sum >> 4) & 0x0F];
+    *digit = kUpperHexDigits[sum & 0x0F];
 }
 
 } // namespace qaxutils

@@ -92,34 +92,6 @@ TEST(ProfileTextEdit, TrailingZeroBytesStayLast) {
     EXPECT_EQ(unended.Text(), "[A]\r\nk=1\r\n[N]\r\nn=1\r\n\0"sv);
 }
 
-// A whole replace empties the text in one edit: what removing each named section gives, the
-// lines before the first header, a section without a name and the final zero bytes kept.
-TEST(ProfileTextEdit, RemovingEveryNamedSectionAtOnceIsRemovingEachInTurn) {
-    const std::string_view kTexts[] = {
-        "",
-        "no section\r\n",
-        "preamble\n[A]\nk=1\n\n[B]\r\nx=2\r\n[a]\r\nk=dup\r\n",
-        "[A]\r\nk=1\r\n[]\r\nkept=1\r\n[B]\r\nx=2\0\0"sv,
-        "[]\r\nonly=1\r\n",
-    };
-    for (const std::string_view text : kTexts) {
-        CProfileText atOnce{std::string(text)};
-        CProfileText inTurn{std::string(text)};
-        const bool removed = atOnce.RemoveNamedSections();
-        bool removedInTurn = false;
-        for (std::size_t i = 0; i < inTurn.Sections().size();) {
-            if (inTurn.Sections()[i].m_nameLength == 0) {
-                ++i;
-            } else {
-                removedInTurn |= inTurn.RemoveSection(inTurn.NameOf(inTurn.Sections()[i]));
-            }
-        }
-        EXPECT_EQ(removed, removedInTurn) << testing::PrintToString(std::string(text));
-        EXPECT_EQ(atOnce.Text(), inTurn.Text()) << testing::PrintToString(std::string(text));
-        EXPECT_TRUE(SameProfileLayout(atOnce, CProfileText(atOnce.Text())));
-    }
-}
-
 TEST(ProfileTextEdit, RemovingAKeyBringsItsNextLineInTheSectionToLight) {
     CProfileText text{std::string("[A]\r\nk=1\r\nK=2\r\n[B]\r\nk=3\r\n")};
     ASSERT_TRUE(text.RemoveKey("A", "k"));

@@ -16,10 +16,16 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
     if (name == nullptr) {
         throw _com_error(E_INVALIDARG);
     }
-    const std::size_t length = std::strlen(name);
+    auto text = std::make_shared<std::string>();
+    AppendHexName(holder, name, *text);
+    return CHexName(std::move(text));
+}
+
+void AppendHexName(CCipherHolder& holder, std::string_view name, std::string& text) {
     // The text, its terminator and at least one more zero byte, in whole blocks.
-    const std::uint64_t paddedBytes = RoundUpToBlocks(std::uint64_t{length} + 2);
-    if (length == 0 || paddedBytes > kMaxBytesPerCall) {
+    const std::uint64_t paddedBytes = RoundUpToBlocks(std::uint64_t{name.size()} + 2);
+    if (name.empty() || paddedBytes > kMaxBytesPerCall ||
+        std::memchr(name.data(), 0, name.size()) != nullptr) {
         throw _com_error(E_INVALIDARG);
     }
     // Enciphered in place: on the stack for the names of a profile's entries, which fit in their
@@ -32,17 +38,17 @@ CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name) {
         blocks = onHeap.data();
     }
     const auto byteCount = static_cast<std::size_t>(paddedBytes);
-    std::memcpy(blocks, name, length);
-    std::memset(blocks + length, 0, byteCount - length);
+    std::memcpy(blocks, name.data(), name.size());
+    std::memset(blocks + name.size(), 0, byteCount - name.size());
     RaiseIfFailed(holder.EncryptBlocks(blocks, static_cast<LONG>(byteCount), blocks));
 
-    auto text = std::make_shared<std::string>(2 * byteCount, '\0');
-    char* digit = text->data();
+    const std::size_t at = text.size();
+    text.resize(at + 2 * byteCount);
+    char* digit = text.data() + at;
     for (std::size_t index = 0; index < byteCount; ++index) {
         *digit++ = kLowerHexDigits[blocks[index] >> 4];
         *digit++ = kLowerHexDigits[blocks[index] & 0x0F];
     }
-    return CHexName(std::move(text));
 }
 
 CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::size_t digitCount,

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qaxutils {
@@ -28,6 +29,10 @@ private:
 // writes it as hex digits. Raises the holder's status when it cannot, an empty or missing name
 // included.
 CHexName EncodeHexName(CCipherHolder& holder, LPCSTR name);
+
+// The same digits appended to text, for writers that build whole lines; a name holding a zero
+// byte is refused as an empty one is.
+void AppendHexName(CCipherHolder& holder, std::string_view name, std::string& text);
 
 // A decoded name: the deciphered bytes before the first zero byte, terminated; canonical as
 // below.

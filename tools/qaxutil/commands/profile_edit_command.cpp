@@ -123,8 +123,8 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
         if (ReadFileIfPresent(file) != before) {
             Fail(file + " changed while the editor was open");
         }
-        WriteContentChanges(profile, read.m_content, content, file, transaction.Path());
-        if (!transaction.Commit()) {
+        if (!WriteContentChanges(profile, read.m_content, content, file, transaction.Path()) ||
+            !transaction.Commit()) {
             Fail(DescribeFailedWrite("replace " + file, file));
         }
     } catch (const CCommandFailure& failure) {

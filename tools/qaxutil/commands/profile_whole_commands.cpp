@@ -104,10 +104,10 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (ReportUnreadableLines(read) != 0) {
         Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
-    if (!RemoveAllFileSections(path)) {
-        Fail(DescribeFailedWrite("empty " + file, file) + "; nothing written");
+    if (!WriteProfileContent(rekeyed, read.m_content, file, path,
+                             CProfileWholeWrite::EMode::kReplace)) {
+        Fail(DescribeFailedWrite("write " + file, file) + "; nothing written");
     }
-    WriteProfileContent(rekeyed, read.m_content, file, path);
     // The pending writes read back under the new key before anything lands.
     const CWholeProfile check = ReadWholeProfile(rekeyed, path);
     if (!check.m_unreadable.empty() || !(check.m_content == read.m_content)) {
@@ -265,14 +265,17 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
     }
     if (choice.m_replace) {
         CheckReplaceLosesNothing(profile, content, file, path, choice);
-        if (!RemoveAllFileSections(path)) {
-            Fail(DescribeFailedWrite("empty " + file, file) + "; nothing written");
-        }
     }
+    bool written = false;
     try {
-        WriteProfileContent(profile, content, file, path);
+        written = WriteProfileContent(profile, content, file, path,
+                                      choice.m_replace ? CProfileWholeWrite::EMode::kReplace
+                                                       : CProfileWholeWrite::EMode::kMerge);
     } catch (const CCommandFailure& failure) {
         Fail(std::string(failure.what()) + "; nothing written");
+    }
+    if (!written) {
+        Fail(DescribeFailedWrite("write " + file, file) + "; nothing written");
     }
     CommitWrite(transaction, file);
 }

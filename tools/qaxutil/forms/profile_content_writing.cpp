@@ -1,11 +1,20 @@
 #include "profile_content_writing.h"
 
 #include "profile/names/entry_names.h"
+#include "profile/values/struct_block.h"
 #include "profile_file_lines.h"
+#include "status/com_error.h"
+#include "status/hresult_check.h"
+#include "text/struct_hex.h"
 #include "text_escapes.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <map>
+#include <new>
 #include <tuple>
+#include <vector>
 
 namespace qaxutils {
 
@@ -26,17 +35,136 @@ bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
     return false;
 }
 
-void WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file, const std::string& path) {
+namespace {
+
+std::size_t HexNameLength(std::size_t nameLength) {
+    return 2 * ((nameLength + 2 + kCipherBlockSize - 1) / kCipherBlockSize * kCipherBlockSize);
+}
+
+// The bytes of the entry's block before padding: a text with its two zero bytes.
+std::size_t BlockByteCount(const CProfileEntry& entry) {
+    return entry.m_kind == EEntryKind::Text ? entry.m_bytes.size() + 2 : entry.m_bytes.size();
+}
+
+// What the content's lines take, to the byte, so that the whole text is laid out once.
+std::size_t MeasureLines(const CProfileContent& content) {
+    std::size_t bytes = 0;
     for (const CProfileSection& section : content.m_sections) {
+        bytes += HexNameLength(section.m_name.size()) + 4;
         for (const CProfileEntry& entry : section.m_entries) {
-            if (!WriteProfileEntry(profile, section.m_name, entry, path)) {
-                Fail(std::string("cannot write the ") + NameEntryKind(entry.m_kind) + " entry " +
-                     QuoteText(entry.m_key) + " of section " + QuoteText(section.m_name) +
-                     " into " + file);
+            const std::size_t key = entry.m_key.size();
+            if (entry.IsStruct()) {
+                const std::size_t count = BlockByteCount(entry);
+                const std::size_t block =
+                    (count + kCipherBlockSize - 1) / kCipherBlockSize * kCipherBlockSize;
+                bytes += HexNameLength(key + sizeof kSizeSuffix - 1) + 1 +
+                         std::to_string(count).size() + 2;
+                bytes += HexNameLength(key + sizeof kStructSuffix - 1) + 1 + 2 * block + 4;
+            } else {
+                bytes += HexNameLength(key + sizeof kIntSuffix - 1) + 1 + 2 * kCipherBlockSize + 4;
             }
         }
     }
+    return bytes;
+}
+
+// Each entry's lines as CEncryptedProfile's writes give them, built in buffers kept from line
+// to line. Raises the cipher's status when a name or block cannot be enciphered.
+class CEntryLineBuilder {
+public:
+    CEntryLineBuilder(CCipherHolder& holder, CProfileWholeWrite& write)
+        : m_holder(holder), m_write(write) {}
+
+    void BeginSection(const std::string& name) {
+        m_name.clear();
+        AppendHexName(m_holder, name, m_name);
+        m_write.BeginSection(m_name);
+    }
+
+    void AddEntry(const CProfileEntry& entry) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(entry.m_bytes.data());
+        if (!entry.IsStruct()) {
+            BYTE plain[kCipherBlockSize];
+            StoreIntegerBlock(entry.m_integer, plain);
+            AddBlockLine(entry.m_key, kIntSuffix, plain, kCipherBlockSize, kCipherBlockSize);
+            return;
+        }
+        // As WriteStruct: a block of 1 to kMaxWritableByteCount bytes, its count first.
+        const std::size_t count = BlockByteCount(entry);
+        if (count == 0 || count > kMaxWritableByteCount) {
+            throw _com_error(E_INVALIDARG);
+        }
+        SuffixedName(entry.m_key, kSizeSuffix);
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+        m_write.AddLine(m_name, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        AddBlockLine(entry.m_key, kStructSuffix, bytes, entry.m_bytes.size(),
+                     static_cast<DWORD>(count));
+    }
+
+private:
+    // The key name and suffix in their area, enciphered; a name that does not fit fails.
+    void SuffixedName(const std::string& key, std::string_view suffix) {
+        if (key.size() + suffix.size() + 1 > kKeyNameAreaSize) {
+            throw _com_error(E_INVALIDARG);
+        }
+        m_area.assign(key).append(suffix);
+        m_name.clear();
+        AppendHexName(m_holder, m_area, m_name);
+    }
+
+    // The line of a block of byteCount bytes: the data, then zero bytes up to whole blocks,
+    // enciphered, in the structure form.
+    void AddBlockLine(const std::string& key, std::string_view suffix, const BYTE* data,
+                      std::size_t dataBytes, DWORD byteCount) {
+        SuffixedName(key, suffix);
+        const DWORD blockSize = BlockSizeFor(byteCount);
+        m_block.assign(blockSize, 0);
+        std::memcpy(m_block.data(), data, dataBytes);
+        RaiseIfFailed(
+            m_holder.EncryptBlocks(m_block.data(), static_cast<LONG>(blockSize), m_block.data()));
+        m_value.clear();
+        AppendStructHex(m_block.data(), blockSize, m_value);
+        m_write.AddLine(m_name, m_value);
+    }
+
+    CCipherHolder& m_holder;
+    CProfileWholeWrite& m_write;
+    std::string m_area;
+    std::string m_name;
+    std::string m_value;
+    std::vector<BYTE> m_block;
+};
+
+} // namespace
+
+bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                         const std::string& file, const std::string& path,
+                         CProfileWholeWrite::EMode mode) {
+    CProfileWholeWrite write(path.c_str(), mode);
+    write.Reserve(MeasureLines(content));
+    CEntryLineBuilder lines(profile.m_cipherHolder, write);
+    for (const CProfileSection& section : content.m_sections) {
+        if (section.m_entries.empty()) {
+            continue;
+        }
+        const CProfileEntry* entry = &section.m_entries.front();
+        try {
+            lines.BeginSection(section.m_name);
+            for (const CProfileEntry& each : section.m_entries) {
+                entry = &each;
+                lines.AddEntry(each);
+            }
+        } catch (const _com_error& problem) {
+            if (problem.Error() == E_OUTOFMEMORY) {
+                throw std::bad_alloc();
+            }
+            Fail(std::string("cannot write the ") + NameEntryKind(entry->m_kind) + " entry " +
+                 QuoteText(entry->m_key) + " of section " + QuoteText(section.m_name) + " into " +
+                 file);
+        }
+    }
+    return write.Write() != FALSE;
 }
 
 namespace {
@@ -53,7 +181,7 @@ std::map<CEntryKey, const CProfileEntry*> IndexEntries(const CProfileContent& co
 }
 } // namespace
 
-void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
+bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
                          const CProfileContent& after, const std::string& file,
                          const std::string& path) {
     const auto had = IndexEntries(before);
@@ -76,7 +204,7 @@ void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& befo
         }
         changes.m_sections.push_back(std::move(changed));
     }
-    WriteProfileContent(profile, changes, file, path);
+    return WriteProfileContent(profile, changes, file, path);
 }
 
 bool RemoveProfileEntry(CEncryptedProfile& profile, const std::string& section,

@@ -1,6 +1,7 @@
 // Writing clear entries into a profile under its key, and removing entries by their clear names.
 #pragma once
 
+#include "platform/profile_whole_write.h"
 #include "profile/encrypted_profile.h"
 #include "profile_content.h"
 
@@ -12,15 +13,20 @@ namespace qaxutils {
 bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
                        const CProfileEntry& entry, const std::string& file);
 
-// Writes every entry, merged into what the file holds, at path (where a write transaction on
-// the file puts its writes). The first failure raises a CCommandFailure that names the file.
-void WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file, const std::string& path);
+// Writes every entry in one whole write at path (where a write transaction on the file puts its
+// writes), merged into what the file holds or in place of its sections; each entry as
+// WriteProfileEntry writes it, its names and values enciphered straight into its lines. An entry
+// that cannot be enciphered raises a CCommandFailure that names it and the file, before anything
+// is written; false with the last error set when the platform refuses the write.
+bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                         const std::string& file, const std::string& path,
+                         CProfileWholeWrite::EMode mode = CProfileWholeWrite::EMode::kMerge);
 
 // Turns the entries of before into those of after: removes the entries that after lacks and
 // writes those that are new or changed. Lines that before could not read stay as they are. A
-// failure raises a CCommandFailure. Written at path, as WriteProfileContent.
-void WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
+// failure raises a CCommandFailure, or gives false as WriteProfileContent does. Written at path,
+// as WriteProfileContent.
+bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
                          const CProfileContent& after, const std::string& file,
                          const std::string& path);
 

@@ -1,6 +1,5 @@
 #include "profile_file_lines.h"
 
-#include "platform/profile_emptying.h"
 #include "platform/win32.h"
 #include "profile/buffers/growing_buffer.h"
 
@@ -76,10 +75,6 @@ bool RemoveFileKeys(const std::string& section, const std::vector<std::string>& 
 
 bool RemoveFileSection(const std::string& section, const std::string& file) {
     return WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.c_str()) != 0;
-}
-
-bool RemoveAllFileSections(const std::string& file) {
-    return RemoveEveryProfileSection(file.c_str()) != 0;
 }
 
 } // namespace qaxutils

@@ -33,8 +33,7 @@ bool SectionHasKey(const std::string& section, const std::string& key, const std
 bool RemoveFileKeys(const std::string& section, const std::vector<std::string>& keys,
                     const std::string& file);
 
-// Removes the section with every line in it, or every section of the file.
+// Removes the section with every line in it.
 bool RemoveFileSection(const std::string& section, const std::string& file);
-bool RemoveAllFileSections(const std::string& file);
 
 } // namespace qaxutils

@@ -1,32 +1,22 @@
 // POSIX: the private-profile write operations (strings and structs, deletion of keys and
 // sections).
 #include "platform/posix/kernel/win32_boundary.h"
-#include "platform/posix/profile/engine/profile_struct_hex.h"
+#include "platform/posix/profile/engine/profile_line_rules.h"
 #include "platform/posix/profile/engine/profile_update.h"
 #include "platform/win32.h"
+#include "text/struct_hex.h"
 
 #include <cerrno>
-#include <cstring>
 
 using qaxutils::posix::RunWin32Operation;
 using qaxutils::profile_engine::CProfileText;
 using qaxutils::profile_engine::FailProfileWrite;
+using qaxutils::profile_engine::IsWritableKeyName;
+using qaxutils::profile_engine::IsWritableText;
+using qaxutils::profile_engine::StartsLikeKey;
 using qaxutils::profile_engine::UpdateProfile;
 
 namespace {
-
-// Text that would change the file's lines, or a key that would read back as another key, is
-// refused rather than written into a file that parses differently.
-bool IsWritable(LPCSTR text, const char* forbidden) {
-    return text == nullptr || std::strpbrk(text, forbidden) == nullptr;
-}
-
-// A key line that starts like a comment or a section header would not read back as that key
-// ("[x" with a "]" anywhere on its line would even start a new section).
-bool StartsLikeKey(LPCSTR keyName) {
-    const std::string_view key = qaxutils::profile_engine::TrimBlanks(keyName);
-    return key.empty() || (key.front() != ';' && key.front() != '[');
-}
 
 // A null key removes the section, a null value the key.
 BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
@@ -39,9 +29,10 @@ BOOL WriteEntry(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
     if (appName == nullptr) {
         return FailProfileWrite(EINVAL, ERROR_FILE_NOT_FOUND);
     }
-    if (fileName == nullptr || !IsWritable(appName, "\r\n") || !IsWritable(keyName, "\r\n=") ||
+    if (fileName == nullptr || !IsWritableText(appName) ||
+        (keyName != nullptr && !IsWritableKeyName(keyName)) ||
         (value != nullptr && keyName != nullptr && !StartsLikeKey(keyName)) ||
-        !IsWritable(value, "\r\n")) {
+        (value != nullptr && !IsWritableText(value))) {
         return FailProfileWrite(EINVAL);
     }
     return UpdateProfile(fileName, [&](CProfileText& text) {
@@ -69,8 +60,9 @@ BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID structure, UI
             if (structure == nullptr) {
                 return WriteEntry(section, key, nullptr, fileName);
             }
-            const std::string value = qaxutils::profile_engine::EncodeStructHex(
-                static_cast<const unsigned char*>(structure), sizeStruct);
+            std::string value;
+            qaxutils::AppendStructHex(static_cast<const unsigned char*>(structure), sizeStruct,
+                                      value);
             return WriteEntry(section, key, value.c_str(), fileName);
         },
         [](int error) { return FailProfileWrite(error); });

@@ -85,7 +85,8 @@ std::shared_ptr<const CProfileText> CProfileScope::Text(int& error) {
     return m_text;
 }
 
-BOOL CProfileScope::Apply(const CProfileEdit& edit) {
+template <class TChange>
+BOOL CProfileScope::ChangePending(TChange&& change) {
     if (!m_loaded) {
         Begin();
     }
@@ -93,6 +94,19 @@ BOOL CProfileScope::Apply(const CProfileEdit& edit) {
         return FailProfileWrite(m_error, m_win32Error);
     }
     try {
+        if (change()) {
+            ++m_changes;
+        }
+        return TRUE;
+    } catch (...) {
+        // A change cut short may have left the pending text half-changed: it must not land.
+        m_incomplete = true;
+        throw;
+    }
+}
+
+BOOL CProfileScope::Apply(const CProfileEdit& edit) {
+    return ChangePending([&] {
         if (!m_pending) {
             m_pending = CProfileCache::Instance().TakeForEdit(m_lock->Target(), m_text);
             if (!m_pending) {
@@ -100,15 +114,20 @@ BOOL CProfileScope::Apply(const CProfileEdit& edit) {
             }
             m_text = m_pending;
         }
-        if (edit(*m_pending)) {
-            ++m_changes;
+        return edit(*m_pending);
+    });
+}
+
+BOOL CProfileScope::Apply(const CProfileRewrite& rewrite) {
+    return ChangePending([&] {
+        std::optional<std::string> text = rewrite(*m_text);
+        if (!text) {
+            return false;
         }
-        return TRUE;
-    } catch (...) {
-        // An edit cut short may have left the pending text half-changed: it must not land.
-        m_incomplete = true;
-        throw;
-    }
+        m_pending = std::make_shared<CProfileText>(std::move(*text), m_text->Form());
+        m_text = m_pending;
+        return true;
+    });
 }
 
 BOOL CProfileScope::Commit() {

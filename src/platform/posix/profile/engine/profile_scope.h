@@ -16,6 +16,8 @@ namespace qaxutils::profile_engine {
 
 // Changes the text in place; false when it stays as it was.
 using CProfileEdit = std::function<bool(CProfileText&)>;
+// Gives the whole new text for the one it is shown, or nullopt when that one stays as it is.
+using CProfileRewrite = std::function<std::optional<std::string>(const CProfileText&)>;
 
 // Scopes register themselves with their thread while alive; the innermost one of a path is the
 // one its reads and writes use.
@@ -42,6 +44,9 @@ public:
     // Transactions only. Applies the edit to the pending text: TRUE, or FALSE with errno and the
     // last error set (and the pending text as it was).
     BOOL Apply(const CProfileEdit& edit);
+    // The same for a new text made whole from the pending one, which is never copied for it; the
+    // new text keeps the file's encoding.
+    BOOL Apply(const CProfileRewrite& rewrite);
     // How many edits changed the pending text so far.
     std::uint64_t ChangeCount() const { return m_changes; }
     // Makes Commit fail: a part of the transaction did not complete.
@@ -52,6 +57,9 @@ public:
 
 private:
     BOOL Begin();
+    // Runs the change of the pending text: TRUE, or FALSE with errno and the last error set.
+    template <class TChange>
+    BOOL ChangePending(TChange&& change);
     // Records why the file could not be locked or read.
     void SetError(int error, DWORD win32Error);
     void Unregister();

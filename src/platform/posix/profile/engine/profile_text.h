@@ -85,9 +85,6 @@ public:
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
     bool RemoveKey(std::string_view section, std::string_view key);
     bool RemoveSection(std::string_view section);
-    // Every section with a name and its lines, as RemoveSection of each would leave the text, in
-    // one pass (a section with no name is no name to remove).
-    bool RemoveNamedSections();
 
     // How many texts have been parsed in this process, for tests of the cache.
     static std::uint64_t ParseCount();

@@ -2,8 +2,6 @@
 // the tables and the index moved along instead of parsed again.
 #include "platform/posix/profile/engine/profile_text.h"
 
-#include <algorithm>
-
 namespace qaxutils::profile_engine {
 
 namespace {
@@ -247,30 +245,6 @@ bool CProfileText::RemoveSection(std::string_view section) {
     // Section numbers after it changed, and a later section of the same name now counts: the
     // index is built again from the tables, without parsing the text.
     BuildIndexes();
-    return true;
-}
-
-bool CProfileText::RemoveNamedSections() {
-    const auto named =
-        std::find_if(m_sections.begin(), m_sections.end(),
-                     [](const CSection& section) { return section.m_nameLength != 0; });
-    if (named == m_sections.end()) {
-        return false;
-    }
-    // What lies before the first header, the sections without a name, and the zero bytes after
-    // the lines stay as they were.
-    std::string kept(m_text, 0, m_sections.front().m_headerBegin);
-    for (std::uint32_t number = 0; number < m_sections.size(); ++number) {
-        const CSection& section = m_sections[number];
-        if (section.m_nameLength == 0) {
-            kept.append(m_text, section.m_headerBegin, SectionEnd(number) - section.m_headerBegin);
-        }
-    }
-    kept.append(m_text, LinesEnd(), std::string::npos);
-    m_text = std::move(kept);
-    m_sections.clear();
-    m_entries.clear();
-    Parse();
     return true;
 }
 

@@ -18,13 +18,26 @@ BOOL FailProfileWrite(int error, DWORD win32Error) {
     return FALSE;
 }
 
-BOOL UpdateProfile(LPCSTR fileName, const CProfileEdit& edit) {
+namespace {
+
+template <class TChange>
+BOOL UpdateProfileBy(LPCSTR fileName, const TChange& change) {
     CProfileScope* scope = CProfileScope::Find(fileName);
     if (scope != nullptr && scope->GetKind() == CProfileScope::Kind::kTransaction) {
-        return scope->Apply(edit);
+        return scope->Apply(change);
     }
     CProfileScope alone(fileName, CProfileScope::Kind::kTransaction);
-    return alone.Apply(edit) && alone.Commit();
+    return alone.Apply(change) && alone.Commit();
+}
+
+} // namespace
+
+BOOL UpdateProfile(LPCSTR fileName, const CProfileEdit& edit) {
+    return UpdateProfileBy(fileName, edit);
+}
+
+BOOL UpdateProfile(LPCSTR fileName, const CProfileRewrite& rewrite) {
+    return UpdateProfileBy(fileName, rewrite);
 }
 
 } // namespace qaxutils::profile_engine

@@ -10,6 +10,7 @@ namespace qaxutils::profile_engine {
 // Returns TRUE, or FALSE with errno and the last error set. Raises std::bad_alloc when memory
 // runs out; the operation's boundary reports it.
 BOOL UpdateProfile(LPCSTR fileName, const CProfileEdit& edit);
+BOOL UpdateProfile(LPCSTR fileName, const CProfileRewrite& rewrite);
 
 // Fails a write: FALSE with errno set to error and the last error to its Win32 form.
 BOOL FailProfileWrite(int error);

@@ -1,0 +1,60 @@
+// POSIX: a whole write gathered in the engine's line batch and merged into the pending text in
+// one edit.
+#include "platform/profile_whole_write.h"
+
+#include "platform/posix/kernel/win32_boundary.h"
+#include "platform/posix/profile/engine/profile_line_batch.h"
+#include "platform/posix/profile/engine/profile_update.h"
+
+#include <string>
+
+namespace qaxutils {
+
+using profile_engine::CProfileLineBatch;
+using profile_engine::ELineMerge;
+
+struct CProfileWholeWrite::CState {
+    std::string m_path;
+    ELineMerge m_how;
+    CProfileLineBatch m_batch;
+    int m_error = 0; // of the first line refused
+};
+
+CProfileWholeWrite::CProfileWholeWrite(const char* path, EMode mode)
+    : m_state(new CState{
+          path, mode == EMode::kReplace ? ELineMerge::kReplace : ELineMerge::kMerge, {}}) {}
+
+CProfileWholeWrite::~CProfileWholeWrite() = default;
+
+void CProfileWholeWrite::Reserve(std::size_t bytes) {
+    m_state->m_batch.Reserve(bytes);
+}
+
+void CProfileWholeWrite::BeginSection(std::string_view name) {
+    if (m_state->m_error == 0) {
+        m_state->m_error = m_state->m_batch.BeginSection(name);
+    }
+}
+
+void CProfileWholeWrite::AddLine(std::string_view name, std::string_view value) {
+    if (m_state->m_error == 0) {
+        m_state->m_error = m_state->m_batch.AddLine(name, value);
+    }
+}
+
+BOOL CProfileWholeWrite::Write() {
+    CState& state = *m_state;
+    return posix::RunWin32Operation(
+        [&]() -> BOOL {
+            if (state.m_error != 0) {
+                return profile_engine::FailProfileWrite(state.m_error);
+            }
+            return profile_engine::UpdateProfile(
+                state.m_path.c_str(), [&](const profile_engine::CProfileText& text) {
+                    return MergeLineBatch(text, std::move(state.m_batch), state.m_how);
+                });
+        },
+        [](int error) { return profile_engine::FailProfileWrite(error); });
+}
+
+} // namespace qaxutils

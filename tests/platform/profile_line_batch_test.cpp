@@ -1,0 +1,130 @@
+// A whole write's lines merged into a text in one pass give what writing them one by one gives,
+// byte for byte, and a replace what removing every named section first gives.
+#include "platform/posix/profile/engine/profile_line_batch.h"
+#include "support/profile_text_layout.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace qaxutils {
+namespace {
+
+using profile_engine::CProfileLineBatch;
+using profile_engine::CProfileText;
+using profile_engine::ELineMerge;
+using namespace std::string_view_literals;
+
+struct SLine {
+    std::string m_section;
+    std::string m_key;
+    std::string m_value;
+};
+
+CProfileLineBatch BatchOf(const std::vector<SLine>& lines) {
+    CProfileLineBatch batch;
+    std::string section;
+    for (const SLine& line : lines) {
+        if (line.m_section != section || batch.Sections().empty()) {
+            EXPECT_EQ(batch.BeginSection(line.m_section), 0);
+            section = line.m_section;
+        }
+        EXPECT_EQ(batch.AddLine(line.m_key, line.m_value), 0);
+    }
+    return batch;
+}
+
+// What the platform's writes give, one line after another.
+std::optional<std::string> WrittenInTurn(std::string_view text, const std::vector<SLine>& lines,
+                                         ELineMerge how) {
+    CProfileText written{std::string(text)};
+    bool changed = false;
+    if (how == ELineMerge::kReplace) {
+        for (std::size_t i = 0; i < written.Sections().size();) {
+            if (written.Sections()[i].m_nameLength == 0) {
+                ++i;
+            } else {
+                changed |= written.RemoveSection(written.NameOf(written.Sections()[i]));
+            }
+        }
+    }
+    for (const SLine& line : lines) {
+        changed |= written.SetValue(line.m_section, line.m_key, line.m_value);
+    }
+    return changed ? std::optional<std::string>(written.Text()) : std::nullopt;
+}
+
+TEST(ProfileLineBatch, MergingIsWritingEachLineInTurn) {
+    const std::string_view kTexts[] = {
+        "",
+        "no section\r\n",
+        "[A]",
+        "[A]\r\nk=1",
+        "[A]\r\nk=1\r\n;note",
+        "preamble\n[A]\nk=1\n\n  \n[B]\r\nx=2\r\n\r\n",
+        "[A]\r\nk=1\r\nline without equals\r\n; comment\r\n\r\n[a]\r\nk=dup section\r\n",
+        "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
+        "[A]\rk=1\r[B]\rk=2\r",
+        "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
+        "[A]\r\nk=1\r\n[]\r\nkept=1\r\n[B]\r\nx=2   ",
+        "[]\r\nonly=1\r\n",
+        // Ended with zero bytes, as a file written with its string's terminator.
+        "[A]\r\nk=1\r\n[B]\r\nx=2\r\n\0"sv,
+        "[A]\r\nk=1\0\0"sv,
+        "\0"sv,
+    };
+    const std::vector<std::vector<SLine>> kBatches = {
+        {},
+        {{"A", "k", "1"}},
+        {{"A", "k", "changed"}, {"A", "new", "v"}, {"A", "other", "w"}},
+        {{"a", "K", "case"}, {"B", "x", "2"}, {"B", "y", "3"}},
+        {{"New", "key", "v"}, {"A", "k", "after new"}, {"Newer", "k", "v"}, {"C", "z", "9"}},
+        {{"B", "new", "v"}, {"A", " spaced ", " value "}, {"A", "", "empty key"}},
+        {{"C", "k", "v"}, {"D", "k", "v"}},
+    };
+    for (const std::string_view text : kTexts) {
+        for (std::size_t i = 0; i < kBatches.size(); ++i) {
+            for (const ELineMerge how : {ELineMerge::kMerge, ELineMerge::kReplace}) {
+                const std::optional<std::string> merged =
+                    MergeLineBatch(CProfileText{std::string(text)}, BatchOf(kBatches[i]), how);
+                EXPECT_EQ(merged, WrittenInTurn(text, kBatches[i], how))
+                    << "text " << testing::PrintToString(std::string(text)) << ", batch " << i
+                    << (how == ELineMerge::kReplace ? ", replacing" : ", merging");
+            }
+        }
+    }
+}
+
+TEST(ProfileLineBatch, RefusesWhatNoWriteTakes) {
+    CProfileLineBatch batch;
+    EXPECT_EQ(batch.AddLine("k", "v"), EINVAL) << "a line before any section";
+    for (const std::string_view section : {""sv, "  "sv, "a\r\nb"sv, "a\nb"sv, "a\0b"sv}) {
+        EXPECT_EQ(batch.BeginSection(section), EINVAL) << testing::PrintToString(section);
+    }
+    ASSERT_EQ(batch.BeginSection("S"), 0);
+    const SLine kRefused[] = {
+        {"", "a=b", "v"},
+        {"", "a\rb", "v"},
+        {"", "a\nb", "v"},
+        {"", std::string("a\0b", 3), "v"},
+        {"", ";k", "v"},
+        {"", " [k", "v"},
+        {"", "k", "a\r"},
+        {"", "k", "a\nb"},
+        {"", "k", std::string("\0", 1)},
+    };
+    for (const SLine& line : kRefused) {
+        EXPECT_EQ(batch.AddLine(line.m_key, line.m_value), EINVAL)
+            << testing::PrintToString(line.m_key) << "=" << testing::PrintToString(line.m_value);
+    }
+    EXPECT_TRUE(batch.Text().empty()) << "a refused line adds nothing, nor its section's header";
+    EXPECT_EQ(batch.AddLine("k", "a=b"), 0);
+    EXPECT_EQ(batch.Text(), "[S]\r\nk=a=b\r\n");
+}
+
+} // namespace
+} // namespace qaxutils
