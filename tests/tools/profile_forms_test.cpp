@@ -62,6 +62,11 @@ TEST(ProfileForms, RefusalsNameTheirLine) {
         {"[S]\ntext a b\\c = \"\"", "line 2: the name \"a b\\\\c\" must be written in quotes"},
         {"[\"\"]\ntext A = \"a\"", "line 2: text entry \"A\" of section \"\": a section name"},
         {"[S]\ninteger I = 1\n[S]\ninteger I = 2", "line 4: integer entry \"I\""},
+        // The first repeat in file order is named, and a refused entry before it comes first.
+        {"[S]\ntext B = \"\"\ntext A = \"\"\ntext B = \"\"\ntext A = \"\"",
+         "line 4: text entry \"B\" of section \"S\": the struct"},
+        {"[S]\ntext A = \"\"\nbytes A = 00", "line 3: bytes entry \"A\""},
+        {"[S]\ntext A = \"\"\ninteger x_TFI_y = 1\ntext A = \"\"", "line 3: integer entry"},
     };
     for (const auto& refused : cases) {
         try {

@@ -14,7 +14,9 @@ LPCSTR FindAnsiText(LPCSTR text, LPCSTR pattern) {
         if (*at == *pattern && std::strncmp(at, pattern, patternLength) == 0) {
             return at;
         }
-        const bool doubleByte = IsDBCSLeadByte(static_cast<BYTE>(*at)) && at[1] != '\0';
+        // No code page has a lead byte below 0x80: ASCII, most of any name, needs no asking.
+        const auto byte = static_cast<BYTE>(*at);
+        const bool doubleByte = byte >= 0x80 && IsDBCSLeadByte(byte) && at[1] != '\0';
         at += doubleByte ? 2 : 1;
     }
     return nullptr;

@@ -5,13 +5,16 @@
 #include "profile/values/struct_block.h"
 #include "text_escapes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
-#include <set>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 namespace qaxutils {
@@ -101,6 +104,29 @@ std::string WhereEntry(const std::string& section, const CProfileEntry& entry) {
     return where + NameEntryKind(entry.m_kind) + " entry " + QuoteText(entry.m_key) +
            " of section " + QuoteText(section);
 }
+
+// The number of the first entry, in file order, whose name and kind an earlier entry has. Sorted
+// in order (stably) by name and kind, every entry of a run after its first is such a repeat: no
+// allocation per entry, and no input costs more than n log n.
+std::optional<std::size_t> FindFirstRepeat(const std::vector<CProfileEntry>& entries,
+                                           std::vector<std::uint32_t>& order) {
+    const auto nameAndKind = [&entries](std::uint32_t at) {
+        return std::pair<std::string_view, bool>(entries[at].m_key, entries[at].IsStruct());
+    };
+    order.resize(entries.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t first, std::uint32_t second) {
+        return nameAndKind(first) < nameAndKind(second);
+    });
+    std::optional<std::size_t> first;
+    for (std::size_t at = 1; at < order.size(); ++at) {
+        if (nameAndKind(order[at]) == nameAndKind(order[at - 1]) &&
+            (!first || order[at] < *first)) {
+            first = order[at];
+        }
+    }
+    return first;
+}
 } // namespace
 
 void CheckProfileContent(CProfileContent& content) {
@@ -109,21 +135,24 @@ void CheckProfileContent(CProfileContent& content) {
     for (CProfileSection& section : content.m_sections) {
         const auto [at, added] = sectionAt.emplace(section.m_name, merged.size());
         if (added) {
-            merged.push_back(CProfileSection{section.m_name, {}});
+            merged.push_back(std::move(section));
+            continue;
         }
         auto& entries = merged[at->second].m_entries;
         for (CProfileEntry& entry : section.m_entries) {
             entries.push_back(std::move(entry));
         }
     }
+    std::vector<std::uint32_t> order;
     for (const CProfileSection& section : merged) {
-        std::set<std::pair<std::string, bool>> seen;
-        for (const CProfileEntry& entry : section.m_entries) {
+        const std::optional<std::size_t> repeat = FindFirstRepeat(section.m_entries, order);
+        for (std::size_t at = 0; at < section.m_entries.size(); ++at) {
+            const CProfileEntry& entry = section.m_entries[at];
             const std::string problem = FindEntryProblem(section.m_name, entry);
             if (!problem.empty()) {
                 Fail(WhereEntry(section.m_name, entry) + ": " + problem);
             }
-            if (!seen.emplace(entry.m_key, entry.IsStruct()).second) {
+            if (at == repeat) {
                 Fail(WhereEntry(section.m_name, entry) + ": the " +
                      (entry.IsStruct() ? "struct (text or bytes)" : "integer") +
                      " entry of that name is given twice");

@@ -151,6 +151,9 @@ private:
 
 // Hex digit pairs, with blanks between pairs for the reader's eye.
 bool ParseSpacedHex(std::string_view text, std::string* bytes) {
+    if (text.find_first_of(" \t") == std::string_view::npos) {
+        return ParseHexBytes(text, bytes);
+    }
     std::string digits;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!IsBlank(text[at])) {

@@ -4,6 +4,8 @@
 #include "text/hex_digits.h"
 #include "text/utf8_sequence.h"
 
+#include <algorithm>
+
 namespace qaxutils {
 
 namespace {
@@ -107,11 +109,14 @@ bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, s
     std::size_t index = *at + 1;
     text->clear();
     while (index < line.size() && line[index] != '"') {
-        const char c = line[index++];
-        if (c != '\\') {
-            *text += c;
+        // What stands between escapes is taken as a whole.
+        const std::size_t plain = std::min(line.find_first_of("\"\\", index), line.size());
+        if (plain != index) {
+            text->append(line.substr(index, plain - index));
+            index = plain;
             continue;
         }
+        ++index;
         if (index >= line.size()) {
             break;
         }
