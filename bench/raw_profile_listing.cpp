@@ -2,7 +2,9 @@
 
 #include "nettle_key.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -76,6 +78,33 @@ void AppendQuoted(std::string& list, std::string_view text) {
     list.push_back('"');
 }
 
+std::int32_t IntegerOf(const std::vector<std::uint8_t>& plain) {
+    std::int32_t number = 0;
+    std::memcpy(&number, plain.data(), sizeof number);
+    return number;
+}
+
+// An entry's line of the tool's form: a struct entry of count bytes is a text when they end in
+// two zero bytes and hold no other, else bytes in lowercase hex.
+void AppendEntryLine(std::string& list, std::string_view key, bool isInteger,
+                     const std::vector<std::uint8_t>& plain, std::size_t count) {
+    count = std::min(count, plain.size() - 1);
+    const bool isText = count >= 2 && plain[count - 1] == 0 && plain[count - 2] == 0 &&
+                        std::memchr(plain.data(), 0, count - 2) == nullptr;
+    list.append(isInteger ? "integer " : isText ? "text " : "bytes ").append(key).append(" = ");
+    if (isInteger) {
+        list.append(std::to_string(IntegerOf(plain)));
+    } else if (isText) {
+        AppendQuoted(list, {reinterpret_cast<const char*>(plain.data()), count - 2});
+    } else {
+        constexpr char kDigits[] = "0123456789abcdef";
+        for (std::size_t at = 0; at < count; ++at) {
+            list.push_back(kDigits[plain[at] >> 4]);
+            list.push_back(kDigits[plain[at] & 0xF]);
+        }
+    }
+}
+
 } // namespace
 
 bool PrintRawList(const std::string& list) {
@@ -96,8 +125,8 @@ std::string CRawProfileLister::ListSection(const std::string& file, std::string_
     return List(file, &section, form);
 }
 
-std::string CRawProfileLister::ListEverySection(const std::string& file) const {
-    return List(file, nullptr, ERawListForm::Pairs);
+std::string CRawProfileLister::ListEverySection(const std::string& file, ERawListForm form) const {
+    return List(file, nullptr, form);
 }
 
 std::string CRawProfileLister::List(const std::string& file, const std::string_view* section,
@@ -106,6 +135,7 @@ std::string CRawProfileLister::List(const std::string& file, const std::string_v
     std::string list;
     std::vector<std::uint8_t> name;
     std::vector<std::uint8_t> value;
+    std::size_t count = 0;
     bool inSection = false;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);
@@ -119,6 +149,10 @@ std::string CRawProfileLister::List(const std::string& file, const std::string_v
             Decipher(m_schedule, line.substr(1, line.size() - 2), name);
             inSection = section == nullptr || TextOf(name) == *section;
             if (section == nullptr) {
+                // The form has a blank line between sections.
+                if (form == ERawListForm::EntryLines && !list.empty()) {
+                    list.push_back('\n');
+                }
                 list.append("[").append(TextOf(name)).append("]").push_back('\0');
             }
             continue;
@@ -130,28 +164,24 @@ std::string CRawProfileLister::List(const std::string& file, const std::string_v
         Decipher(m_schedule, line.substr(0, equals), name);
         const std::string_view plainName = TextOf(name);
         const std::size_t mark = plainName.find("_TFI_");
-        // The size key's value is plain digits: nothing to decipher there.
-        if (mark == std::string_view::npos ||
-            plainName.find("_TFI_SIZE") != std::string_view::npos) {
+        if (mark == std::string_view::npos) {
             continue;
         }
         const std::string_view digits = line.substr(equals + 1);
+        // The size key's value is plain digits: the byte count of the block after it.
+        if (plainName.find("_TFI_SIZE") != std::string_view::npos) {
+            count = std::strtoul(std::string(digits).c_str(), nullptr, 10);
+            continue;
+        }
         // The value's digits without the two of the check byte.
         Decipher(m_schedule, digits.substr(0, digits.size() - 2), value);
         const bool isInteger = plainName.find("_TFI_INT") != std::string_view::npos;
+        const std::string_view key = plainName.substr(0, mark);
         if (form == ERawListForm::EntryLines) {
-            list.append(isInteger ? "integer " : "text ");
-        }
-        list.append(plainName.substr(0, mark));
-        list.append(form == ERawListForm::EntryLines ? " = " : "=");
-        if (isInteger) {
-            std::int32_t number = 0;
-            std::memcpy(&number, value.data(), sizeof number);
-            list.append(std::to_string(number));
-        } else if (form == ERawListForm::EntryLines) {
-            AppendQuoted(list, TextOf(value));
+            AppendEntryLine(list, key, isInteger, value, count);
         } else {
-            list.append(TextOf(value));
+            list.append(key).push_back('=');
+            list.append(isInteger ? std::to_string(IntegerOf(value)) : std::string(TextOf(value)));
         }
         list.push_back('\0');
     }

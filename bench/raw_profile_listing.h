@@ -9,8 +9,9 @@
 #include <string_view>
 
 // How each entry is listed: "key=value", as the platform's section call lists it, or the line
-// that qaxutil's listing prints (text KEY = "TEXT", integer KEY = NUMBER), with its escapes for
-// bare names and texts of ASCII, as the benchmarks' profiles hold them.
+// that qaxutil's listing and export print (text KEY = "TEXT", integer KEY = NUMBER, bytes KEY =
+// HEX), with its escapes for bare names and texts of ASCII, as the benchmarks' profiles hold
+// them.
 enum class ERawListForm { Pairs, EntryLines };
 
 // Prints each item of a list on a line of its own; false when the output fails.
@@ -25,8 +26,10 @@ public:
     // more zero byte.
     std::string ListSection(const std::string& file, std::string_view section,
                             ERawListForm form = ERawListForm::Pairs) const;
-    // Every section the same way, each after its name in brackets and a zero byte.
-    std::string ListEverySection(const std::string& file) const;
+    // Every section the same way, each after its name in brackets and a zero byte (in the
+    // entry lines' form, a blank line before each but the first).
+    std::string ListEverySection(const std::string& file,
+                                 ERawListForm form = ERawListForm::Pairs) const;
 
 private:
     std::string List(const std::string& file, const std::string_view* section,

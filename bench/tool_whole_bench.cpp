@@ -1,6 +1,7 @@
 // qaxutil's whole-profile commands (export in its three forms, rekey, import --replace, edit),
 // each a whole process, beside the floor under it run as a program of its own in alternating
-// rounds: the same file deciphered entry by entry with Nettle and printed; for rekey and edit
+// rounds: the same file deciphered entry by entry with Nettle and printed in the export's ini
+// form; for rekey and edit
 // that deciphering, then every entry enciphered (under the new key, or the same one) and the file
 // written once; for import --replace the same entries enciphered and written once. Profiles of
 // sections of 100 entries (texts, integers and bytes), on a real file system as the import
@@ -71,7 +72,18 @@ void Export(benchmark::State& state, const std::vector<std::string>& options) {
     RunProgramsPaired(state, ours, FloorExport(file));
 }
 
+// The floor prints the very bytes of the ini form (checked byte for byte); the other forms are
+// timed against the same floor.
 void ExportIni(benchmark::State& state) {
+    const std::string& file = Fixture(static_cast<int>(state.range(0))).m_profile;
+    const std::string ours = file + ".exported";
+    const std::string floors = file + ".floor-exported";
+    if (!RunProgram({QAXUTILS_BENCH_TOOL, "profile", "export", file}, ours).m_succeeded ||
+        !RunProgram(FloorExport(file), floors).m_succeeded ||
+        ReadFileText(ours) != ReadFileText(floors)) {
+        state.SkipWithError("the floor prints other lines than the export");
+        return;
+    }
     Export(state, {});
 }
 void ExportJson(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The floors under qaxutil's whole-profile commands, as a program of their own, with Nettle
 // alone:
-//   export FILE KEYTEXT             every entry of every section deciphered and printed
+//   export FILE KEYTEXT             every entry of every section deciphered and printed in the
+//                                   export's ini form
 //   rekey FILE KEYTEXT NEWKEYTEXT FORM OUT
 //                                   the same deciphering, then the profile's ini form FORM
 //                                   enciphered under the new key and written to OUT once
@@ -9,11 +10,16 @@
 #include "import_floor.h"
 #include "raw_profile_listing.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
+
+constexpr char kIniFormHeader[] =
+    "# Encrypted profile, deciphered. Entries: text KEY = \"TEXT\" | integer KEY = NUMBER |\n"
+    "# bytes KEY = HEX. Escapes in quotes: \\\\ \\\" \\t \\n \\r \\xNN.\n\n";
 
 std::string ReadText(const char* path) {
     std::ifstream stream(path, std::ios::binary);
@@ -32,7 +38,10 @@ bool Encipher(const char* form, const char* key, const char* out) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "export" && argc == 4) {
-        return PrintRawList(CRawProfileLister(argv[3]).ListEverySection(argv[2])) ? 0 : 1;
+        // The header of the export's ini form, then its sections.
+        const std::string list =
+            CRawProfileLister(argv[3]).ListEverySection(argv[2], ERawListForm::EntryLines);
+        return std::fputs(kIniFormHeader, stdout) >= 0 && PrintRawList(list) ? 0 : 1;
     }
     if (mode == "rekey" && argc == 7) {
         const std::string list = CRawProfileLister(argv[3]).ListEverySection(argv[2]);
