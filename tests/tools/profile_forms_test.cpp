@@ -2,7 +2,9 @@
 // names and values of any bytes the format can hold, and name the line of what they refuse.
 #include "profile_ini_form.h"
 #include "profile_json_form.h"
+#include "text_escapes.h"
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,35 @@ TEST(ProfileForms, BothFormsGiveBackEveryEntryExactly) {
     EXPECT_EQ(fromIni, content) << FormatIniProfile(fromIni);
     const CProfileContent fromJson = ParseJsonProfile(FormatJsonProfile(content));
     EXPECT_EQ(fromJson, content) << FormatJsonProfile(fromJson);
+}
+
+// The json writer is nlohmann's dump, but for DEL and the C1 characters, which it leaves as they
+// stand and the tool writes as \u00XX so that no text steers the terminal.
+TEST(ProfileForms, JsonTextsAreWrittenAsTheLibraryDumpsThemButForTerminalControls) {
+    for (char32_t code = 1; code < 0x100; ++code) {
+        const std::string character = code < 0x80
+                                          ? std::string(1, static_cast<char>(code))
+                                          : std::string{static_cast<char>(0xC0 | (code >> 6)),
+                                                        static_cast<char>(0x80 | (code & 0x3F))};
+        for (const std::string& text :
+             {character, "plain " + character, character + " plain", "a" + character + "b"}) {
+            std::string expected = nlohmann::json(text).dump();
+            if (code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
+                expected.replace(expected.find(character), character.size(), escape);
+            }
+            std::string written;
+            AppendJsonString(text, &written);
+            EXPECT_EQ(written, expected) << "U+" << std::hex << static_cast<unsigned>(code);
+        }
+    }
+    const nlohmann::ordered_json value = {
+        {"name", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \"q\" \\"},
+        {"entries", nlohmann::ordered_json::array({{{"value", -2147483647 - 1}}, {{"n", 7}}})},
+        {"empty", nlohmann::ordered_json::array()},
+        {"none", nlohmann::ordered_json::object()}};
+    EXPECT_EQ(FormatJsonText(value), value.dump(2) + "\n");
 }
 
 TEST(ProfileForms, RefusalsNameTheirLine) {

@@ -1,9 +1,9 @@
 #include "profile_json_form.h"
 
-#include "text/hex_digits.h"
 #include "text_escapes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -13,34 +13,6 @@ namespace qaxutils {
 
 namespace {
 using json = nlohmann::ordered_json;
-
-// The value's json text; DEL and the C1 control characters, which json strings may hold as they
-// stand, escaped as \u00XX like the C0 ones, so that no text steers the terminal.
-std::string DumpJson(const json& value, int indent = -1) {
-    std::string dumped = value.dump(indent);
-    if (dumped.find_first_of("\x7F\xC2") == std::string::npos) {
-        return dumped;
-    }
-    std::string text;
-    text.reserve(dumped.size());
-    for (std::size_t at = 0; at < dumped.size(); ++at) {
-        const auto c = static_cast<unsigned char>(dumped[at]);
-        // The dump is well-formed UTF-8: 0xC2 then 0x80 to 0x9F is always one C1 character.
-        const unsigned next =
-            at + 1 < dumped.size() ? static_cast<unsigned char>(dumped[at + 1]) : 0U;
-        const bool isC1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;
-        if (c != 0x7F && !isC1) {
-            text += static_cast<char>(c);
-            continue;
-        }
-        const unsigned code = isC1 ? next : c;
-        at += isC1 ? 1 : 0;
-        text += "\\u00";
-        text += kLowerHexDigits[code >> 4];
-        text += kLowerHexDigits[code & 0xF];
-    }
-    return text;
-}
 
 void PutText(json& object, const std::string& field, std::string_view text) {
     if (IsValidUtf8(text)) {
@@ -267,70 +239,132 @@ json FormatJsonSectionName(const std::string& name) {
 }
 
 namespace {
-// The layout of nlohmann's dump(2), written piece by piece: a whole profile never stands as one
-// json tree, whose nodes cost many times its text and whose destruction allocates (so that
-// memory running out there would end the process).
+// The layout of nlohmann's dump(2), written piece by piece into one buffer: a whole profile never
+// stands as one json tree, whose nodes cost many times its text and whose destruction allocates
+// (so that memory running out there would end the process).
 class CJsonTextWriter {
 public:
     explicit CJsonTextWriter(std::string& out) : m_out(out) {}
 
     void Indent(std::size_t depth) { m_out.append(2 * depth, ' '); }
 
+    void Value(std::size_t depth, const json& value) {
+        switch (value.type()) {
+        case json::value_t::string:
+            AppendJsonString(value.get_ref<const std::string&>(), &m_out);
+            break;
+        case json::value_t::number_integer:
+            Integer(value.get<std::int64_t>());
+            break;
+        case json::value_t::object:
+        case json::value_t::array:
+            Container(depth, value);
+            break;
+        default:
+            m_out += value.dump();
+            break;
+        }
+    }
+
     // A field with a text value, or its hex form when the text is not UTF-8; then "," unless
     // last, and the line's end.
     void TextField(std::size_t depth, std::string_view field, std::string_view text, bool last) {
         if (IsValidUtf8(text)) {
-            Field(depth, field, DumpJson(json(text)), last);
+            Key(depth, field);
+            AppendJsonString(text, &m_out);
         } else {
-            Field(depth, std::string(field) + "_hex", json(FormatHexBytes(text)).dump(), last);
+            Key(depth, std::string(field) + "_hex");
+            HexString(text);
         }
-    }
-    void Field(std::size_t depth, std::string_view field, std::string_view value, bool last) {
-        Indent(depth);
-        m_out.append(json(field).dump()).append(": ").append(value);
-        m_out.append(last ? "\n" : ",\n");
+        EndField(last);
     }
 
     void Entry(std::size_t depth, const CProfileEntry& entry, bool last) {
         Indent(depth);
-        m_out.append("{\n");
+        m_out += "{\n";
         TextField(depth + 1, "key", entry.m_key, false);
-        Field(depth + 1, "kind", json(NameEntryKind(entry.m_kind)).dump(), false);
+        Key(depth + 1, "kind");
+        AppendJsonString(NameEntryKind(entry.m_kind), &m_out);
+        EndField(false);
         switch (entry.m_kind) {
         case EEntryKind::Text:
             TextField(depth + 1, "value", entry.m_bytes, true);
             break;
         case EEntryKind::Integer:
-            Field(depth + 1, "value", std::to_string(entry.m_integer), true);
+            Key(depth + 1, "value");
+            Integer(entry.m_integer);
+            EndField(true);
             break;
         case EEntryKind::Bytes:
-            Field(depth + 1, "value", json(FormatHexBytes(entry.m_bytes)).dump(), true);
+            Key(depth + 1, "value");
+            HexString(entry.m_bytes);
+            EndField(true);
             break;
         }
         Indent(depth);
-        m_out.append(last ? "}\n" : "},\n");
+        m_out += last ? "}\n" : "},\n";
     }
 
     // The section's object, its opening brace where the caller stands.
     void Section(std::size_t depth, const CProfileSection& section) {
-        m_out.append("{\n");
+        m_out += "{\n";
         TextField(depth + 1, "name", section.m_name, false);
+        Key(depth + 1, "entries");
         if (section.m_entries.empty()) {
-            Field(depth + 1, "entries", "[]", true);
+            m_out += "[]\n";
         } else {
-            Indent(depth + 1);
-            m_out.append("\"entries\": [\n");
+            m_out += "[\n";
             for (std::size_t at = 0; at < section.m_entries.size(); ++at) {
                 Entry(depth + 2, section.m_entries[at], at + 1 == section.m_entries.size());
             }
             Indent(depth + 1);
-            m_out.append("]\n");
+            m_out += "]\n";
         }
         Indent(depth);
-        m_out.append("}");
+        m_out += '}';
     }
 
 private:
+    void Key(std::size_t depth, std::string_view field) {
+        Indent(depth);
+        AppendJsonString(field, &m_out);
+        m_out += ": ";
+    }
+    void EndField(bool last) { m_out += last ? "\n" : ",\n"; }
+
+    void HexString(std::string_view bytes) {
+        m_out += '"';
+        AppendHexBytes(bytes, &m_out);
+        m_out += '"';
+    }
+    void Integer(std::int64_t value) {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+        m_out.append(digits, end.ptr);
+    }
+
+    // An object or an array, its members one a line; an empty one as {} or [].
+    void Container(std::size_t depth, const json& value) {
+        const bool object = value.is_object();
+        if (value.empty()) {
+            m_out += object ? "{}" : "[]";
+            return;
+        }
+        m_out += object ? "{\n" : "[\n";
+        std::size_t left = value.size();
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            if (object) {
+                Key(depth + 1, member.key());
+            } else {
+                Indent(depth + 1);
+            }
+            Value(depth + 1, member.value());
+            EndField(--left == 0);
+        }
+        Indent(depth);
+        m_out += object ? '}' : ']';
+    }
+
     std::string& m_out;
 };
 } // namespace
@@ -361,7 +395,9 @@ std::string FormatJsonProfile(const CProfileContent& content) {
 }
 
 std::string FormatJsonText(const json& value) {
-    return DumpJson(value, 2) + "\n";
+    std::string text;
+    CJsonTextWriter(text).Value(0, value);
+    return text + "\n";
 }
 
 CProfileContent ParseJsonProfile(std::string_view text) {

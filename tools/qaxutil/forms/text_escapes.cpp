@@ -5,6 +5,7 @@
 #include "text/utf8_sequence.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qaxutils {
 
@@ -158,6 +159,69 @@ bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, s
     }
     *at = index + 1;
     return true;
+}
+
+namespace {
+// The bytes that a json string cannot hold as they stand, or may start a C1 character (0xC2).
+constexpr std::array<bool, 256> kJsonSpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (std::size_t c = 0; c < 0x20; ++c) {
+        special[c] = true;
+    }
+    special['"'] = special['\\'] = special[0x7F] = special[0xC2] = true;
+    return special;
+}();
+
+const char* NamedJsonEscape(char c) {
+    switch (c) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\b':
+        return "\\b";
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\f':
+        return "\\f";
+    case '\r':
+        return "\\r";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void AppendJsonString(std::string_view utf8, std::string* json) {
+    *json += '"';
+    std::size_t plainFrom = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if (!kJsonSpecialBytes[c]) {
+            continue;
+        }
+        // Well-formed: 0xC2 then 0x80 to 0x9F is always one C1 character.
+        const bool isC1 =
+            c == 0xC2 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) <= 0x9F;
+        if (c == 0xC2 && !isC1) {
+            continue;
+        }
+        // Plain bytes go in runs, one append each.
+        json->append(utf8.substr(plainFrom, at - plainFrom));
+        if (const char* named = NamedJsonEscape(static_cast<char>(c))) {
+            *json += named;
+        } else {
+            const unsigned code = isC1 ? static_cast<unsigned char>(utf8[++at]) : c;
+            const char escape[] = {
+                '\\', 'u', '0', '0', kLowerHexDigits[code >> 4], kLowerHexDigits[code & 0xF]};
+            json->append(escape, sizeof escape);
+        }
+        plainFrom = at + 1;
+    }
+    json->append(utf8.substr(plainFrom));
+    *json += '"';
 }
 
 void AppendHexBytes(std::string_view bytes, std::string* hex) {

@@ -28,6 +28,11 @@ std::string ShowMessage(std::string_view message);
 // quote. On a problem returns false and says what is wrong in *error.
 bool ReadQuotedText(std::string_view line, std::size_t* at, std::string* text, std::string* error);
 
+// Appends a well-formed UTF-8 text as a json string, in quotes: \" \\ \b \t \n \f \r for those,
+// \u00XX (lowercase) for the other control characters, DEL and the C1 ones included, which json
+// strings may hold as they stand, so that no text steers the terminal; everything else as it is.
+void AppendJsonString(std::string_view utf8, std::string* json);
+
 // Bytes as hex digits, two lowercase digits a byte, and back: pairs of digits of either case,
 // nothing else (no digits give no bytes). False for anything else.
 std::string FormatHexBytes(std::string_view bytes);
