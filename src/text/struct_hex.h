@@ -12,29 +12,33 @@
 
 namespace qaxutils {
 
-// Places the count bytes in destination, only when the text holds exactly 2 * count + 2 digits
-// (either case) and the checksum matches; otherwise false and destination untouched.
-inline bool DecodeStructHex(std::string_view text, unsigned char* destination,
-                            std::size_t count) noexcept {
+// Whether the text holds exactly 2 * count + 2 digits (either case) with a matching checksum;
+// the bytes go to destination as they are read, where it is not null: one pass, for working
+// room that may hold anything after a failure.
+inline bool ReadStructHex(std::string_view text, unsigned char* destination,
+                          std::size_t count) noexcept {
     if (count > (text.size() / 2) || text.size() != 2 * count + 2) {
         return false;
     }
-    // Checked whole first, so that a value that fails leaves the destination as it was.
     unsigned sum = 0;
     int failed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const int value = HexPairValue(text[2 * i], text[2 * i + 1]);
         failed |= value;
         sum += static_cast<unsigned>(value);
+        if (destination != nullptr) {
+            destination[i] = static_cast<unsigned char>(value);
+        }
     }
     const int checksum = HexPairValue(text[2 * count], text[2 * count + 1]);
-    if ((failed | checksum) < 0 || (sum & 0xFFu) != static_cast<unsigned>(checksum)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        destination[i] = static_cast<unsigned char>(HexPairValue(text[2 * i], text[2 * i + 1]));
-    }
-    return true;
+    return (failed | checksum) >= 0 && (sum & 0xFFu) == static_cast<unsigned>(checksum);
+}
+
+// Places the count bytes in destination, only when the text is their struct form; otherwise
+// false and destination untouched (checked whole first).
+inline bool DecodeStructHex(std::string_view text, unsigned char* destination,
+                            std::size_t count) noexcept {
+    return ReadStructHex(text, nullptr, count) && ReadStructHex(text, destination, count);
 }
 
 // Appends the text form of the count bytes to text: upper-case digits, as the platform writes.

@@ -68,7 +68,8 @@ CDecodedNameView DecodeHexNameInto(CCipherHolder& holder, LPCSTR digits, std::si
     }
 
     // One byte more than the blocks, so the name is terminated even without a zero byte.
-    plain.assign(byteCount + 1, 0);
+    plain.resize(byteCount + 1);
+    plain[byteCount] = 0;
     RaiseIfFailed(
         holder.DecryptBuffer(enciphered.data(), static_cast<DWORD>(byteCount), plain.data()));
     const auto* text = reinterpret_cast<LPCSTR>(plain.data());

@@ -69,7 +69,7 @@ bool DecipherStoredText(CCipherHolder& holder, std::string_view text, DWORD bloc
         return false;
     }
     buffers.m_enciphered.resize(blockSize);
-    if (!DecodeStructHex(text, buffers.m_enciphered.data(), blockSize)) {
+    if (!ReadStructHex(text, buffers.m_enciphered.data(), blockSize)) {
         return false;
     }
     DecipherReadBlock(holder, blockSize, buffers);
