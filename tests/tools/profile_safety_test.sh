@@ -274,6 +274,13 @@ run 0 profile export both.ini --textconv
 grep -qxF 'text first = "one"' out && grep -qxF '#| name=value' out ||
     fail "textconv of a profile with plain lines: $(cat out)"
 [[ $(grep -c '^#| ' out) == 2 ]] || fail "textconv showed entry lines as they stand: $(cat out)"
+# A line that no read reaches is shown though it repeats one read: a second line of a key, that
+# line in capitals, a second section of a name with its lines.
+{ head -n 2 p.ini; sed -n 2p p.ini; sed -n 2p p.ini | tr a-f A-F; tail -n +3 p.ini; head -n 4 p.ini; } >twice.ini
+run 0 profile export twice.ini --textconv
+grep -qxF 'text first = "one"' out && grep -qxF 'text other = "two"' out ||
+    fail "textconv of a profile with repeated lines: $(cat out)"
+[[ $(grep -c '^#| ' out) == 6 ]] || fail "textconv hid a line that no read reaches: $(cat out)"
 run 0 profile --key-file wrong.key export p.ini --textconv
 [[ $(grep -c '^#| ' out) == $(wc -l <p.ini) ]] || fail "textconv under another key: $(cat out)"
 if command -v git >/dev/null; then

@@ -126,6 +126,15 @@ text Caption = "Remove QAX"
 integer Count = 3
 bytes Blob = 00ff10
 text MSI = "/x {1} /qn"' "" profile export --strict p.ini
+# textconv: the entries, then every line that no read reaches as it stands, also one that repeats
+# a line read (a second section of a name), alike on both sides.
+for side in linux windows; do
+  { cat "$dir/$side/p.ini"; printf '[Plain]\r\nname=value\r\n'; head -n 2 "$dir/$side/p.ini"; } \
+    >"$dir/$side/conv.ini"
+done
+same profile export conv.ini --textconv
+[ "$(grep -c '^#| ' "$dir/linux-out")" = 4 ] && grep -qxF 'text MSI = "/x {1} /qn"' "$dir/linux-out" ||
+  fail "textconv of a profile with other lines: $(cat "$dir/linux-out")"
 row 1 "" "no such file" profile get missing.ini Uninstall Caption
 row 1 "" "no section 'Other'" profile get p.ini Other Caption
 

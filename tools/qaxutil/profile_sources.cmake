@@ -6,6 +6,7 @@
 # writing, and the tool's failure type.
 set(QAXUTIL_FORM_SOURCES
   command_failure.cpp
+  entry_line_marks.cpp
   profile_content.cpp
   profile_content_writing.cpp
   profile_file_lines.cpp

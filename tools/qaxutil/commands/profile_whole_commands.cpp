@@ -49,13 +49,21 @@ void ExportProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (operands.m_textconv) {
         // For git: the whole file whatever the key, with nothing on stderr to mix into the diff.
         // The lines and the text they stand in are one state of the file where the platform
-        // holds the text; elsewhere the file is read beside them.
+        // holds the text (which this view holds while the lines are shown); elsewhere the file
+        // is read beside them. Each section is written out as it is read.
         CProfileFileView view(file.c_str());
         view.Read();
-        const CWholeProfile read = ReadExistingProfile(profile, file, {.m_withEntryLines = true});
+        CProfileFormStream stream(false, [](std::string_view piece) { WriteOutput(piece); });
+        CWholeProfile read = ReadExistingProfile(
+            profile, file,
+            {.m_withEntryLines = true, .m_onSection = [&stream](const CProfileSection& section) {
+                 stream.AddSection(section);
+             }});
+        stream.Finish();
         const std::optional<std::string_view> held = view.Text();
         const std::string fileText = held ? std::string() : ReadWholeFile(file);
-        WriteOutput(FormatTextconvProfile(read, held ? *held : fileText));
+        WriteTextconvOtherLines(read.m_entryLines, held ? *held : fileText,
+                                [](std::string_view piece) { WriteOutput(piece); });
         return;
     }
     // Each section is written out as it is read: a large profile never stands whole in memory.

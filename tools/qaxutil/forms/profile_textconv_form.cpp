@@ -1,9 +1,6 @@
 #include "profile_textconv_form.h"
 
-#include "profile_ini_form.h"
-
 #include <string>
-#include <unordered_set>
 
 namespace qaxutils {
 
@@ -31,16 +28,12 @@ bool ReadHeader(std::string_view line, std::string_view* name) {
 }
 } // namespace
 
-std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fileText) {
-    std::string text = FormatIniProfile(read.m_content);
+void WriteTextconvOtherLines(CEntryLineMarks& marks, std::string_view fileText,
+                             const std::function<void(std::string_view)>& write) {
+    constexpr std::size_t kPieceBytes = 64 * 1024;
     std::string others;
+    bool anyOther = false;
     std::string_view section;
-    std::string key;
-    const auto isIn = [&key, &section](const std::unordered_set<std::string>& keys,
-                                       std::string_view name) {
-        NameEntryLine(key, section, name);
-        return keys.contains(key);
-    };
     for (std::size_t start = 0; start < fileText.size();) {
         std::size_t end = fileText.find('\n', start);
         if (end == std::string_view::npos) {
@@ -52,26 +45,31 @@ std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fi
             line.remove_suffix(1);
         }
         std::string_view header;
-        if (ReadHeader(line, &header)) {
+        const bool isHeader = ReadHeader(line, &header);
+        if (isHeader) {
             section = header;
-            // A header of entries read is shown by them.
-            if (isIn(read.m_entrySections, "")) {
-                continue;
-            }
-        } else if (const std::size_t equals = line.find('=');
-                   equals != std::string_view::npos &&
-                   isIn(read.m_entryLines, TrimBlanks(line.substr(0, equals)))) {
+        }
+        const std::size_t equals = isHeader ? std::string_view::npos : line.find('=');
+        // A header of entries read is shown by them, and so is each of their lines.
+        if ((isHeader || equals != std::string_view::npos) &&
+            marks.Take(line, section, isHeader ? header : TrimBlanks(line.substr(0, equals)),
+                       isHeader)) {
             continue;
         }
-        others += "#| ";
-        others += line;
-        others += '\n';
+        if (!anyOther) {
+            others += "\n# Lines that are not entries readable under the key, as the file holds "
+                      "them:\n";
+            anyOther = true;
+        }
+        others.append("#| ").append(line).append("\n");
+        if (others.size() >= kPieceBytes) {
+            write(others);
+            others.clear();
+        }
     }
     if (!others.empty()) {
-        text += "\n# Lines that are not entries readable under the key, as the file holds them:\n" +
-                others;
+        write(others);
     }
-    return text;
 }
 
 } // namespace qaxutils

@@ -11,14 +11,17 @@
 //   #| name=value
 #pragma once
 
-#include "whole_profile_reading.h"
+#include "entry_line_marks.h"
 
-#include <string>
+#include <functional>
 #include <string_view>
 
 namespace qaxutils {
 
-// fileText: the file's bytes, as read.
-std::string FormatTextconvProfile(const CWholeProfile& read, std::string_view fileText);
+// The part after the ini form of the entries read: the file's other lines, marked, in pieces
+// through `write`; nothing when every line stands for an entry read. fileText: the file's bytes,
+// the text that the marks are places in where they have one.
+void WriteTextconvOtherLines(CEntryLineMarks& marks, std::string_view fileText,
+                             const std::function<void(std::string_view)>& write);
 
 } // namespace qaxutils

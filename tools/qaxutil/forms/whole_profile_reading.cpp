@@ -158,6 +158,9 @@ public:
     CWholeProfile Read() {
         CProfileFileView view(m_file.c_str());
         ReadView(view, m_file);
+        if (m_choice.m_withEntryLines) {
+            m_result.m_entryLines = CEntryLineMarks(view.Text());
+        }
         std::unordered_set<std::string> seenSections;
         for (std::size_t section = 0; section < view.SectionCount(); ++section) {
             const std::string_view hexSection = view.SectionName(section);
@@ -214,8 +217,7 @@ private:
         HandOnCompleted(walk, true);
         if (walk.m_entriesRead != 0) {
             if (m_choice.m_withEntryLines) {
-                NameEntryLine(m_key, hexSection, "");
-                m_result.m_entrySections.insert(m_key);
+                m_result.m_entryLines.MarkHeader(hexSection);
             }
             ++m_result.m_sectionsRead;
             if (m_choice.m_onSection) {
@@ -249,9 +251,9 @@ private:
             if (m_choice.m_withEntryLines) {
                 for (const bool size : {true, false}) {
                     if (size ? entryLines.m_hasSize : entryLines.m_hasValue) {
-                        NameEntryLine(m_key, walk.m_hexSection,
-                                      size ? entryLines.m_sizeName : entryLines.m_valueName);
-                        m_result.m_entryLines.insert(m_key);
+                        m_result.m_entryLines.MarkLine(walk.m_hexSection,
+                                                       size ? entryLines.m_sizeName
+                                                            : entryLines.m_valueName);
                     }
                 }
             }
@@ -357,7 +359,6 @@ private:
     const std::string& m_file;
     const CWholeProfileChoice& m_choice;
     CBlockBuffers m_nameBuffers;
-    std::string m_key; // the buffer of NameEntryLine
     CBlockBuffers m_valueBuffers;
     CWholeProfile m_result;
 };
@@ -385,16 +386,6 @@ std::vector<std::string> FindFileSections(CEncryptedProfile& profile, const std:
         }
     }
     return found;
-}
-
-void NameEntryLine(std::string& key, std::string_view hexSection, std::string_view hexName) {
-    key.resize(hexSection.size() + 1 + hexName.size());
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    char* at = std::transform(hexSection.begin(), hexSection.end(), key.data(), lower);
-    *at++ = '=';
-    std::transform(hexName.begin(), hexName.end(), at, lower);
 }
 
 bool NoLineReadsUnderKey(CEncryptedProfile& profile, const std::string& file) {

@@ -1,6 +1,7 @@
 // Reading every entry of a profile under its key, and saying which lines cannot be read.
 #pragma once
 
+#include "entry_line_marks.h"
 #include "profile/encrypted_profile.h"
 #include "profile_content.h"
 
@@ -9,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,11 +29,9 @@ struct CWholeProfile {
     // or whose entries went to m_onEntry.
     std::size_t m_sectionsRead = 0;
     std::vector<CUnreadableLine> m_unreadable;
-    // With CWholeProfileChoice::m_withEntryLines: the lines of the entries read, as
-    // "SECTION=NAME" with the enciphered names in lowercase digits, as they stand in the file,
-    // and the sections that hold them, by their names in the same form.
-    std::unordered_set<std::string> m_entryLines;
-    std::unordered_set<std::string> m_entrySections;
+    // With CWholeProfileChoice::m_withEntryLines: the lines of the entries read, and the headers
+    // of the sections that hold them.
+    CEntryLineMarks m_entryLines;
 };
 
 struct CWholeProfileChoice {
@@ -47,10 +45,6 @@ struct CWholeProfileChoice {
     // holds all of it.
     std::function<void(const CProfileEntry&)> m_onEntry = {};
 };
-
-// The key of a line in CWholeProfile::m_entryLines, into *key: a buffer that callers keep from
-// line to line, so that looking up each line of a large file allocates nothing.
-void NameEntryLine(std::string& key, std::string_view hexSection, std::string_view hexName);
 
 // Runs a read of the profile library; a failure that the library marks as exhausted memory (by
 // the last error) raises std::bad_alloc, so that no command takes it for a missing entry.
