@@ -281,6 +281,11 @@ run 0 profile export twice.ini --textconv
 grep -qxF 'text first = "one"' out && grep -qxF 'text other = "two"' out ||
     fail "textconv of a profile with repeated lines: $(cat out)"
 [[ $(grep -c '^#| ' out) == 6 ]] || fail "textconv hid a line that no read reaches: $(cat out)"
+# An entry's block line before its size line is still an entry's line.
+{ sed -n 1p p.ini; sed -n 3p p.ini; sed -n 2p p.ini; tail -n +4 p.ini; } >swapped.ini
+run 0 profile export swapped.ini --textconv
+grep -qxF 'text first = "one"' out && ! grep -q '^#| ' out ||
+    fail "textconv of an entry's lines in another order: $(cat out)"
 run 0 profile --key-file wrong.key export p.ini --textconv
 [[ $(grep -c '^#| ' out) == $(wc -l <p.ini) ]] || fail "textconv under another key: $(cat out)"
 if command -v git >/dev/null; then
