@@ -107,12 +107,17 @@ void AppendEntryLine(std::string& list, std::string_view key, bool isInteger,
 
 } // namespace
 
-bool PrintRawList(const std::string& list) {
-    std::string out;
-    out.reserve(list.size());
+std::string RawListLines(const std::string& list) {
+    std::string lines;
+    lines.reserve(list.size());
     for (const char* text = list.c_str(); *text != '\0'; text += std::strlen(text) + 1) {
-        out.append(text).push_back('\n');
+        lines.append(text).push_back('\n');
     }
+    return lines;
+}
+
+bool PrintRawList(const std::string& list) {
+    const std::string out = RawListLines(list);
     return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
 }
 

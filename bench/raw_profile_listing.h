@@ -14,7 +14,8 @@
 // them.
 enum class ERawListForm { Pairs, EntryLines };
 
-// Prints each item of a list on a line of its own; false when the output fails.
+// Each item of a list on a line of its own; printed, false when the output fails.
+std::string RawListLines(const std::string& list);
 bool PrintRawList(const std::string& list);
 
 class CRawProfileLister {

@@ -1,8 +1,8 @@
 // qaxutil's whole-profile commands (export in its three forms, rekey, import --replace, edit),
 // each a whole process, beside the floor under it run as a program of its own in alternating
 // rounds: the same file deciphered entry by entry with Nettle and printed in the export's ini
-// form; for rekey and edit
-// that deciphering, then every entry enciphered (under the new key, or the same one) and the file
+// form; for rekey that deciphering, then every entry enciphered under the new key and the file
+// written once; for edit the form handed to the same editor and read back, then enciphered and
 // written once; for import --replace the same entries enciphered and written once. Profiles of
 // sections of 100 entries (texts, integers and bytes), on a real file system as the import
 // benchmark has them. Also what export and edit add to their peak resident size, beside the
@@ -158,16 +158,16 @@ std::vector<std::string> ToolEdit(const std::string& file) {
     return {QAXUTILS_BENCH_TOOL, "profile", "edit", file};
 }
 
-// The floor under an edit: rekey's under one key (every entry deciphered, then the form
-// enciphered and written once).
+// The floor under an edit: every entry deciphered into the ini form, the same editor run on it,
+// then the form enciphered and written once.
 std::vector<std::string> FloorEdit(const CWholeFixture& fixture) {
     return {QAXUTILS_BENCH_WHOLE_FLOOR,
-            "rekey",
+            "edit",
             fixture.m_profile,
             kBenchKeyText,
-            kBenchKeyText,
             fixture.m_form,
-            WholeFolder().File("edit-floor.ini")};
+            WholeFolder().File("edit-floor.ini"),
+            QAXUTILS_BENCH_EDITOR};
 }
 
 // Edits a copy of the profile with the bench's editor (VISUAL), which changes one integer back

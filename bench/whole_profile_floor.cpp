@@ -5,15 +5,24 @@
 //   rekey FILE KEYTEXT NEWKEYTEXT FORM OUT
 //                                   the same deciphering, then the profile's ini form FORM
 //                                   enciphered under the new key and written to OUT once
+//   edit FILE KEYTEXT FORM OUT EDITOR
+//                                   the export's deciphering into the ini form, which EDITOR
+//                                   edits in a file beside OUT, then FORM enciphered and written
+//                                   to OUT once
 //   import FORM KEYTEXT OUT         the ini form FORM enciphered and written to OUT once
 // Writes land as every profile replace does (see WriteBytesOnce).
 #include "import_floor.h"
 #include "raw_profile_listing.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -33,6 +42,27 @@ bool Encipher(const char* form, const char* key, const char* out) {
     return !bytes.empty() && qaxutils::WriteBytesOnce(bytes, out);
 }
 
+// The form handed to the editor and read back as an edit does: written to a file of this user's
+// alone, the editor run on it and waited for.
+bool RunEditorOn(const std::string& form, const std::string& file, char* editor) {
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << form;
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    std::string path = file;
+    char* arguments[] = {editor, path.data(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    return posix_spawn(&child, editor, nullptr, nullptr, arguments, environ) == 0 &&
+           waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           !ReadText(file.c_str()).empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +76,15 @@ int main(int argc, char** argv) {
     if (mode == "rekey" && argc == 7) {
         const std::string list = CRawProfileLister(argv[3]).ListEverySection(argv[2]);
         return list.size() > 1 && Encipher(argv[5], argv[4], argv[6]) ? 0 : 1;
+    }
+    if (mode == "edit" && argc == 7) {
+        const std::string form =
+            kIniFormHeader + RawListLines(CRawProfileLister(argv[3]).ListEverySection(
+                                 argv[2], ERawListForm::EntryLines));
+        return RunEditorOn(form, std::string(argv[5]) + ".edited", argv[6]) &&
+                       Encipher(argv[4], argv[3], argv[5])
+                   ? 0
+                   : 1;
     }
     if (mode == "import" && argc == 5) {
         return Encipher(argv[2], argv[3], argv[4]) ? 0 : 1;
