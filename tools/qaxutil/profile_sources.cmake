@@ -7,6 +7,7 @@
 set(QAXUTIL_FORM_SOURCES
   command_failure.cpp
   entry_line_marks.cpp
+  known_hex_names.cpp
   profile_content.cpp
   profile_content_writing.cpp
   profile_file_lines.cpp

@@ -62,6 +62,10 @@ bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWOR
     return true;
 }
 
+bool HoldsStoredBlock(std::string_view text, DWORD blockSize) {
+    return ReadStructHex(text, nullptr, blockSize);
+}
+
 bool DecipherStoredText(CCipherHolder& holder, std::string_view text, DWORD blockSize,
                         CBlockBuffers& buffers) {
     // Measured before any room is made: a size key may claim far more than its text holds.

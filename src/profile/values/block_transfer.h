@@ -29,6 +29,9 @@ bool ReadDecipheredBlock(CCipherHolder& holder, LPCSTR section, LPCSTR key, DWOR
 bool DecipherStoredText(CCipherHolder& holder, std::string_view text, DWORD blockSize,
                         CBlockBuffers& buffers);
 
+// Whether DecipherStoredText would take the text: nothing decoded or deciphered.
+bool HoldsStoredBlock(std::string_view text, DWORD blockSize);
+
 // Whether the key holds exactly this block; for a write that reported failure, which may have
 // taken effect all the same.
 bool HoldsBlock(LPCSTR section, LPCSTR key, const BYTE* block, DWORD blockSize, LPCSTR file);

@@ -243,10 +243,12 @@ std::string NameSections(const std::vector<CUnreadableLine>& lines) {
 }
 
 // What --replace would lose without saying so: every entry for an empty input, the lines that do
-// not read under the key. The file is read at path (a transaction's).
+// not read under the key. The file is read at path (a transaction's); the names that the import
+// has just enciphered are known, and the values only checked, so that the profile is read whole
+// without deciphering what it writes again.
 void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent& content,
                               const std::string& file, const std::string& path,
-                              const CImportChoice& choice) {
+                              const CImportChoice& choice, CKnownHexNames& known) {
     if (content.m_sections.empty() && !choice.m_allowEmpty && !ListFileSectionNames(path).empty()) {
         Fail("the input holds no entries, and --replace would empty " + file +
              "; nothing written (--allow-empty empties it)");
@@ -254,7 +256,10 @@ void CheckReplaceLosesNothing(CEncryptedProfile& profile, const CProfileContent&
     if (choice.m_dropUnreadable) {
         return;
     }
-    const CWholeProfile read = ReadWholeProfile(profile, path);
+    const CWholeProfile read = ReadWholeProfile(profile, path,
+                                                {.m_onSection = [](const CProfileSection&) {},
+                                                 .m_knownNames = &known,
+                                                 .m_withoutValues = true});
     if (!read.m_unreadable.empty()) {
         Fail(std::to_string(read.m_unreadable.size()) + " line(s) of " + file +
              " do not read under this key (" + NameSections(read.m_unreadable) +
@@ -271,18 +276,21 @@ void ImportProfileContent(CEncryptedProfile& profile, const CProfileContent& con
     if (!choice.m_allowNewKey) {
         CheckKeyReadsProfile(profile, path, file, true);
     }
-    if (choice.m_replace) {
-        CheckReplaceLosesNothing(profile, content, file, path, choice);
-    }
-    bool written = false;
+    // The lines are made first and land only after the checks, which read the file as it was.
+    CKnownHexNames known;
+    std::optional<CProfileContentWrite> write;
     try {
-        written = WriteProfileContent(profile, content, file, path,
-                                      choice.m_replace ? CProfileWholeWrite::EMode::kReplace
-                                                       : CProfileWholeWrite::EMode::kMerge);
+        write.emplace(profile, content, file, path,
+                      choice.m_replace ? CProfileWholeWrite::EMode::kReplace
+                                       : CProfileWholeWrite::EMode::kMerge,
+                      choice.m_replace && !choice.m_dropUnreadable ? &known : nullptr);
     } catch (const CCommandFailure& failure) {
         Fail(std::string(failure.what()) + "; nothing written");
     }
-    if (!written) {
+    if (choice.m_replace) {
+        CheckReplaceLosesNothing(profile, content, file, path, choice, known);
+    }
+    if (!write->Write()) {
         Fail(DescribeFailedWrite("write " + file, file) + "; nothing written");
     }
     CommitWrite(transaction, file);

@@ -46,38 +46,57 @@ std::size_t BlockByteCount(const CProfileEntry& entry) {
     return entry.m_kind == EEntryKind::Text ? entry.m_bytes.size() + 2 : entry.m_bytes.size();
 }
 
-// What the content's lines take, to the byte, so that the whole text is laid out once.
-std::size_t MeasureLines(const CProfileContent& content) {
-    std::size_t bytes = 0;
+// What the content's lines take, to the byte, so that the whole text is laid out once; and its
+// names, for the known names kept beside it.
+struct CLinesMeasure {
+    std::size_t m_lineBytes = 0;
+    std::size_t m_names = 0;
+    std::size_t m_hexBytes = 0;
+    std::size_t m_nameBytes = 0;
+
+    // A name of this many bytes; the length of its digits.
+    std::size_t AddName(std::size_t length) {
+        const std::size_t digits = HexNameLength(length);
+        ++m_names;
+        m_hexBytes += digits;
+        m_nameBytes += length + 1;
+        return digits;
+    }
+};
+
+CLinesMeasure MeasureLines(const CProfileContent& content) {
+    CLinesMeasure measure;
+    std::size_t& bytes = measure.m_lineBytes;
     for (const CProfileSection& section : content.m_sections) {
-        bytes += HexNameLength(section.m_name.size()) + 4;
+        bytes += measure.AddName(section.m_name.size()) + 4;
         for (const CProfileEntry& entry : section.m_entries) {
             const std::size_t key = entry.m_key.size();
             if (entry.IsStruct()) {
                 const std::size_t count = BlockByteCount(entry);
                 const std::size_t block =
                     (count + kCipherBlockSize - 1) / kCipherBlockSize * kCipherBlockSize;
-                bytes += HexNameLength(key + sizeof kSizeSuffix - 1) + 1 +
+                bytes += measure.AddName(key + sizeof kSizeSuffix - 1) + 1 +
                          std::to_string(count).size() + 2;
-                bytes += HexNameLength(key + sizeof kStructSuffix - 1) + 1 + 2 * block + 4;
+                bytes += measure.AddName(key + sizeof kStructSuffix - 1) + 1 + 2 * block + 4;
             } else {
-                bytes += HexNameLength(key + sizeof kIntSuffix - 1) + 1 + 2 * kCipherBlockSize + 4;
+                bytes +=
+                    measure.AddName(key + sizeof kIntSuffix - 1) + 1 + 2 * kCipherBlockSize + 4;
             }
         }
     }
-    return bytes;
+    return measure;
 }
 
 // Each entry's lines as CEncryptedProfile's writes give them, built in buffers kept from line
-// to line. Raises the cipher's status when a name or block cannot be enciphered.
+// to line; with known names, each name enciphered is kept there too. Raises the cipher's status
+// when a name or block cannot be enciphered.
 class CEntryLineBuilder {
 public:
-    CEntryLineBuilder(CCipherHolder& holder, CProfileWholeWrite& write)
-        : m_holder(holder), m_write(write) {}
+    CEntryLineBuilder(CCipherHolder& holder, CProfileWholeWrite& write, CKnownHexNames* known)
+        : m_holder(holder), m_write(write), m_known(known) {}
 
     void BeginSection(const std::string& name) {
-        m_name.clear();
-        AppendHexName(m_holder, name, m_name);
+        Encipher(name);
         m_write.BeginSection(m_name);
     }
 
@@ -103,14 +122,21 @@ public:
     }
 
 private:
+    void Encipher(std::string_view name) {
+        m_name.clear();
+        AppendHexName(m_holder, name, m_name);
+        if (m_known != nullptr) {
+            m_known->Add(m_name, name);
+        }
+    }
+
     // The key name and suffix in their area, enciphered; a name that does not fit fails.
     void SuffixedName(const std::string& key, std::string_view suffix) {
         if (key.size() + suffix.size() + 1 > kKeyNameAreaSize) {
             throw _com_error(E_INVALIDARG);
         }
         m_area.assign(key).append(suffix);
-        m_name.clear();
-        AppendHexName(m_holder, m_area, m_name);
+        Encipher(m_area);
     }
 
     // The line of a block of byteCount bytes: the data, then zero bytes up to whole blocks,
@@ -130,6 +156,7 @@ private:
 
     CCipherHolder& m_holder;
     CProfileWholeWrite& m_write;
+    CKnownHexNames* m_known;
     std::string m_area;
     std::string m_name;
     std::string m_value;
@@ -138,12 +165,17 @@ private:
 
 } // namespace
 
-bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
-                         const std::string& file, const std::string& path,
-                         CProfileWholeWrite::EMode mode) {
-    CProfileWholeWrite write(path.c_str(), mode);
-    write.Reserve(MeasureLines(content));
-    CEntryLineBuilder lines(profile.m_cipherHolder, write);
+CProfileContentWrite::CProfileContentWrite(CEncryptedProfile& profile,
+                                           const CProfileContent& content, const std::string& file,
+                                           const std::string& path, CProfileWholeWrite::EMode mode,
+                                           CKnownHexNames* known)
+    : m_write(path.c_str(), mode) {
+    const CLinesMeasure measure = MeasureLines(content);
+    m_write.Reserve(measure.m_lineBytes);
+    if (known != nullptr) {
+        known->Reserve(measure.m_names, measure.m_hexBytes, measure.m_nameBytes);
+    }
+    CEntryLineBuilder lines(profile.m_cipherHolder, m_write, known);
     for (const CProfileSection& section : content.m_sections) {
         if (section.m_entries.empty()) {
             continue;
@@ -164,7 +196,16 @@ bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& cont
                  file);
         }
     }
-    return write.Write() != FALSE;
+}
+
+bool CProfileContentWrite::Write() {
+    return m_write.Write() != FALSE;
+}
+
+bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
+                         const std::string& file, const std::string& path,
+                         CProfileWholeWrite::EMode mode) {
+    return CProfileContentWrite(profile, content, file, path, mode).Write();
 }
 
 namespace {

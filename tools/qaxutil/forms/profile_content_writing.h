@@ -1,6 +1,7 @@
 // Writing clear entries into a profile under its key, and removing entries by their clear names.
 #pragma once
 
+#include "known_hex_names.h"
 #include "platform/profile_whole_write.h"
 #include "profile/encrypted_profile.h"
 #include "profile_content.h"
@@ -13,11 +14,25 @@ namespace qaxutils {
 bool WriteProfileEntry(CEncryptedProfile& profile, const std::string& section,
                        const CProfileEntry& entry, const std::string& file);
 
-// Writes every entry in one whole write at path (where a write transaction on the file puts its
-// writes), merged into what the file holds or in place of its sections; each entry as
-// WriteProfileEntry writes it, its names and values enciphered straight into its lines. An entry
-// that cannot be enciphered raises a CCommandFailure that names it and the file, before anything
-// is written; false with the last error set when the platform refuses the write.
+// Every entry of a content as the lines of one whole write at path (where a write transaction on
+// the file puts its writes), merged into what the file holds or in place of its sections; each
+// entry as WriteProfileEntry writes it, its names and values enciphered straight into its lines
+// when this is made. An entry that cannot be enciphered raises a CCommandFailure that names it
+// and the file; nothing is written then. Each name enciphered goes into known too, when given.
+class CProfileContentWrite {
+public:
+    CProfileContentWrite(CEncryptedProfile& profile, const CProfileContent& content,
+                         const std::string& file, const std::string& path,
+                         CProfileWholeWrite::EMode mode, CKnownHexNames* known = nullptr);
+
+    // Writes the lines: false with the last error set when the platform refuses them. Once only.
+    bool Write();
+
+private:
+    CProfileWholeWrite m_write;
+};
+
+// The same, made and written at once.
 bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& content,
                          const std::string& file, const std::string& path,
                          CProfileWholeWrite::EMode mode = CProfileWholeWrite::EMode::kMerge);

@@ -164,8 +164,7 @@ public:
         std::unordered_set<std::string> seenSections;
         for (std::size_t section = 0; section < view.SectionCount(); ++section) {
             const std::string_view hexSection = view.SectionName(section);
-            const std::optional<CDecodedNameView> name =
-                DecodeInto(m_holder, hexSection, m_nameBuffers);
+            const std::optional<CDecodedNameView> name = DecodeName(hexSection);
             // A spelling that no lookup of the name reaches is no section's.
             if (!name || !name->m_canonical) {
                 ReportSectionLines(view, section, hexSection);
@@ -280,8 +279,7 @@ private:
             Report(section, line.m_name, "a line without =");
             return;
         }
-        const std::optional<CDecodedNameView> name =
-            DecodeInto(m_holder, line.m_name, m_nameBuffers);
+        const std::optional<CDecodedNameView> name = DecodeName(line.m_name);
         const char* mark = name ? FindAnsiText(name->m_text, kSuffixMark) : nullptr;
         // A name in another form than enciphering gives is one that no read reaches.
         if (mark == nullptr || !name->m_canonical) {
@@ -321,15 +319,34 @@ private:
         (isSize ? entry->m_sizeValue : entry->m_value) = line.m_value;
     }
 
+    std::optional<CDecodedNameView> DecodeName(std::string_view digits) {
+        if (m_choice.m_knownNames != nullptr) {
+            if (std::optional<CDecodedNameView> known = m_choice.m_knownNames->Find(digits)) {
+                return known;
+            }
+        }
+        return DecodeInto(m_holder, digits, m_nameBuffers);
+    }
+
+    // The block that the text stands for, deciphered into m_valueBuffers unless only whether
+    // it reads is asked.
+    bool TakeBlock(std::string_view text, DWORD blockSize) {
+        return m_choice.m_withoutValues
+                   ? HoldsStoredBlock(text, blockSize)
+                   : DecipherStoredText(m_holder, text, blockSize, m_valueBuffers);
+    }
+
     bool ReadValue(std::string_view hexSection, const CEntryLines& lines, CProfileEntry& entry) {
         if (!lines.m_hasValue) {
             return false;
         }
         if (!entry.IsStruct()) {
-            if (!DecipherStoredText(m_holder, lines.m_value, kCipherBlockSize, m_valueBuffers)) {
+            if (!TakeBlock(lines.m_value, kCipherBlockSize)) {
                 return false;
             }
-            entry.m_integer = LoadIntegerBlock(m_valueBuffers.m_plain.data());
+            if (!m_choice.m_withoutValues) {
+                entry.m_integer = LoadIntegerBlock(m_valueBuffers.m_plain.data());
+            }
             return true;
         }
         if (!lines.m_hasSize) {
@@ -344,9 +361,11 @@ private:
                 return ReadStoredByteCount(section.c_str(), sizeKey.c_str(), m_file.c_str());
             });
         }
-        if (*count == 0 ||
-            !DecipherStoredText(m_holder, lines.m_value, BlockSizeFor(*count), m_valueBuffers)) {
+        if (*count == 0 || !TakeBlock(lines.m_value, BlockSizeFor(*count))) {
             return false;
+        }
+        if (m_choice.m_withoutValues) {
+            return true;
         }
         const BYTE* bytes = m_valueBuffers.m_plain.data();
         const bool isText = HasTwoTrailingZerosOnly(bytes, *count);

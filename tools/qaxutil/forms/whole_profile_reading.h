@@ -2,6 +2,7 @@
 #pragma once
 
 #include "entry_line_marks.h"
+#include "known_hex_names.h"
 #include "profile/encrypted_profile.h"
 #include "profile_content.h"
 
@@ -44,6 +45,11 @@ struct CWholeProfileChoice {
     // rather than into its section (which holds none then): a listing of a large section never
     // holds all of it.
     std::function<void(const CProfileEntry&)> m_onEntry = {};
+    // Names found here are taken from it rather than deciphered.
+    CKnownHexNames* m_knownNames = nullptr;
+    // Only which lines read: each value is checked for the form of its block, not deciphered,
+    // so the entries read hold their key names and no values.
+    bool m_withoutValues = false;
 };
 
 // Runs a read of the profile library; a failure that the library marks as exhausted memory (by

@@ -3,30 +3,44 @@
 
 #include "platform/posix/profile/engine/profile_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace qaxutils::profile_engine {
 
 namespace {
 
-// One vectorised search a character: the whole profile's lines pass through here in a whole write.
-bool HoldsNoneOf(std::string_view text, std::string_view characters) {
-    for (const char c : characters) {
-        if (std::memchr(text.data(), c, text.size()) != nullptr) {
-            return false;
-        }
+// Sixteen characters at a time, without a branch: every line of a whole write passes through
+// here, so the work per line stays a few instructions.
+template <char... kCharacters>
+bool HoldsNoneOf(std::string_view text) {
+    using CChunk = char __attribute__((vector_size(16)));
+    const auto matches = [](const CChunk& chunk) { return ((chunk == kCharacters) | ...); };
+    decltype(matches(CChunk{})) found{};
+    std::size_t at = 0;
+    for (; at + sizeof(CChunk) <= text.size(); at += sizeof(CChunk)) {
+        CChunk chunk;
+        std::memcpy(&chunk, text.data() + at, sizeof chunk);
+        found |= matches(chunk);
     }
-    return true;
+    // The rest, padded with a blank, which is none of the characters looked for.
+    CChunk rest;
+    std::memset(&rest, ' ', sizeof rest);
+    std::memcpy(&rest, text.data() + at, text.size() - at);
+    found |= matches(rest);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
 }
 
 } // namespace
 
 bool IsWritableText(std::string_view text) {
-    return HoldsNoneOf(text, std::string_view("\r\n\0", 3));
+    return HoldsNoneOf<'\r', '\n', '\0'>(text);
 }
 
 bool IsWritableKeyName(std::string_view key) {
-    return HoldsNoneOf(key, std::string_view("\r\n=\0", 4));
+    return HoldsNoneOf<'\r', '\n', '=', '\0'>(key);
 }
 
 bool StartsLikeKey(std::string_view key) {
