@@ -370,6 +370,25 @@ rm -rf "$TMPDIR"/*
 run 0 profile get e.ini Uninstall Caption
 expect_out "Theirs"
 
+# One edit that moves, removes, changes and adds entries and sections lands as the edited text
+# has them, the entries kept where the file holds them; a profile touched but not changed while
+# the editor was open is still the one edited.
+printf '[A]\ntext a1 = "1"\ninteger a2 = 2\ntext a3 = "3"\n[B]\ntext b1 = "x"\n[C]\ninteger c1 = 5\n' \
+    >rework-form.ini
+run 0 profile import rework.ini --from rework-form.ini
+cat >rework.sh <<'SCRIPT'
+#!/bin/sh
+touch "$PROFILE"
+grep '^#' "$1" >"$1.new"
+printf '[C]\ninteger c1 = 5\n[A]\ntext a3 = "3"\ntext a1 = "one"\n[D]\nbytes d1 = 00ff\n' >>"$1.new"
+mv "$1.new" "$1"
+SCRIPT
+chmod +x rework.sh
+PROFILE=$work/rework.ini EDITOR=$work/rework.sh run 0 profile edit rework.ini
+run 0 profile export rework.ini
+[[ $(grep -v '^#' out | grep .) == $'[A]\ntext a1 = "one"\ntext a3 = "3"\n[C]\ninteger c1 = 5\n[D]\nbytes d1 = 00ff' ]] ||
+    fail "the reworked profile: $(cat out)"
+
 cp e.ini e-before.ini
 EDITOR=$work/endtool.sh run 143 profile edit e.ini
 no_edit_left "qaxutil ended by a signal"

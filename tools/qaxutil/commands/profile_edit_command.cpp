@@ -1,6 +1,7 @@
 // qaxutil profile edit: the profile's ini form in the user's editor, written back on save.
 #include "commands.h"
 #include "file_operand.h"
+#include "platform/profile_file_view.h"
 #include "platform/profile_replace_transaction.h"
 #include "private_edit_folder.h"
 #include "profile_command_support.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -67,6 +69,49 @@ std::string KeptText(const CPrivateEditFolder& folder) {
     return "; nothing written, your edited text is kept in " + folder.FilePath();
 }
 
+// The state of the file that the editor's text is made from, to tell at the write-back whether
+// the file changed while the editor was open. Where the platform holds the text that a whole
+// read sees, that one state is kept (a whole read of the file while it lives sees it), not a copy
+// of its bytes: the write-back finds the very same text when the file is unchanged. Elsewhere the
+// file's bytes.
+class CEditedState {
+public:
+    explicit CEditedState(const std::string& file) : m_view(file.c_str()) {
+        const bool read = m_view.Read() != FALSE;
+        m_text = m_view.Text();
+        if (m_text) {
+            // A view that holds a text without reading one stands for a missing file.
+            m_present = read;
+        } else {
+            m_bytes = ReadFileIfPresent(file);
+            m_present = m_bytes.has_value();
+        }
+    }
+
+    bool IsPresent() const { return m_present; }
+
+    // Whether the file, as the write transaction reads it at path, is still in this state.
+    bool IsCurrent(const std::string& path, const std::string& file) const {
+        if (!m_text) {
+            return ReadFileIfPresent(file) == m_bytes;
+        }
+        CProfileFileView now(path.c_str());
+        const bool present = now.Read() != FALSE;
+        const std::optional<std::string_view> text = now.Text();
+        if (!text) {
+            Fail(DescribeUnreadFile(file, GetLastError()));
+        }
+        // A file written again with the same bytes still holds what was edited.
+        return present == m_present && (text->data() == m_text->data() || *text == *m_text);
+    }
+
+private:
+    CProfileFileView m_view;
+    std::optional<std::string_view> m_text;
+    std::optional<std::string> m_bytes;
+    bool m_present = false;
+};
+
 struct CEditOperands {
     std::string m_file;
     bool m_allowNewKey = false;
@@ -76,9 +121,9 @@ struct CEditOperands {
 void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
     const std::string& file = operands.m_file;
     // The file as it was when its text went to the editor; none for a new profile.
-    const std::optional<std::string> before = ReadFileIfPresent(file);
+    std::optional<CEditedState> state(std::in_place, file);
     CWholeProfile read;
-    if (before) {
+    if (state->IsPresent()) {
         read = ReadWholeProfile(profile, file);
         if (!operands.m_allowNewKey) {
             CheckKeyReadsProfile(read, file, true);
@@ -98,7 +143,7 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
     if (!outcome.m_done) {
         Fail(outcome.m_problem + "; nothing written");
     }
-    const std::optional<std::string> edited = folder.ReadEditedText();
+    std::optional<std::string> edited = folder.ReadEditedText();
     if (!edited) {
         Fail("the editor left no file " + folder.FilePath() + "; nothing written");
     }
@@ -108,7 +153,7 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
     }
     // From here on a failure keeps the user's edited text.
     try {
-        const CProfileContent content = ParseIniProfile(*edited);
+        CProfileContent content = ParseIniProfile(*edited);
         // An emptied text is as likely an editor's or a script's slip as a wish.
         if (content.m_sections.empty() && !read.m_content.m_sections.empty() &&
             !operands.m_allowEmpty) {
@@ -116,14 +161,22 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
                  " (--allow-empty empties it)");
         }
         WarnOfNewComments(text, *edited);
+        const CContentChanges changes = FindContentChanges(read.m_content, content);
+        // The texts and contents are needed no more: the write-back holds the changes alone.
+        read.m_content = {};
+        content = {};
+        text = {};
+        edited.reset();
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
         CProfileReplaceTransaction transaction(file);
         BeginWrite(transaction, file);
-        if (ReadFileIfPresent(file) != before) {
+        if (!state->IsCurrent(transaction.Path(), file)) {
             Fail(file + " changed while the editor was open");
         }
-        if (!WriteContentChanges(profile, read.m_content, content, file, transaction.Path()) ||
+        // Nothing else holds the state read, so that a write in place may take it over.
+        state.reset();
+        if (!WriteContentChanges(profile, changes, file, transaction.Path()) ||
             !transaction.Commit()) {
             Fail(DescribeFailedWrite("replace " + file, file));
         }

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
-#include <map>
 #include <new>
+#include <numeric>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -209,43 +211,129 @@ bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& cont
 }
 
 namespace {
-using CEntryKey = std::tuple<std::string, std::string, bool>;
 
-std::map<CEntryKey, const CProfileEntry*> IndexEntries(const CProfileContent& content) {
-    std::map<CEntryKey, const CProfileEntry*> index;
-    for (const CProfileSection& section : content.m_sections) {
-        for (const CProfileEntry& entry : section.m_entries) {
-            index.emplace(CEntryKey{section.m_name, entry.m_key, entry.IsStruct()}, &entry);
-        }
-    }
-    return index;
+// An entry's place in its section: its name and whether it is a struct entry.
+auto EntryPlace(const CProfileEntry& entry) {
+    return std::make_tuple(std::string_view(entry.m_key), entry.IsStruct());
 }
-} // namespace
 
-bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
-                         const CProfileContent& after, const std::string& file,
-                         const std::string& path) {
-    const auto had = IndexEntries(before);
-    const auto wanted = IndexEntries(after);
-    for (const auto& [key, entry] : had) {
-        const auto& [section, name, isStruct] = key;
-        if (!wanted.contains(key) && !RemoveProfileEntry(profile, section, name, isStruct, path)) {
-            Fail("cannot remove the entry " + QuoteText(name) + " of section " +
-                 QuoteText(section) + " from " + file);
-        }
+// The entries of one section name before the edit (of every section of that name, in file
+// order) and after it.
+void CompareSectionEntries(std::string_view section, const std::vector<const CProfileEntry*>& had,
+                           const std::vector<CProfileEntry>* wanted, CContentChanges& changes) {
+    const std::size_t wantedCount = wanted == nullptr ? 0 : wanted->size();
+    std::vector<char> changed(wantedCount, 1);
+    // An edit seldom moves entries: then each one is paired with the one in its place.
+    bool paired = had.size() == wantedCount;
+    for (std::size_t at = 0; paired && at < wantedCount; ++at) {
+        paired = EntryPlace(*had[at]) == EntryPlace((*wanted)[at]);
     }
-    CProfileContent changes;
-    for (const CProfileSection& section : after.m_sections) {
-        CProfileSection changed{section.m_name, {}};
-        for (const CProfileEntry& entry : section.m_entries) {
-            const auto old = had.find(CEntryKey{section.m_name, entry.m_key, entry.IsStruct()});
-            if (old == had.end() || !(*old->second == entry)) {
-                changed.m_entries.push_back(entry);
+    if (paired) {
+        for (std::size_t at = 0; at < wantedCount; ++at) {
+            changed[at] = !(*had[at] == (*wanted)[at]);
+        }
+    } else if (!had.empty()) {
+        // Else by one sorted order of each; of entries that the file holds twice, the first one
+        // is the one that reads.
+        std::vector<std::uint32_t> before(had.size());
+        std::vector<std::uint32_t> after(wantedCount);
+        std::iota(before.begin(), before.end(), 0);
+        std::iota(after.begin(), after.end(), 0);
+        std::stable_sort(before.begin(), before.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return EntryPlace(*had[a]) < EntryPlace(*had[b]);
+        });
+        std::sort(after.begin(), after.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return EntryPlace((*wanted)[a]) < EntryPlace((*wanted)[b]);
+        });
+        std::size_t next = 0;
+        for (std::size_t at = 0; at < before.size(); ++at) {
+            const CProfileEntry& old = *had[before[at]];
+            if (at != 0 && EntryPlace(*had[before[at - 1]]) == EntryPlace(old)) {
+                continue;
+            }
+            while (next < after.size() && EntryPlace((*wanted)[after[next]]) < EntryPlace(old)) {
+                ++next;
+            }
+            if (next < after.size() && EntryPlace((*wanted)[after[next]]) == EntryPlace(old)) {
+                changed[after[next]] = !(old == (*wanted)[after[next]]);
+            } else {
+                changes.m_removed.push_back(
+                    CRemovedEntry{std::string(section), old.m_key, old.IsStruct()});
             }
         }
-        changes.m_sections.push_back(std::move(changed));
     }
-    return WriteProfileContent(profile, changes, file, path);
+    CProfileSection written{std::string(section), {}};
+    for (std::size_t at = 0; at < wantedCount; ++at) {
+        if (changed[at]) {
+            written.m_entries.push_back((*wanted)[at]);
+        }
+    }
+    if (!written.m_entries.empty()) {
+        changes.m_written.m_sections.push_back(std::move(written));
+    }
+}
+
+} // namespace
+
+CContentChanges FindContentChanges(const CProfileContent& before, const CProfileContent& after) {
+    // The sections of before by one sorted order of their names: the file may hold a name twice.
+    std::vector<const CProfileSection*> had;
+    for (const CProfileSection& section : before.m_sections) {
+        had.push_back(&section);
+    }
+    std::stable_sort(
+        had.begin(), had.end(),
+        [](const CProfileSection* a, const CProfileSection* b) { return a->m_name < b->m_name; });
+    const auto byName = [](const CProfileSection* section, std::string_view name) {
+        return section->m_name < name;
+    };
+    CContentChanges changes;
+    std::vector<const CProfileEntry*> entries;
+    const auto compare = [&](std::string_view name, const std::vector<CProfileEntry>* wanted) {
+        entries.clear();
+        for (auto at = std::lower_bound(had.begin(), had.end(), name, byName);
+             at != had.end() && (*at)->m_name == name; ++at) {
+            for (const CProfileEntry& entry : (*at)->m_entries) {
+                entries.push_back(&entry);
+            }
+        }
+        CompareSectionEntries(name, entries, wanted, changes);
+    };
+    for (const CProfileSection& section : after.m_sections) {
+        compare(section.m_name, &section.m_entries);
+    }
+    // The sections that after lacks lose every entry.
+    std::vector<std::string_view> kept;
+    for (const CProfileSection& section : after.m_sections) {
+        kept.push_back(section.m_name);
+    }
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t at = 0; at < had.size(); ++at) {
+        const std::string_view name = had[at]->m_name;
+        if ((at == 0 || had[at - 1]->m_name != name) &&
+            !std::binary_search(kept.begin(), kept.end(), name)) {
+            compare(name, nullptr);
+        }
+    }
+    // Removed by the order of their names, as edits have always removed them.
+    std::sort(changes.m_removed.begin(), changes.m_removed.end(),
+              [](const CRemovedEntry& a, const CRemovedEntry& b) {
+                  return std::tie(a.m_section, a.m_key, a.m_isStruct) <
+                         std::tie(b.m_section, b.m_key, b.m_isStruct);
+              });
+    return changes;
+}
+
+bool WriteContentChanges(CEncryptedProfile& profile, const CContentChanges& changes,
+                         const std::string& file, const std::string& path) {
+    for (const CRemovedEntry& removed : changes.m_removed) {
+        if (!RemoveProfileEntry(profile, removed.m_section, removed.m_key, removed.m_isStruct,
+                                path)) {
+            Fail("cannot remove the entry " + QuoteText(removed.m_key) + " of section " +
+                 QuoteText(removed.m_section) + " from " + file);
+        }
+    }
+    return WriteProfileContent(profile, changes.m_written, file, path);
 }
 
 bool RemoveProfileEntry(CEncryptedProfile& profile, const std::string& section,

@@ -7,6 +7,7 @@
 #include "profile_content.h"
 
 #include <string>
+#include <vector>
 
 namespace qaxutils {
 
@@ -37,13 +38,26 @@ bool WriteProfileContent(CEncryptedProfile& profile, const CProfileContent& cont
                          const std::string& file, const std::string& path,
                          CProfileWholeWrite::EMode mode = CProfileWholeWrite::EMode::kMerge);
 
-// Turns the entries of before into those of after: removes the entries that after lacks and
-// writes those that are new or changed. Lines that before could not read stay as they are. A
-// failure raises a CCommandFailure, or gives false as WriteProfileContent does. Written at path,
-// as WriteProfileContent.
-bool WriteContentChanges(CEncryptedProfile& profile, const CProfileContent& before,
-                         const CProfileContent& after, const std::string& file,
-                         const std::string& path);
+// An entry that an edit removed, by its clear names.
+struct CRemovedEntry {
+    std::string m_section;
+    std::string m_key;
+    bool m_isStruct;
+};
+
+// What turns the entries of before into those of after: the entries that after lacks, and the
+// sections of after with the entries that are new or changed, in after's order.
+struct CContentChanges {
+    std::vector<CRemovedEntry> m_removed;
+    CProfileContent m_written;
+};
+CContentChanges FindContentChanges(const CProfileContent& before, const CProfileContent& after);
+
+// Removes the entries that the changes remove and writes those that they write. Lines that
+// before could not read stay as they are. A failure raises a CCommandFailure, or gives false as
+// WriteProfileContent does. Written at path, as WriteProfileContent.
+bool WriteContentChanges(CEncryptedProfile& profile, const CContentChanges& changes,
+                         const std::string& file, const std::string& path);
 
 // Removes the struct entry (both keys) or the integer entry; then the section when it is left
 // empty.
