@@ -487,11 +487,17 @@ def report(runs):
     target."""
     print_table(runs)
     for index, rows in enumerate(runs):
+        # A second run of some rows may hold none of the scaling table's.
+        if index > 0 and not any(measured(rows, operation, size) for operation in SCALING_LIMITS
+                                 for size in SCALING_SIZES):
+            continue
         print()
         if len(runs) > 1:
             print(f"run {index + 1}:")
         print_scaling(rows)
     print()
+    if len(runs) > 1:
+        print("targets, met or missed in " + " | ".join(f"run {i + 1}" for i in range(len(runs))))
     missed = [0] * len(runs)
     for checks in zip(*(check_targets(rows) for rows in runs)):
         states = "|".join(f"{STATES[met]:>6}" for _, _, met in checks)
