@@ -28,9 +28,9 @@ std::string EditFileName(const std::string& profile) {
     return name.ends_with(".ini") ? name : name + ".ini";
 }
 
-// Warns of the comment lines of the edited text that the text given to the editor did not hold:
-// they are not kept, and a user who wrote one should know before relying on it.
-void WarnOfNewComments(const std::string& given, const std::string& edited) {
+// The warning of the comment lines of the edited text that the text given to the editor did not
+// hold, or empty: they are not kept, and a user who wrote one should know before relying on it.
+std::string DescribeNewComments(const std::string& given, const std::string& edited) {
     const auto commentLines = [](const std::string& text) {
         std::vector<std::pair<std::string_view, int>> lines;
         int number = 0;
@@ -56,13 +56,12 @@ void WarnOfNewComments(const std::string& given, const std::string& edited) {
             first = added++ == 0 ? number : first;
         }
     }
-    if (added != 0) {
-        ReportWarning(std::to_string(added) +
-                      " comment line(s) of the edited text (the first on "
-                      "line " +
-                      std::to_string(first) +
-                      ") are not kept: an encrypted profile has no place for clear text");
+    if (added == 0) {
+        return {};
     }
+    return std::to_string(added) + " comment line(s) of the edited text (the first on line " +
+           std::to_string(first) +
+           ") are not kept: an encrypted profile has no place for clear text";
 }
 
 std::string KeptText(const CPrivateEditFolder& folder) {
@@ -151,22 +150,26 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
         ReportNote("no change; nothing written");
         return;
     }
+    // Each text is dropped once it is read, so that the large ones are not all held at once.
+    const std::string newComments = DescribeNewComments(text, *edited);
+    std::string().swap(text);
     // From here on a failure keeps the user's edited text.
     try {
         CProfileContent content = ParseIniProfile(*edited);
+        edited.reset();
         // An emptied text is as likely an editor's or a script's slip as a wish.
         if (content.m_sections.empty() && !read.m_content.m_sections.empty() &&
             !operands.m_allowEmpty) {
             Fail("the edited text holds no entries, and writing it would empty " + file +
                  " (--allow-empty empties it)");
         }
-        WarnOfNewComments(text, *edited);
+        if (!newComments.empty()) {
+            ReportWarning(newComments);
+        }
         const CContentChanges changes = FindContentChanges(read.m_content, content);
-        // The texts and contents are needed no more: the write-back holds the changes alone.
+        // The write-back holds the changes alone.
         read.m_content = {};
         content = {};
-        text = {};
-        edited.reset();
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
         CProfileReplaceTransaction transaction(file);
