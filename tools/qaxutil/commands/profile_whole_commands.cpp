@@ -112,12 +112,15 @@ void RekeyProfile(CEncryptedProfile& profile, const CWholeOperands& operands) {
     if (ReportUnreadableLines(read) != 0) {
         Fail("rekey would leave the unreadable lines under the old key; nothing written");
     }
-    if (!WriteProfileContent(rekeyed, read.m_content, file, path,
-                             CProfileWholeWrite::EMode::kReplace)) {
+    CKnownHexNames known;
+    if (!CProfileContentWrite(rekeyed, read.m_content, file, path,
+                              CProfileWholeWrite::EMode::kReplace, &known)
+             .Write()) {
         Fail(DescribeFailedWrite("write " + file, file) + "; nothing written");
     }
-    // The pending writes read back under the new key before anything lands.
-    const CWholeProfile check = ReadWholeProfile(rekeyed, path);
+    // The pending text read back under the new key before anything lands: its lines found where
+    // they belong, each of the names just enciphered where it was put, every value deciphered.
+    const CWholeProfile check = ReadWholeProfile(rekeyed, path, {.m_knownNames = &known});
     if (!check.m_unreadable.empty() || !(check.m_content == read.m_content)) {
         Fail("the entries do not read back the same under the new key; nothing written");
     }
