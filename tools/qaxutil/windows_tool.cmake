@@ -9,7 +9,8 @@ add_executable(qaxutil_windows main_windows.cpp ${QAXUTIL_PORTABLE_SOURCES}
                                support/file_name_windows.cpp support/new_key_file_windows.cpp
                                support/windows_error_text.cpp support/windows_user_program.cpp
                                support/owner_only_security.cpp commands/profile_edit_command.cpp
-                               support/private_edit_folder_windows.cpp support/editor_command.cpp)
+                               support/private_edit_folder_windows.cpp support/editor_command.cpp
+                               support/freed_memory_windows.cpp)
 set_target_properties(qaxutil_windows PROPERTIES OUTPUT_NAME qaxutil)
 # CLI11 and nlohmann-json are header-only and the same for every target: the build machine's
 # headers, and those alone, linked into a folder of their own (the cross build finds no packages

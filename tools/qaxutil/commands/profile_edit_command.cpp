@@ -1,6 +1,7 @@
 // qaxutil profile edit: the profile's ini form in the user's editor, written back on save.
 #include "commands.h"
 #include "file_operand.h"
+#include "freed_memory.h"
 #include "platform/profile_file_view.h"
 #include "platform/profile_replace_transaction.h"
 #include "private_edit_folder.h"
@@ -167,9 +168,10 @@ void EditProfile(CEncryptedProfile& profile, const CEditOperands& operands) {
             ReportWarning(newComments);
         }
         const CContentChanges changes = FindContentChanges(read.m_content, content);
-        // The write-back holds the changes alone.
+        // The write-back holds the changes alone, and needs room for the file's new text.
         read.m_content = {};
         content = {};
+        ReturnFreedMemory();
         // The transaction takes the writers' lock at its first access to the file, so the file
         // cannot change between this look and the replace.
         CProfileReplaceTransaction transaction(file);
