@@ -58,25 +58,26 @@ std::optional<std::string> WrittenInTurn(std::string_view text, const std::vecto
     return changed ? std::optional<std::string>(written.Text()) : std::nullopt;
 }
 
+const std::string_view kTexts[] = {
+    "",
+    "no section\r\n",
+    "[A]",
+    "[A]\r\nk=1",
+    "[A]\r\nk=1\r\n;note",
+    "preamble\n[A]\nk=1\n\n  \n[B]\r\nx=2\r\n\r\n",
+    "[A]\r\nk=1\r\nline without equals\r\n; comment\r\n\r\n[a]\r\nk=dup section\r\n",
+    "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
+    "[A]\rk=1\r[B]\rk=2\r",
+    "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
+    "[A]\r\nk=1\r\n[]\r\nkept=1\r\n[B]\r\nx=2   ",
+    "[]\r\nonly=1\r\n",
+    // Ended with zero bytes, as a file written with its string's terminator.
+    "[A]\r\nk=1\r\n[B]\r\nx=2\r\n\0"sv,
+    "[A]\r\nk=1\0\0"sv,
+    "\0"sv,
+};
+
 TEST(ProfileLineBatch, MergingIsWritingEachLineInTurn) {
-    const std::string_view kTexts[] = {
-        "",
-        "no section\r\n",
-        "[A]",
-        "[A]\r\nk=1",
-        "[A]\r\nk=1\r\n;note",
-        "preamble\n[A]\nk=1\n\n  \n[B]\r\nx=2\r\n\r\n",
-        "[A]\r\nk=1\r\nline without equals\r\n; comment\r\n\r\n[a]\r\nk=dup section\r\n",
-        "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
-        "[A]\rk=1\r[B]\rk=2\r",
-        "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
-        "[A]\r\nk=1\r\n[]\r\nkept=1\r\n[B]\r\nx=2   ",
-        "[]\r\nonly=1\r\n",
-        // Ended with zero bytes, as a file written with its string's terminator.
-        "[A]\r\nk=1\r\n[B]\r\nx=2\r\n\0"sv,
-        "[A]\r\nk=1\0\0"sv,
-        "\0"sv,
-    };
     const std::vector<std::vector<SLine>> kBatches = {
         {},
         {{"A", "k", "1"}},
@@ -95,6 +96,42 @@ TEST(ProfileLineBatch, MergingIsWritingEachLineInTurn) {
                     << "text " << testing::PrintToString(std::string(text)) << ", batch " << i
                     << (how == ELineMerge::kReplace ? ", replacing" : ", merging");
             }
+        }
+    }
+}
+
+// Each key removed in turn, and a section that lost a line so and holds none left removed.
+std::optional<std::string> RemovedInTurn(std::string_view text, const std::vector<SLine>& lines) {
+    CProfileText removed{std::string(text)};
+    bool changed = false;
+    bool sectionLost = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        sectionLost |= removed.RemoveKey(lines[at].m_section, lines[at].m_key);
+        const CProfileText::CSection* section = removed.FindSection(lines[at].m_section);
+        const bool last = at + 1 == lines.size() || lines[at + 1].m_section != lines[at].m_section;
+        if (last && sectionLost && section != nullptr && removed.Entries(*section).empty()) {
+            removed.RemoveSection(lines[at].m_section);
+        }
+        changed |= sectionLost;
+        sectionLost = sectionLost && !last;
+    }
+    return changed ? std::optional<std::string>(removed.Text()) : std::nullopt;
+}
+
+TEST(ProfileLineBatch, RemovingIsRemovingEachKeyInTurn) {
+    const std::vector<std::vector<SLine>> kRemovals = {
+        {{"A", "k", ""}},
+        {{"a", "K", ""}, {"B", "x", ""}},
+        {{"A", "missing", ""}, {"New", "k", ""}},
+        {{" A ", " k ", ""}, {"C", "z", ""}},
+        {{"B", "k", ""}},
+    };
+    for (const std::string_view text : kTexts) {
+        for (std::size_t i = 0; i < kRemovals.size(); ++i) {
+            EXPECT_EQ(MergeLineBatch(CProfileText{std::string(text)}, BatchOf(kRemovals[i]),
+                                     ELineMerge::kRemove),
+                      RemovedInTurn(text, kRemovals[i]))
+                << "text " << testing::PrintToString(std::string(text)) << ", removals " << i;
         }
     }
 }

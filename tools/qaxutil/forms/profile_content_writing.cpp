@@ -326,14 +326,30 @@ CContentChanges FindContentChanges(const CProfileContent& before, const CProfile
 
 bool WriteContentChanges(CEncryptedProfile& profile, const CContentChanges& changes,
                          const std::string& file, const std::string& path) {
+    // Every removal in one pass over the text, then every write in another: each entry removed
+    // by itself would move the whole text along.
+    CProfileWholeWrite removals(path.c_str(), CProfileWholeWrite::EMode::kRemove);
+    CCipherHolder& holder = profile.m_cipherHolder;
+    const std::string* section = nullptr;
     for (const CRemovedEntry& removed : changes.m_removed) {
-        if (!RemoveProfileEntry(profile, removed.m_section, removed.m_key, removed.m_isStruct,
-                                path)) {
+        try {
+            if (section == nullptr || *section != removed.m_section) {
+                section = &removed.m_section;
+                removals.BeginSection(EncodeHexName(holder, section->c_str()).Text());
+            }
+            for (const char* suffix : removed.m_isStruct
+                                          ? std::vector<const char*>{kSizeSuffix, kStructSuffix}
+                                          : std::vector<const char*>{kIntSuffix}) {
+                removals.RemoveLine(
+                    EncodeSuffixedKeyName(holder, removed.m_key.c_str(), suffix).Text());
+            }
+        } catch (const _com_error&) {
             Fail("cannot remove the entry " + QuoteText(removed.m_key) + " of section " +
                  QuoteText(removed.m_section) + " from " + file);
         }
     }
-    return WriteProfileContent(profile, changes.m_written, file, path);
+    return (changes.m_removed.empty() || removals.Write()) &&
+           WriteProfileContent(profile, changes.m_written, file, path);
 }
 
 bool RemoveProfileEntry(CEncryptedProfile& profile, const std::string& section,

@@ -6,6 +6,7 @@
 #include "platform/posix/profile/engine/profile_line_batch.h"
 #include "platform/posix/profile/engine/profile_update.h"
 
+#include <cerrno>
 #include <string>
 
 namespace qaxutils {
@@ -17,12 +18,22 @@ struct CProfileWholeWrite::CState {
     std::string m_path;
     ELineMerge m_how;
     CProfileLineBatch m_batch;
+    // Removals are lines of the batch whose values go unused.
+    void Add(bool removal, std::string_view name, std::string_view value) {
+        if (m_error == 0) {
+            m_error =
+                removal != (m_how == ELineMerge::kRemove) ? EINVAL : m_batch.AddLine(name, value);
+        }
+    }
     int m_error = 0; // of the first line refused
 };
 
 CProfileWholeWrite::CProfileWholeWrite(const char* path, EMode mode)
-    : m_state(new CState{
-          path, mode == EMode::kReplace ? ELineMerge::kReplace : ELineMerge::kMerge, {}}) {}
+    : m_state(new CState{path,
+                         mode == EMode::kReplace  ? ELineMerge::kReplace
+                         : mode == EMode::kRemove ? ELineMerge::kRemove
+                                                  : ELineMerge::kMerge,
+                         {}}) {}
 
 CProfileWholeWrite::~CProfileWholeWrite() = default;
 
@@ -37,9 +48,11 @@ void CProfileWholeWrite::BeginSection(std::string_view name) {
 }
 
 void CProfileWholeWrite::AddLine(std::string_view name, std::string_view value) {
-    if (m_state->m_error == 0) {
-        m_state->m_error = m_state->m_batch.AddLine(name, value);
-    }
+    m_state->Add(false, name, value);
+}
+
+void CProfileWholeWrite::RemoveLine(std::string_view name) {
+    m_state->Add(true, name, {});
 }
 
 BOOL CProfileWholeWrite::Write() {

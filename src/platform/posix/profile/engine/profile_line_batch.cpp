@@ -37,6 +37,11 @@ std::size_t SectionEnd(const CProfileText& text, std::size_t section, std::size_
     return section + 1 < sections.size() ? sections[section + 1].m_headerBegin : linesEnd;
 }
 
+// The entries of every section are one table, the first section's from its start.
+std::uint32_t EntryNumber(const CProfileText& text, const CProfileLine& line) {
+    return Offset(static_cast<std::size_t>(&line - text.Entries(text.Sections().front()).data()));
+}
+
 // The text with every named section and its lines removed: what lies before the first header,
 // the sections without a name and the zero bytes after the lines stay; then the batch's lines.
 std::optional<std::string> ReplaceNamedSections(const CProfileText& current,
@@ -185,10 +190,8 @@ private:
         return sections.empty() ? 0 : sections.back().m_entryEnd;
     }
 
-    // The entries of every section are one table, the first section's from its start.
     std::uint32_t EntryNumber(const CProfileLine& line) const {
-        return Offset(static_cast<std::size_t>(
-            &line - m_current.Entries(m_current.Sections().front()).data()));
+        return profile_engine::EntryNumber(m_current, line);
     }
 
     const CProfileText& m_current;
@@ -202,6 +205,60 @@ private:
     std::vector<std::uint32_t> m_replacing;
     std::vector<bool> m_replaces;
 };
+
+std::optional<std::string> RemoveBatchLines(const CProfileText& current,
+                                            const CProfileLineBatch& batch) {
+    const auto& sections = current.Sections();
+    std::vector<bool> removed;
+    // For each section of the text, how many of its lines go.
+    std::vector<std::uint32_t> removedIn;
+    for (std::size_t number = 0; number < batch.Sections().size(); ++number) {
+        const CProfileLineBatch::CSection& lines = batch.Sections()[number];
+        const CProfileText::CSection* found = current.FindSection(batch.NameOf(lines));
+        for (std::uint32_t line = lines.m_firstLine; found != nullptr && line < lines.m_lineEnd;
+             ++line) {
+            const CProfileLine* key = current.FindKey(*found, batch.NameOf(batch.Line(line)));
+            if (key == nullptr) {
+                continue;
+            }
+            if (removed.empty()) {
+                removed.assign(sections.back().m_entryEnd, false);
+                removedIn.assign(sections.size(), 0);
+            }
+            if (!removed[EntryNumber(current, *key)]) {
+                removed[EntryNumber(current, *key)] = true;
+                ++removedIn[static_cast<std::size_t>(found - sections.data())];
+            }
+        }
+    }
+    if (removed.empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = current.Text();
+    const std::size_t linesEnd = LinesEndOf(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t number = 0; number < sections.size(); ++number) {
+        const CProfileText::CSection& section = sections[number];
+        if (removedIn[number] == 0) {
+            continue;
+        }
+        if (removedIn[number] == section.m_entryEnd - section.m_firstEntry) {
+            out.append(text, copied, section.m_headerBegin - copied);
+            copied = SectionEnd(current, number, linesEnd);
+            continue;
+        }
+        for (const CProfileLine& line : current.Entries(section)) {
+            if (removed[EntryNumber(current, line)]) {
+                out.append(text, copied, line.m_begin - copied);
+                copied = line.m_end;
+            }
+        }
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
 
 } // namespace
 
@@ -268,6 +325,9 @@ std::optional<std::string> MergeLineBatch(const CProfileText& current, CProfileL
                                           ELineMerge how) {
     if (how == ELineMerge::kReplace) {
         return ReplaceNamedSections(current, std::move(batch));
+    }
+    if (how == ELineMerge::kRemove) {
+        return RemoveBatchLines(current, batch);
     }
     if (batch.Sections().empty()) {
         return std::nullopt;

@@ -64,6 +64,7 @@ private:
 enum class ELineMerge {
     kMerge,   // into what the text holds
     kReplace, // in place of every section with a name
+    kRemove,  // each line names a key that goes; its value is not used
 };
 
 // The text that writing each line of the batch in turn with WritePrivateProfileStringA would
@@ -72,7 +73,10 @@ enum class ELineMerge {
 // gets the value (the key keeps its spelling; a line whose value is already that one stays as
 // it stands), another line goes at the end of its section, another section at the end of the
 // text. Nullopt when the text would stay as it is. The batch names each section once and each
-// key once in its section, as the entries of one profile do; its text is taken over.
+// key once in its section, as the entries of one profile do; its text is taken over. kRemove
+// gives what WritePrivateProfileStringA without a value gives for each line's name in turn (the
+// first line of the key in the first section of the name goes), and a section that loses a line
+// so and is left without lines goes too, as removing it gives.
 std::optional<std::string> MergeLineBatch(const CProfileText& current, CProfileLineBatch&& batch,
                                           ELineMerge how);
 
