@@ -26,7 +26,9 @@ bool HoldsNoneOf(std::string_view text) {
     // The rest, padded with a blank, which is none of the characters looked for.
     CChunk rest;
     std::memset(&rest, ' ', sizeof rest);
-    std::memcpy(&rest, text.data() + at, text.size() - at);
+    if (at < text.size()) {
+        std::memcpy(&rest, text.data() + at, text.size() - at);
+    }
     found |= matches(rest);
     std::uint64_t halves[2];
     std::memcpy(halves, &found, sizeof halves);
