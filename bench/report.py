@@ -40,7 +40,7 @@ PICTURE_SERIES = (
     ("tool/ExportTextconv", "qaxutil profile export --textconv", "Nettle export program"),
     ("tool/Rekey", "qaxutil profile rekey", "Nettle rekey program"),
     ("tool/ImportReplace", "qaxutil profile import --replace", "Nettle import program"),
-    ("tool/Edit", "qaxutil profile edit", "Nettle rekey program, one key"),
+    ("tool/Edit", "qaxutil profile edit", "Nettle edit program, same editor"),
 )
 
 
