@@ -28,7 +28,7 @@ TEST(ProgramRun, TheProgramGetsItsWordsNoDescriptorOfOursAndNoKey) {
     setenv("PROGRAM_RUN_KEPT", "kept", 1);
     const int open = dup(STDOUT_FILENO); // not close-on-exec
     CProgramStart start =
-        ShellStart("printf '%s|' \"$@\"; ls /proc/$$/fd | tr '\\n' ' '; printf '|%s|%s' "
+        ShellStart("printf '%s|' \"$@\"; cd /proc/$$/fd && printf '%s ' *; printf '|%s|%s' "
                    "\"${QAXUTILS_PROFILE_KEY-unset}\" \"$PROGRAM_RUN_KEPT\"",
                    {"two words", "$HOME", "*"});
     start.m_outputLimit = posix::kMaxProgramOutput;
@@ -36,7 +36,8 @@ TEST(ProgramRun, TheProgramGetsItsWordsNoDescriptorOfOursAndNoKey) {
     close(open);
     unsetenv("QAXUTILS_PROFILE_KEY");
     EXPECT_EQ(run.m_exitCode, 0);
-    // The shell's own descriptor for reading the listing may show as 3.
+    // The shell lists its own descriptors, no pipeline's: the folder it reads them from may show
+    // as 3.
     EXPECT_TRUE(run.m_output == "two words|$HOME|*|0 1 2 |unset|kept" ||
                 run.m_output == "two words|$HOME|*|0 1 2 3 |unset|kept")
         << run.m_output;
