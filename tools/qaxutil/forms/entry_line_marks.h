@@ -2,7 +2,10 @@
 // every other line as it stands.
 #pragma once
 
+#include "text/keyed_hash.h"
+
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +45,9 @@ private:
     std::vector<std::size_t> m_places;
     bool m_sorted = true;
     std::size_t m_next = 0;
-    std::unordered_set<std::string> m_names; // "[SECTION]" and "SECTION=NAME"
-    std::string m_key;                       // KeyOf's buffer, reused from line to line
+    // "[SECTION]" and "SECTION=NAME"
+    std::unordered_set<std::string, CKeyedHash, std::equal_to<>> m_names;
+    std::string m_key; // KeyOf's buffer, reused from line to line
 };
 
 } // namespace qaxutils

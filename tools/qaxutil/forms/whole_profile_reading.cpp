@@ -9,6 +9,7 @@
 #include "profile/values/entry_reading.h"
 #include "profile/values/struct_block.h"
 #include "status/com_error.h"
+#include "text/keyed_hash.h"
 #include "text_escapes.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ public:
 
 private:
     static std::size_t Hash(std::string_view key, bool isStruct) {
-        return std::hash<std::string_view>()(key) ^ (isStruct ? std::size_t{0x9E3779B9u} : 0u);
+        return static_cast<std::size_t>(HashKeyed(key, isStruct ? 1 : 0));
     }
     std::size_t Mask() const { return m_slots.size() - 1; }
     std::string_view Key(std::uint32_t number) const {
@@ -161,7 +162,7 @@ public:
         if (m_choice.m_withEntryLines) {
             m_result.m_entryLines = CEntryLineMarks(view.Text());
         }
-        std::unordered_set<std::string> seenSections;
+        std::unordered_set<std::string, CKeyedHash, std::equal_to<>> seenSections;
         for (std::size_t section = 0; section < view.SectionCount(); ++section) {
             const std::string_view hexSection = view.SectionName(section);
             const std::optional<CDecodedNameView> name = DecodeName(hexSection);

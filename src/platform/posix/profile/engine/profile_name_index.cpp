@@ -1,10 +1,10 @@
 // POSIX: hashing and growth of the case-folded name index of profile texts.
 #include "platform/posix/profile/engine/profile_name_index.h"
 
+#include "text/keyed_hash.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <random>
 
 namespace qaxutils::profile_engine {
 
@@ -21,83 +21,10 @@ std::uint64_t FoldCaseOfWord(std::uint64_t word) {
     return word | (upper >> 2);
 }
 
-std::uint64_t LoadWord(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
-    return word;
-}
-
-std::uint64_t RotateLeft(std::uint64_t value, int bits) {
-    return (value << bits) | (value >> (64 - bits));
-}
-
-// SipHash-1-3 (one compression round a word, three at the end) under a key drawn once per
-// process: a file cannot choose names that fall on one slot, as it could with a fixed hash.
-class CSipHash {
-public:
-    explicit CSipHash(const std::array<std::uint64_t, 2>& key)
-        : m_v0(key[0] ^ 0x736f6d6570736575ull), m_v1(key[1] ^ 0x646f72616e646f6dull),
-          m_v2(key[0] ^ 0x6c7967656e657261ull), m_v3(key[1] ^ 0x7465646279746573ull) {}
-
-    void Add(std::uint64_t word) {
-        m_v3 ^= word;
-        Round();
-        m_v0 ^= word;
-    }
-
-    std::uint64_t Finish() {
-        m_v2 ^= 0xff;
-        Round();
-        Round();
-        Round();
-        return m_v0 ^ m_v1 ^ m_v2 ^ m_v3;
-    }
-
-private:
-    void Round() {
-        m_v0 += m_v1;
-        m_v1 = RotateLeft(m_v1, 13);
-        m_v1 ^= m_v0;
-        m_v0 = RotateLeft(m_v0, 32);
-        m_v2 += m_v3;
-        m_v3 = RotateLeft(m_v3, 16);
-        m_v3 ^= m_v2;
-        m_v0 += m_v3;
-        m_v3 = RotateLeft(m_v3, 21);
-        m_v3 ^= m_v0;
-        m_v2 += m_v1;
-        m_v1 = RotateLeft(m_v1, 17);
-        m_v1 ^= m_v2;
-        m_v2 = RotateLeft(m_v2, 32);
-    }
-
-    std::uint64_t m_v0;
-    std::uint64_t m_v1;
-    std::uint64_t m_v2;
-    std::uint64_t m_v3;
-};
-
-const std::array<std::uint64_t, 2>& ProcessHashKey() {
-    static const std::array<std::uint64_t, 2> key = [] {
-        std::random_device source;
-        const auto draw = [&] { return (static_cast<std::uint64_t>(source()) << 32) ^ source(); };
-        return std::array<std::uint64_t, 2>{draw(), draw()};
-    }();
-    return key;
-}
-
 } // namespace
 
 std::uint32_t FoldedNameHash(std::uint32_t scope, std::string_view name) {
-    CSipHash hash(ProcessHashKey());
-    hash.Add(scope);
-    std::size_t at = 0;
-    for (; at + 8 <= name.size(); at += 8) {
-        hash.Add(FoldCaseOfWord(LoadWord(name.data() + at, 8)));
-    }
-    hash.Add(FoldCaseOfWord(LoadWord(name.data() + at, name.size() - at)) ^
-             (static_cast<std::uint64_t>(name.size()) << 56));
-    return static_cast<std::uint32_t>(hash.Finish());
+    return static_cast<std::uint32_t>(HashKeyed(name, scope, FoldCaseOfWord));
 }
 
 bool FoldedNamesEqual(std::string_view first, std::string_view second) {
@@ -106,13 +33,13 @@ bool FoldedNamesEqual(std::string_view first, std::string_view second) {
     }
     std::size_t at = 0;
     for (; at + 8 <= first.size(); at += 8) {
-        if (FoldCaseOfWord(LoadWord(first.data() + at, 8)) !=
-            FoldCaseOfWord(LoadWord(second.data() + at, 8))) {
+        if (FoldCaseOfWord(CSipHash::LoadWord(first.data() + at, 8)) !=
+            FoldCaseOfWord(CSipHash::LoadWord(second.data() + at, 8))) {
             return false;
         }
     }
-    return FoldCaseOfWord(LoadWord(first.data() + at, first.size() - at)) ==
-           FoldCaseOfWord(LoadWord(second.data() + at, second.size() - at));
+    return FoldCaseOfWord(CSipHash::LoadWord(first.data() + at, first.size() - at)) ==
+           FoldCaseOfWord(CSipHash::LoadWord(second.data() + at, second.size() - at));
 }
 
 void CNameIndex::Rehash(const std::vector<CSlot>& old) {
