@@ -268,6 +268,8 @@ WHOLE_SIZES = ("10000", "100000", "300000")
 LIST_SIZES = ("10000", "100000")
 # The peak memory rows of the whole-profile commands: (row, command).
 WHOLE_PEAKS = (("memory/Export", "qaxutil profile export"),
+               ("memory/Rekey", "qaxutil profile rekey"),
+               ("memory/ImportReplace", "qaxutil profile import --replace"),
                ("memory/Edit", "qaxutil profile edit"))
 
 

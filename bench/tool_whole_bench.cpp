@@ -93,6 +93,15 @@ void ExportTextconv(benchmark::State& state) {
     Export(state, {"--textconv"});
 }
 
+// A key file of the key's text, for this user alone: one that others may read is warned of at
+// every run.
+std::string WriteKeyFile(const std::string& name, const char* keyText) {
+    const std::string path = WriteFile(name, std::string(keyText) + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    return path;
+}
+
 // Rekeys a copy of the profile to the new key and back in turn: both key files name their key,
 // so that every round does the same work.
 void Rekey(benchmark::State& state) {
@@ -100,13 +109,8 @@ void Rekey(benchmark::State& state) {
     const std::string copy = WholeFolder().File("rekeyed.ini");
     std::filesystem::copy_file(fixture.m_profile, copy,
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string keys[2] = {WriteFile("old.key", std::string(kBenchKeyText) + "\n"),
-                                 WriteFile("new.key", std::string(kNewKeyText) + "\n")};
-    // A key file that others may read is warned of at every run.
-    for (const std::string& key : keys) {
-        std::filesystem::permissions(key, std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::owner_write);
-    }
+    const std::string keys[2] = {WriteKeyFile("old.key", kBenchKeyText),
+                                 WriteKeyFile("new.key", kNewKeyText)};
     int current = 0;
     const auto rekey = [&] {
         const bool done = RunProgram({QAXUTILS_BENCH_TOOL, "profile", "--key-file", keys[current],
@@ -209,6 +213,54 @@ void ExportPeak(benchmark::State& state) {
         file);
 }
 
+// What rekey and its floor add to their peak resident size at rest: a rekey to the same key,
+// which does all the work of another and leaves the profile as it was for the next run.
+void RekeyPeak(benchmark::State& state) {
+    const CWholeFixture& fixture = Fixture(static_cast<int>(state.range(0)));
+    const CWholeFixture& resting = Fixture(kRestingEntries);
+    const std::string key = WriteKeyFile("peak.key", kBenchKeyText);
+    const auto ours = [&](const std::string& profile) {
+        return std::vector<std::string>{
+            QAXUTILS_BENCH_TOOL, "profile", "--key-file", key, "rekey", profile,
+            "--new-key-file",    key};
+    };
+    const auto floor = [](const CWholeFixture& of) {
+        return std::vector<std::string>{QAXUTILS_BENCH_WHOLE_FLOOR,
+                                        "rekey",
+                                        of.m_profile,
+                                        kBenchKeyText,
+                                        kBenchKeyText,
+                                        of.m_form,
+                                        WholeFolder().File("rekey-peak-floor.ini")};
+    };
+    const std::string copy = CopiedProfile(fixture.m_profile, "rekey-peak.ini");
+    MeasurePeakGrowth(state,
+                      {{ours(copy), ours(CopiedProfile(resting.m_profile, "rekey-rest.ini")), ""},
+                       {floor(fixture), floor(resting), "baseline_"}},
+                      copy);
+}
+
+// What import --replace and its floor add to their peak resident size at rest.
+void ImportReplacePeak(benchmark::State& state) {
+    const CWholeFixture& fixture = Fixture(static_cast<int>(state.range(0)));
+    const CWholeFixture& resting = Fixture(kRestingEntries);
+    const auto ours = [](const std::string& profile, const CWholeFixture& of) {
+        return std::vector<std::string>{
+            QAXUTILS_BENCH_TOOL, "profile", "import", "--replace", profile, "--from", of.m_form};
+    };
+    const auto floor = [](const CWholeFixture& of) {
+        return std::vector<std::string>{QAXUTILS_BENCH_WHOLE_FLOOR, "import", of.m_form,
+                                        kBenchKeyText,
+                                        WholeFolder().File("replace-peak-floor.ini")};
+    };
+    const std::string copy = CopiedProfile(fixture.m_profile, "replace-peak.ini");
+    MeasurePeakGrowth(state,
+                      {{ours(copy, fixture),
+                        ours(CopiedProfile(resting.m_profile, "replace-rest.ini"), resting), ""},
+                       {floor(fixture), floor(resting), "baseline_"}},
+                      copy);
+}
+
 // Sizes of 10,000, 100,000 and 300,000 entries.
 void WholeSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(10000)->Arg(100000)->Arg(300000);
@@ -249,3 +301,8 @@ BENCHMARK(qaxutils::Edit)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(qaxutils::ExportPeak)->Name("memory/Export")->Apply(qaxutils::WholeSizes)->Iterations(1);
 BENCHMARK(qaxutils::EditPeak)->Name("memory/Edit")->Apply(qaxutils::WholeSizes)->Iterations(1);
+BENCHMARK(qaxutils::RekeyPeak)->Name("memory/Rekey")->Apply(qaxutils::WholeSizes)->Iterations(1);
+BENCHMARK(qaxutils::ImportReplacePeak)
+    ->Name("memory/ImportReplace")
+    ->Apply(qaxutils::WholeSizes)
+    ->Iterations(1);
