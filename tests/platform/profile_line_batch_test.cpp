@@ -1,6 +1,7 @@
 // A whole write's lines merged into a text in one pass give what writing them one by one gives,
 // byte for byte, and a replace what removing every named section first gives.
 #include "platform/posix/profile/engine/profile_line_batch.h"
+#include "support/odd_profile_texts.h"
 #include "support/profile_text_layout.h"
 
 #include <cerrno>
@@ -58,25 +59,6 @@ std::optional<std::string> WrittenInTurn(std::string_view text, const std::vecto
     return changed ? std::optional<std::string>(written.Text()) : std::nullopt;
 }
 
-const std::string_view kTexts[] = {
-    "",
-    "no section\r\n",
-    "[A]",
-    "[A]\r\nk=1",
-    "[A]\r\nk=1\r\n;note",
-    "preamble\n[A]\nk=1\n\n  \n[B]\r\nx=2\r\n\r\n",
-    "[A]\r\nk=1\r\nline without equals\r\n; comment\r\n\r\n[a]\r\nk=dup section\r\n",
-    "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
-    "[A]\rk=1\r[B]\rk=2\r",
-    "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
-    "[A]\r\nk=1\r\n[]\r\nkept=1\r\n[B]\r\nx=2   ",
-    "[]\r\nonly=1\r\n",
-    // Ended with zero bytes, as a file written with its string's terminator.
-    "[A]\r\nk=1\r\n[B]\r\nx=2\r\n\0"sv,
-    "[A]\r\nk=1\0\0"sv,
-    "\0"sv,
-};
-
 TEST(ProfileLineBatch, MergingIsWritingEachLineInTurn) {
     const std::vector<std::vector<SLine>> kBatches = {
         {},
@@ -87,7 +69,7 @@ TEST(ProfileLineBatch, MergingIsWritingEachLineInTurn) {
         {{"B", "new", "v"}, {"A", " spaced ", " value "}, {"A", "", "empty key"}},
         {{"C", "k", "v"}, {"D", "k", "v"}},
     };
-    for (const std::string_view text : kTexts) {
+    for (const std::string_view text : kOddProfileTexts) {
         for (std::size_t i = 0; i < kBatches.size(); ++i) {
             for (const ELineMerge how : {ELineMerge::kMerge, ELineMerge::kReplace}) {
                 const std::optional<std::string> merged =
@@ -126,7 +108,7 @@ TEST(ProfileLineBatch, RemovingIsRemovingEachKeyInTurn) {
         {{" A ", " k ", ""}, {"C", "z", ""}},
         {{"B", "k", ""}},
     };
-    for (const std::string_view text : kTexts) {
+    for (const std::string_view text : kOddProfileTexts) {
         for (std::size_t i = 0; i < kRemovals.size(); ++i) {
             EXPECT_EQ(MergeLineBatch(CProfileText{std::string(text)}, BatchOf(kRemovals[i]),
                                      ELineMerge::kRemove),

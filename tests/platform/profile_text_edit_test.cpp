@@ -1,5 +1,6 @@
 // Edits of a parsed profile text move its tables and index along: the result is what parsing the
 // new text gives, byte for byte and name for name.
+#include "support/odd_profile_texts.h"
 #include "support/profile_text_layout.h"
 
 #include <functional>
@@ -28,22 +29,6 @@ CEdit RemoveSection(std::string section) {
 }
 
 TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
-    const std::string_view kTexts[] = {
-        "",
-        "no section\r\n",
-        "[A]",
-        "[A]\r\nk=1",
-        "[A]\r\nk=1\r\n;note",
-        "preamble\n[A]\nk=1\n\n  \n[B]\r\nx=2\r\n\r\n",
-        "[A]\r\nk=1\r\nline without equals\r\n; comment\r\n\r\n[a]\r\nk=dup section\r\n",
-        "[A]\r\nK=1\r\nk=2\r\nk=3\r\n[B]\r\nk=4\r\n",
-        "[A]\rk=1\r[B]\rk=2\r",
-        "  [ A ]  \r\n  k  =  1  \r\n[B]\r\n[C]\r\nz=9",
-        // Ended with zero bytes, as a file written with its string's terminator.
-        "[A]\r\nk=1\r\n[B]\r\nx=2\r\n\0"sv,
-        "[A]\r\nk=1\0\0"sv,
-        "\0"sv,
-    };
     const std::vector<CEdit> kEdits = {
         Set("A", "k", "changed"),  Set("a", "K", "1"),        Set("A", "new", "v"),
         Set("B", "new", "v"),      Set("C", "k", "v"),        Set("New", "key", "v"),
@@ -52,7 +37,7 @@ TEST(ProfileTextEdit, EveryEditGivesWhatParsingTheNewTextGives) {
         RemoveKey("A", "missing"), RemoveSection("A"),        RemoveSection("b"),
         RemoveSection("C"),        RemoveSection("missing"),
     };
-    for (const std::string_view text : kTexts) {
+    for (const std::string_view text : kOddProfileTexts) {
         // Each edit alone, and all of them in a row on one text.
         CProfileText chained{std::string(text)};
         for (std::size_t i = 0; i < kEdits.size(); ++i) {
