@@ -11,23 +11,16 @@ namespace qaxutils::profile_engine {
 
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::uint32_t kNone = UINT32_MAX;
 
 std::uint32_t Offset(std::size_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-// Where the lines end: before the zero bytes that a file written with its string's terminator
-// ends in, which stay last.
-std::size_t LinesEndOf(const std::string& text) {
-    return text.find_last_not_of('\0') + 1;
-}
-
 // A line added after one that has no line break (the file's last) starts on a line of its own.
 void BreakLine(std::string& out) {
     if (!out.empty() && !IsLineBreak(out.back())) {
-        out.append(kLineBreak);
+        out.append(kWrittenLineBreak);
     }
 }
 
@@ -53,7 +46,7 @@ std::optional<std::string> ReplaceNamedSections(const CProfileText& current,
     if (!named && batch.Sections().empty()) {
         return std::nullopt;
     }
-    const std::size_t linesEnd = LinesEndOf(text);
+    const std::size_t linesEnd = FindLinesEnd(text);
     std::string kept(text, 0, sections.empty() ? linesEnd : sections.front().m_headerBegin);
     for (std::size_t number = 0; number < sections.size(); ++number) {
         const CProfileText::CSection& section = sections[number];
@@ -100,7 +93,7 @@ public:
             lastFor[into] = number;
             FindReplacedLines(*found, added[number]);
         }
-        const std::size_t linesEnd = LinesEndOf(m_text);
+        const std::size_t linesEnd = FindLinesEnd(m_text);
         m_out.reserve(m_text.size() + m_batch.Text().size());
         for (std::uint32_t number = 0; number < sections.size(); ++number) {
             if (firstFor[number] != kNone) {
@@ -175,7 +168,7 @@ private:
             return;
         }
         CopyTo(line.m_begin);
-        m_out.append(parts.m_name).append("=").append(value).append(kLineBreak);
+        AppendEntryLine(m_out, parts.m_name, value);
         m_copied = line.m_end;
         m_changed = true;
     }
@@ -235,7 +228,7 @@ std::optional<std::string> RemoveBatchLines(const CProfileText& current,
         return std::nullopt;
     }
     const std::string& text = current.Text();
-    const std::size_t linesEnd = LinesEndOf(text);
+    const std::size_t linesEnd = FindLinesEnd(text);
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
@@ -289,13 +282,13 @@ int CProfileLineBatch::AddLine(std::string_view name, std::string_view value) {
     }
     if (m_headerPending) {
         const auto headerBegin = Offset(m_text.size());
-        m_text.append("[").append(m_pendingSection).append("]").append(kLineBreak);
+        AppendSectionHeader(m_text, m_pendingSection);
         m_sections.push_back({headerBegin, headerBegin + 1, Offset(m_pendingSection.size()),
                               Offset(m_lines.size()), Offset(m_lines.size())});
         m_headerPending = false;
     }
     const auto begin = Offset(m_text.size());
-    m_text.append(key).append("=").append(value).append(kLineBreak);
+    AppendEntryLine(m_text, key, value);
     m_lines.push_back({begin, Offset(key.size()), Offset(m_text.size())});
     m_sections.back().m_lineEnd = Offset(m_lines.size());
     return 0;
@@ -311,7 +304,7 @@ std::string_view CProfileLineBatch::NameOf(const CLine& line) const {
 
 std::string_view CProfileLineBatch::ValueOf(const CLine& line) const {
     const std::size_t begin = line.m_begin + line.m_nameLength + 1;
-    return std::string_view(m_text).substr(begin, line.m_end - kLineBreak.size() - begin);
+    return std::string_view(m_text).substr(begin, line.m_end - kWrittenLineBreak.size() - begin);
 }
 
 std::string_view CProfileLineBatch::TextOf(std::size_t section) const {

@@ -142,8 +142,7 @@ void CProfileText::Parse() {
 }
 
 std::uint32_t CProfileText::LinesEnd() const {
-    // npos + 1 is 0: a text of zero bytes alone has no lines.
-    return static_cast<std::uint32_t>(m_text.find_last_not_of('\0') + 1);
+    return static_cast<std::uint32_t>(FindLinesEnd(m_text));
 }
 
 CProfileText::CLazyIndexes& CProfileText::Indexes() const {

@@ -23,6 +23,22 @@ inline bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
+// The line break of the lines that writes add.
+inline constexpr std::string_view kWrittenLineBreak = "\r\n";
+// Where the lines of a text end: before the zero bytes that a file written with its string's
+// terminator ends in. They are no line, and edits keep them last. (npos + 1 is 0: a text of zero
+// bytes alone has no lines.)
+inline std::size_t FindLinesEnd(std::string_view text) {
+    return text.find_last_not_of('\0') + 1;
+}
+// A written entry line, "key=value", and a written section header, "[name]", each with its break.
+inline void AppendEntryLine(std::string& text, std::string_view key, std::string_view value) {
+    text.append(key).append("=").append(value).append(kWrittenLineBreak);
+}
+inline void AppendSectionHeader(std::string& text, std::string_view name) {
+    text.append("[").append(name).append("]").append(kWrittenLineBreak);
+}
+
 // One line of an entry: begin of the line, end of its text, end after its line break, and the
 // number of its section.
 struct CProfileLine {
@@ -115,8 +131,7 @@ private:
     void InsertEntry(std::uint32_t section, std::string_view key, std::string_view value);
     void ReplaceEntry(std::uint32_t entry, const std::string& line);
     std::uint32_t LastContentEndBefore(const CSection& section, std::uint32_t at) const;
-    // Where the lines end: before the zero bytes that a file written with its string's
-    // terminator ends in. They are no line, and edits keep them last.
+    // FindLinesEnd of the text.
     std::uint32_t LinesEnd() const;
     // Where the next section's header starts, or the end of the lines.
     std::uint32_t SectionEnd(std::uint32_t section) const;

@@ -6,17 +6,15 @@ namespace qaxutils::profile_engine {
 
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
-
 // A line added after one that has no line break (the file's last) must start on a line of its own.
 std::string_view BreakBefore(std::string_view text, std::size_t at) {
-    return at > 0 && !IsLineBreak(text[at - 1]) ? kLineBreak : std::string_view();
+    return at > 0 && !IsLineBreak(text[at - 1]) ? kWrittenLineBreak : std::string_view();
 }
 
 std::string EntryLine(std::string_view key, std::string_view value) {
     std::string line;
     line.reserve(key.size() + value.size() + 3);
-    line.append(key).append("=").append(value).append(kLineBreak);
+    AppendEntryLine(line, key, value);
     return line;
 }
 
@@ -85,9 +83,9 @@ void CProfileText::AppendSection(std::string_view name, std::string_view key,
     const std::uint32_t at = LinesEnd();
     const std::string_view lineBreak = BreakBefore(m_text, at);
     std::string added(lineBreak);
-    added.append("[").append(name).append("]").append(kLineBreak);
+    AppendSectionHeader(added, name);
     const std::uint32_t entryBegin = Offset(at + added.size());
-    added.append(EntryLine(key, value));
+    AppendEntryLine(added, key, value);
     const std::uint32_t headerBegin = at + Offset(lineBreak.size());
     // The file's last line gets the line break added before the new header.
     if (!m_sections.empty()) {
@@ -105,7 +103,7 @@ void CProfileText::AppendSection(std::string_view name, std::string_view key,
     const auto entry = Offset(m_entries.size());
     m_sections.push_back(
         {headerBegin + 1, Offset(name.size()), headerBegin, end, entry, entry + 1});
-    m_entries.push_back({entryBegin, end - Offset(kLineBreak.size()), end, section});
+    m_entries.push_back({entryBegin, end - Offset(kWrittenLineBreak.size()), end, section});
     Indexes().m_sectionIndex.Insert({0, NameOf(m_sections.back())}, section,
                                     [this](std::uint32_t n) { return SectionNameOf(n); });
     Indexes().m_keyIndex.Insert({section, KeyNameOf(entry).m_name}, entry,
@@ -117,14 +115,14 @@ void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key
     const std::uint32_t at = m_sections[sectionNumber].m_insertAt;
     const std::string_view lineBreak = BreakBefore(m_text, at);
     const std::uint32_t length =
-        Offset(lineBreak.size() + key.size() + 1 + value.size() + kLineBreak.size());
+        Offset(lineBreak.size() + key.size() + 1 + value.size() + kWrittenLineBreak.size());
     const std::uint32_t entry = m_sections[sectionNumber].m_entryEnd;
     if (!lineBreak.empty() && entry > 0 && m_entries[entry - 1].m_end == at) {
         m_entries[entry - 1].m_end += Offset(lineBreak.size());
     }
     // At the end of the text (a profile written entry by entry) the line is appended in place.
     if (at == m_text.size()) {
-        m_text.append(lineBreak).append(key).append("=").append(value).append(kLineBreak);
+        AppendEntryLine(m_text.append(lineBreak), key, value);
     } else {
         m_text.insert(at, std::string(lineBreak) + EntryLine(key, value));
     }
@@ -134,7 +132,7 @@ void CProfileText::InsertEntry(std::uint32_t sectionNumber, std::string_view key
     ++section.m_entryEnd;
     ShiftSectionsFrom(sectionNumber + 1, length, 1);
     m_entries.insert(m_entries.begin() + entry,
-                     {at + Offset(lineBreak.size()), at + length - Offset(kLineBreak.size()),
+                     {at + Offset(lineBreak.size()), at + length - Offset(kWrittenLineBreak.size()),
                       at + length, sectionNumber});
     // Adding at the end of the file (writing a new profile entry by entry) moves no value.
     if (entry + 1 < m_entries.size()) {
@@ -150,7 +148,7 @@ void CProfileText::ReplaceEntry(std::uint32_t entry, const std::string& line) {
     const std::uint32_t delta = Offset(line.size()) - (end - replaced.m_begin);
     m_text.replace(replaced.m_begin, end - replaced.m_begin, line);
     replaced.m_end = replaced.m_begin + Offset(line.size());
-    replaced.m_contentEnd = replaced.m_end - Offset(kLineBreak.size());
+    replaced.m_contentEnd = replaced.m_end - Offset(kWrittenLineBreak.size());
     ShiftEntriesFrom(entry + 1, delta);
     // The line's own section moves only where it lies past the line; later ones move whole.
     ShiftOffset(m_sections[replaced.m_section].m_insertAt, end, delta);
